@@ -22,7 +22,10 @@
 #include <memory>
 #include <stdexcept>
 
-// A run-time failure with the classic number, source and description.
+// A run-time failure with its error number, source and description. The
+// numbers are the program's error codes (5 invalid call, 7 out of memory,
+// 9 subscript out of range, 75 path/file access, 482 printer error, ...),
+// which the error log and the error dialog show and users quote.
 class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(int number, const QString& source, const QString& description);
@@ -37,8 +40,9 @@ private:
 };
 
 // The number, source and description of any exception: a RuntimeError
-// gives its own, a standard exception the classic number of its kind (7 out
-// of memory, 9 subscript out of range, 5 otherwise) and its message.
+// gives its own, a standard exception the code of its kind (7 out of
+// memory, 9 subscript out of range, 5 otherwise) and its message, so every
+// failure is reported in the same form.
 struct ErrorInfo {
     int number = 0;
     QString source;
@@ -131,6 +135,14 @@ private:
     QList<std::shared_ptr<clsError>> m_errorCollection;
     QString m_summaryErrorMsg;
 };
+
+// The end of an event handler that failed: records the failure under the
+// handler's and the window's names, shows the error dialog with the whole
+// chain, writes it to the log and empties the collection.
+void ReportHandlerFailure(const std::exception& e, const QString& handler, const QString& form);
+// Runs an event handler's body; a failure in it is reported as above and
+// the handler ends there.
+void RunHandler(const QString& handler, const QString& form, const std::function<void()>& body);
 
 // The program's one collection. Start-up creates it first (CreateErrors);
 // Errors() creates it on first use where start-up has not.

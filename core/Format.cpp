@@ -1,5 +1,6 @@
 #include "core/Format.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -20,7 +21,8 @@ struct Decimal {
     static Decimal of(double a) {
         Decimal d;
         if (a == 0 || !std::isfinite(a)) return d;
-        // 15 significant digits, as the classic runtime converts a double.
+        // 15 significant digits: all a double holds reliably, so a value
+        // never shows digits that are noise of its binary form.
         const QString e = QString::number(a, 'e', 14);
         const qsizetype ePos = e.indexOf(QLatin1Char('e'));
         for (qsizetype i = 0; i < ePos; ++i)
@@ -238,6 +240,12 @@ double LeadingNumber(const QString& text) { return ParseLeadingNumber(text).valu
 
 bool StartsWithNumber(const QString& text) { return ParseLeadingNumber(text).has_value(); }
 
+bool IsNumeric(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?[ \\t]*$"));
+    return number.match(text).hasMatch();
+}
+
 QString Format(double value, const QString& pattern) {
     QString fmt = pattern;
     if (fmt.compare(QLatin1String("Scientific"), Qt::CaseInsensitive) == 0) fmt = QStringLiteral("0.00E+00");
@@ -277,12 +285,16 @@ QString FormatValue(double value) {
     return text;
 }
 
-QString TruncateText(const QString& text, int16_t maxLength) {
-    // Blanks only, as the classic Trim removes them.
+// Blanks only: a tab or line break inside a name is part of the text.
+QString TrimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b] == QLatin1Char(' ')) ++b;
     while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
-    const QString t = text.mid(b, e - b);
+    return text.mid(b, e - b);
+}
+
+QString TruncateText(const QString& text, int16_t maxLength) {
+    const QString t = TrimBlanks(text);
     if (maxLength >= t.size()) return t;
     if (maxLength <= 3) return t.left(std::max<int>(0, maxLength));
     return t.left(maxLength - 3) + QStringLiteral("...");

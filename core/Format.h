@@ -14,8 +14,14 @@ double LeadingNumber(const QString& text);
 // True when the text begins with a number (after blanks and tabs), the
 // test of the boxes that insist on one.
 bool StartsWithNumber(const QString& text);
+// True when text, blanks and tabs around it aside, is one number and
+// nothing else: [sign] digits [. digits] [E [sign] digits], where either
+// side of the point may be empty but not both ("12", "-.5", "3.", "1E3").
+// Blank text, letters, or a number followed by anything are not numbers.
+bool IsNumeric(const QString& text);
 
-// value written with a number pattern of the classic Format function:
+// value written with a number pattern, one syntax for every fixed format
+// the program shows (reports, tables, the numerical values):
 //   "0" a digit always shown, "#" a digit shown when significant, "." the
 //   decimal point (kept even when no decimal follows: Format(5, "0.##") is
 //   "5."), "," between integer placeholders groups thousands, "%" multiplies
@@ -44,6 +50,10 @@ int16_t TypedWholeNumber(const QString& text);
 // 0.0001 (but not 0), else at most two decimals from 1 up and at most four
 // below 1, without trailing zeros or a trailing point.
 QString FormatValue(double value);
+
+// text without leading and trailing blanks (only blanks, as the classic
+// Trim: a tab stays).
+QString TrimBlanks(const QString& text);
 
 // text without leading and trailing blanks, cut to maxLength characters and
 // then ending in "..." when it was longer.

@@ -7,10 +7,16 @@
 #include <QStringList>
 #include <cstdint>
 
-// Button sets, icons and answers keep the classic message box values.
+// Button sets, icons and answers carry fixed numbers (OK 0, Question 32,
+// Yes 6, ...): scripted answers and logs name them by number, so the
+// numbers never change.
 enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// Whether an operation shows the boxes of its failures. A quiet caller (a
+// batch, the revert file) reports in its own way, or not at all.
+enum class Boxes { Shown, Quiet };
 
 // The application's title: the caption of a message box given none.
 inline QString AppTitle() { return QStringLiteral("VARNOLT"); }
@@ -32,6 +38,8 @@ struct PrintRequest {
     QString outputFile;    // set when printing goes to a PDF file
 };
 
+// Colours here are the program's RGB values, red in the low byte (255 red,
+// 65280 green, 16711680 blue), as plot fonts and series hold them.
 struct FontChoice {
     QString family;
     double pointSize = 10.0;
@@ -39,6 +47,7 @@ struct FontChoice {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    uint32_t color = 0;  // the dialog starts from it and returns the one chosen
 };
 
 class PromptService {
@@ -52,6 +61,8 @@ public:
     virtual bool printDialog(PrintRequest& request) = 0;
     virtual bool printSetupDialog(PrintRequest& request) = 0;
     virtual bool fontDialog(FontChoice& font) = 0;
+    // rgb holds the colour the dialog starts from and, when confirmed, the
+    // one chosen (red in the low byte).
     virtual bool colorDialog(uint32_t& rgb) = 0;
     // False when cancelled; value holds the default on entry and the answer after.
     virtual bool inputBox(const QString& prompt, const QString& title, QString& value) = 0;

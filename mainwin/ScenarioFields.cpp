@@ -14,13 +14,7 @@ namespace {
 
 // A fixed-length name without its padding: blanks only, as names may hold
 // other characters at their ends.
-QString Trim(const QString& name) {
-    qsizetype first = 0, last = name.size();
-    while (first < last && name[first] == QLatin1Char(' ')) ++first;
-    while (last > first && name[last - 1] == QLatin1Char(' ')) --last;
-    return name.mid(first, last - first);
-}
-
+QString Trim(const QString& name) { return TrimBlanks(name); }
 
 QString Counted(int16_t count, const char* noun, bool plural) {
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun) + (plural ? QStringLiteral("s") : QString());

@@ -1,19 +1,11 @@
 #include "inputs/equipment/DistributionFile.h"
 
 #include "core/Common.h"
+#include "core/Format.h"
 #include "core/FreeFormat.h"
 #include "engine/EngineApi.h"
 
 namespace {
-
-// Blanks only, as the classic Trim removes them: a tab stays and marks a
-// line of more than one value.
-QString TrimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
 
 bool IsLeadingValue(const QString& firstLine) {
     const QString t = TrimBlanks(firstLine);

@@ -16,6 +16,7 @@
 #include "core/FileDialog.h"
 #include "core/Format.h"
 #include "core/Prompt.h"
+#include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
 #include "core/ui/Twips.h"
 #include "engine/EngineApi.h"
@@ -27,21 +28,6 @@ constexpr int kHeadingRowTwips = 650;
 constexpr int kNumberColTwips = 360;
 constexpr int kScrollAllowanceTwips = 280;
 constexpr int kDataCols = 3;
-
-constexpr int kEnter = 13;
-
-// The character a key types, as a key-press event reports it; 0 for keys
-// that type nothing here (arrows, Esc, shortcuts with Ctrl or Alt).
-int keyAscii(const QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return kEnter;
-    if (e->key() == Qt::Key_Escape) return 0;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    const QChar c = t.at(0);
-    if (c == QLatin1Char('\b') || c.isPrint()) return c.unicode();
-    return 0;
-}
 
 QTableWidgetItem* centred(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -152,22 +138,7 @@ void DistributionGrid::keepPosition(int row, int col) {
     if (Row() != row || Col() != col) SetCurrentCell(row, col);
 }
 
-void DistributionGrid::Select(int row, int col, int rowSel, int colSel) {
-    m_grid->setCurrentCell(row - 1, col - 1, QItemSelectionModel::NoUpdate);
-    m_grid->clearSelection();
-    m_grid->setRangeSelected(QTableWidgetSelectionRange(std::min(row, rowSel) - 1, std::min(col, colSel) - 1,
-                                                        std::max(row, rowSel) - 1, std::max(col, colSel) - 1),
-                             true);
-}
-
-DistributionGrid::Block DistributionGrid::selection() const {
-    const int r = Row(), c = Col();
-    for (const QTableWidgetSelectionRange& s : m_grid->selectedRanges()) {
-        if (r - 1 >= s.topRow() && r - 1 <= s.bottomRow() && c - 1 >= s.leftColumn() && c - 1 <= s.rightColumn())
-            return {s.topRow() + 1, s.leftColumn() + 1, s.bottomRow() + 1, s.rightColumn() + 1};
-    }
-    return {r, c, r, c};
-}
+void DistributionGrid::Select(int row, int col, int rowSel, int colSel) { SelectBlock(m_grid, row, col, rowSel, colSel); }
 
 int DistributionGrid::ColWidthTwips(int col) const {
     if (col == 0) return kNumberColTwips;
@@ -275,11 +246,8 @@ void DistributionGrid::BeginCellEdit(int keyAscii) {
     m_editor->raise();
     m_editor->setFocus();
     Q_EMIT userEdit();
-    if (keyAscii != 0 && keyAscii != kEnter && m_editing) {
-        const QString typed(QChar(static_cast<char16_t>(keyAscii)));
-        const int key = keyAscii == 8 ? Qt::Key_Backspace : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(m_editor, &press);
+    if (keyAscii != 0 && keyAscii != kKeyEnter && m_editing) {
+        TypeInto(m_editor, keyAscii);
     }
 }
 
@@ -319,7 +287,7 @@ void DistributionGrid::InsertGridRow() {
 
 void DistributionGrid::DeleteSelectedRows() {
     if (m_editing) CommitEdit();
-    const Block b = selection();
+    const GridBlock b = SelectedBlock(m_grid);
     const int c = Col();
     for (int k = b.top; k <= b.bottom; ++k) {
         m_grid->removeRow(b.top - 1);
@@ -334,7 +302,7 @@ void DistributionGrid::DeleteSelectedRows() {
 
 void DistributionGrid::ClearSelectedCells() {
     if (m_editing) CommitEdit();
-    const Block b = selection();
+    const GridBlock b = SelectedBlock(m_grid);
     for (int r = b.top; r <= b.bottom; ++r)
         for (int c = b.left; c <= b.right; ++c) SetTextMatrix(r, c, QString());
     SetCurrentCell(b.top, b.left);
@@ -384,7 +352,8 @@ bool DistributionGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) return true;
-        if (const int ascii = keyAscii(e)) {
+        // Esc is the window's: it cancels the editor.
+        if (const int ascii = TypedKeyAscii(e); ascii != 0 && ascii != kKeyEscape) {
             BeginCellEdit(ascii);
             return true;
         }

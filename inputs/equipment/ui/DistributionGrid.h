@@ -95,8 +95,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Block { int top, left, bottom, right; };
-    Block selection() const;
     QTableWidgetItem* cell(int row, int col) const;
     // The number of a cell: the value code wrote, or its leading number.
     float value(int row, int col) const;

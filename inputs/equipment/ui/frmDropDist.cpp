@@ -23,7 +23,9 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "inputs/equipment/DistributionFile.h"
+#include "inputs/equipment/ui/DistributionFrame.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
+#include "inputs/equipment/ui/DropSizeModelWindows.h"
 #include "libraries/basUserLib.h"
 #include "libraries/ui/frmDropLib.h"
 #include "libraries/ui/frmDropLibUser.h"
@@ -31,7 +33,7 @@
 namespace {
 
 DropSizeModelWindows& ModelWindows() {
-    static DropSizeModelWindows windows;
+    static DropSizeModelWindows windows = StandardDropSizeModelWindows();
     return windows;
 }
 
@@ -149,43 +151,15 @@ frmDropDist::frmDropDist(QWidget* parent) : QDialog(parent) {
     (new QVBoxLayout(fraName))->addWidget(txtName);
 
     // The distribution.
-    auto* fraDrop = Named(new QGroupBox(QStringLiteral("Drop Distribution")), "fraDrop");
-    grdDrop = Named(new QTableWidget, "grdDrop");
-    grdDrop->setFixedSize(TwipsToPixels(6000), TwipsToPixels(4800));
-    txtEdit = Named(new QLineEdit, "txtEdit");
-    cmdInsert = Button(QStringLiteral("&Insert"), "cmdInsert");
-    cmdDelete = Button(QStringLiteral("&Delete"), "cmdDelete");
-    cmdClear = Button(QStringLiteral("Clea&r"), "cmdClear");
-    auto* dLabel = Named(new QLabel(QStringLiteral("D<sub>V0.5</sub> :")), "Label1");
-    lblVMD = Named(new QLabel, "lblVMD");
-    lblVMD->setMinimumWidth(TwipsToPixels(900));
-    lblVMD->setFrameShape(QFrame::Panel);
-    lblVMD->setFrameShadow(QFrame::Sunken);
-    lblVMD->setAlignment(Qt::AlignCenter);
-    auto* umLabel = Named(new QLabel(QStringLiteral("\u00B5m")), "Label2");
-    auto* spanLabel = Named(new QLabel(QStringLiteral("Relative Span:")), "Label3");
-    lblRelSpan = Named(new QLabel, "lblRelSpan");
-    lblRelSpan->setMinimumWidth(TwipsToPixels(900));
-    lblRelSpan->setFrameShape(QFrame::Panel);
-    lblRelSpan->setFrameShadow(QFrame::Sunken);
-    lblRelSpan->setAlignment(Qt::AlignCenter);
-    auto* gridButtons = new QHBoxLayout;
-    gridButtons->addWidget(cmdInsert);
-    gridButtons->addWidget(cmdDelete);
-    gridButtons->addWidget(cmdClear);
-    gridButtons->addStretch(1);
-    auto* stats = new QHBoxLayout;
-    stats->addWidget(dLabel);
-    stats->addWidget(lblVMD);
-    stats->addWidget(umLabel);
-    stats->addSpacing(TwipsToPixels(300));
-    stats->addWidget(spanLabel);
-    stats->addWidget(lblRelSpan);
-    stats->addStretch(1);
-    auto* drop = new QVBoxLayout(fraDrop);
-    drop->addWidget(grdDrop);
-    drop->addLayout(gridButtons);
-    drop->addLayout(stats);
+    const DistributionFrame drops = MakeDistributionFrame(QStringLiteral("Drop Distribution"), this);
+    grdDrop = drops.grdDrop;
+    txtEdit = drops.txtEdit;
+    cmdInsert = drops.cmdInsert;
+    cmdDelete = drops.cmdDelete;
+    cmdClear = drops.cmdClear;
+    lblVMD = drops.lblVMD;
+    lblRelSpan = drops.lblRelSpan;
+    m_grid = drops.grid;
 
     cmdOK = Button(QStringLiteral("&OK"), "cmdOK");
     cmdCancel = Button(QStringLiteral("&Cancel"), "cmdCancel");
@@ -196,28 +170,12 @@ frmDropDist::frmDropDist(QWidget* parent) : QDialog(parent) {
     auto* left = new QVBoxLayout;
     left->addWidget(fraDistType, 1);
     left->addWidget(fraName);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addWidget(fraDrop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblDSDselection);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(body);
-    outer->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    m_grid = new DistributionGrid(grdDrop, txtEdit, lblVMD, lblRelSpan, this);
+    LayOutEditor(this, left, drops.frame, lblDSDselection, cmdOK, cmdCancel);
 
     connect(cboASAEtype, &QComboBox::currentIndexChanged, this, &frmDropDist::cboASAEtype_Click);
     connect(chkSwathDispAdjust, &QCheckBox::clicked, this, &frmDropDist::chkSwathDispAdjust_Click);
     connect(txtName, &QLineEdit::textChanged, this, &frmDropDist::txtName_Change);
     connect(m_grid, &DistributionGrid::userEdit, this, &frmDropDist::SwitchToUserDefined);
-    connect(cmdInsert, &QPushButton::clicked, m_grid, &DistributionGrid::InsertGridRow);
-    connect(cmdDelete, &QPushButton::clicked, m_grid, &DistributionGrid::DeleteSelectedRows);
-    connect(cmdClear, &QPushButton::clicked, m_grid, &DistributionGrid::ClearSelectedCells);
     connect(cmdImport, &QPushButton::clicked, this, [this] { m_grid->ImportDistribution(kDropPercentLimit); });
     connect(cmdInterpolate, &QPushButton::clicked, m_grid, &DistributionGrid::InterpolateDistribution);
     connect(cmdParametric, &QPushButton::clicked, this, [this] {
@@ -460,17 +418,10 @@ void frmDropDist::UserLibSelect() {
 void frmDropDist::FormToData() {
     m_grid->CommitEdit();
     DropSizeData& dsd = UD.DSD[Slot];
-    if (!m_nameFromSlot) {
-        QString name = txtName->text();
-        while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-        SetFixed(dsd.Name, name, kNameWidth);
-        dsd.NameLength = static_cast<int16_t>(std::min<qsizetype>(name.size(), kNameWidth));
-    }
+    if (!m_nameFromSlot) StoreName(txtName->text(), dsd);
     if (cboASAEtype->currentIndex() >= 0) dsd.Category = static_cast<int16_t>(cboASAEtype->currentIndex());
     if (SelectedSource() >= 0) dsd.Source = static_cast<int16_t>(SelectedSource());
-    m_grid->GridToDistribution(dsd.NumDrop, dsd.Diam, dsd.Frac);
-    std::fill(dsd.Diam.begin() + dsd.NumDrop, dsd.Diam.end(), 0.0f);
-    std::fill(dsd.Frac.begin() + dsd.NumDrop, dsd.Frac.end(), 0.0f);
+    StoreClasses(*m_grid, dsd);
     if (AdjustSwathDispFlag != 0) {
         UD.Control.SwathDispType = 0;
         UD.Control.SwathDisp = AdjustSwathDispValue;

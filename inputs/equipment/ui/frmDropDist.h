@@ -29,8 +29,9 @@ class QRadioButton;
 class QTableWidget;
 class frmDropDist;
 
-// The windows of the drop size models plug in here. Until one is set, its
-// option and its button stay disabled.
+// The windows of the drop size models plug in here: the program's own
+// (StandardDropSizeModelWindows) unless a test sets others. A window not
+// set leaves its option and its button disabled.
 struct DropSizeModelWindows {
     // Shows the nozzle-model dialog, which edits VoskModelBuffer; on OK it
     // has put its result into the editor. True when it was confirmed.

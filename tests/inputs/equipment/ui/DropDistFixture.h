@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "inputs/equipment/ui/DistributionGrid.h"
+#include "inputs/equipment/ui/DropSizeModelWindows.h"
 #include "inputs/equipment/ui/frmDropDist.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -44,7 +45,7 @@ protected:
         d.Frac[2] = 0.222223f;
     }
     void TearDown() override {
-        SetDropSizeModelWindows({});
+        SetDropSizeModelWindows(StandardDropSizeModelWindows());
         ScenarioTest::TearDown();
     }
 

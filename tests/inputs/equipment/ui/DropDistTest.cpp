@@ -26,8 +26,8 @@ TEST_F(DropDistTest, ShowsTheSlotWithItsSourceNameAndStatistics) {
     EXPECT_FALSE(Text(form.get(), "lblRelSpan").isEmpty());
     EXPECT_FALSE(Child<QLabel>(form.get(), QStringLiteral("lblDSDselection"))->isVisible());
     EXPECT_FALSE(Child<QWidget>(form.get(), QStringLiteral("chkSwathDispAdjust"))->isVisible());
-    // The drop size models come with their own windows: until then their
-    // options and Parametric stay disabled.
+    // Without their windows plugged in, the drop size models' options and
+    // Parametric stay disabled.
     for (int i : {5, 6}) EXPECT_FALSE(Option(form.get(), i)->isEnabled()) << i;
     EXPECT_FALSE(Button(form.get(), "cmdParametric")->isEnabled());
     EXPECT_TRUE(Button(form.get(), "cmdImport")->isEnabled());
@@ -468,4 +468,36 @@ TEST_F(DropDistTest, ParametricRunsOnlyWhenPluggedIn) {
     EXPECT_EQ(runs, 1);
     Option(form.get(), 0)->click();
     EXPECT_FALSE(Button(form.get(), "cmdParametric")->isEnabled());
+}
+
+// ------------------------------------------------------------ with the shipped library
+
+TEST_F(DropDistTest, TheShippedCategoriesAndAMeasuredTable) {
+    const QString previous = AppState.LibraryPath;
+    AppState.LibraryPath = TempProgramFolder::BuildFolder() + QStringLiteral("/tolmex.db");
+    UD.DSD[0].Source = 0;
+    UD.DSD[0].Category = 5;
+    {
+        auto form = Open();
+        auto* list = Child<QComboBox>(form.get(), QStringLiteral("cboASAEtype"));
+        EXPECT_EQ(list->itemText(5), QStringLiteral("M class centre (aerial)"));
+        Option(form.get(), 2)->click();
+        Option(form.get(), 0)->click();
+        EXPECT_EQ(Text(form.get(), "txtName"), QStringLiteral("M class centre (aerial)"));
+        EXPECT_EQ(form->Grid()->TextMatrix(60, 3), QStringLiteral("1"));
+        EXPECT_FALSE(Text(form.get(), "lblVMD").isEmpty());
+        SaveScreenshot(form.get(), "drop-size-editor-reference.png");
+
+        // A measured table: class edges after a lower edge, cumulative percentages.
+        Option(form.get(), 2)->click();
+        Child<QLineEdit>(form.get(), QStringLiteral("txtName"))->clear();
+        Type(form.get(), "txtName", QStringLiteral("Flat fan, water, 3 bar (measured)"));
+        Script().answerFile(QStringLiteral(TOLMEX_FIXTURES "/dsd/measured-spectrum.txt"));
+        Button(form.get(), "cmdImport")->click();
+        EXPECT_EQ(form->Grid()->TextMatrix(1, 1), QStringLiteral("17.89"));  // between 16 and 20
+        EXPECT_EQ(form->Grid()->TextMatrix(18, 3), QStringLiteral("1"));
+        EXPECT_EQ(form->Grid()->TextMatrix(19, 1), QString());
+        SaveScreenshot(form.get(), "drop-size-editor-imported.png");
+    }
+    AppState.LibraryPath = previous;
 }
