@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "core/Units.h"
@@ -190,11 +189,7 @@ QString scientificText(const Pattern& p, Decimal d, bool& zero) {
 
 }  // namespace
 
-namespace {
-
-// The leading number of text, or nothing when the text does not begin with
-// one.
-std::optional<double> ParseLeadingNumber(const QString& text) {
+double LeadingNumber(const QString& text) {
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -208,7 +203,7 @@ std::optional<double> ParseLeadingNumber(const QString& text) {
         ++i;
         while (digit(i)) ++i, ++mantissaDigits;
     }
-    if (mantissaDigits == 0) return std::nullopt;
+    if (mantissaDigits == 0) return 0;
     qsizetype end = i;
     if (i < s.size() && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e'))) {
         qsizetype j = i + 1;
@@ -233,12 +228,6 @@ std::optional<double> ParseLeadingNumber(const QString& text) {
     if (tiny) return negative ? -0.0 : 0.0;
     return negative ? -HUGE_VAL : HUGE_VAL;
 }
-
-}  // namespace
-
-double LeadingNumber(const QString& text) { return ParseLeadingNumber(text).value_or(0); }
-
-bool StartsWithNumber(const QString& text) { return ParseLeadingNumber(text).has_value(); }
 
 bool IsNumeric(const QString& text) {
     static const QRegularExpression number(

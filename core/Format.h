@@ -11,9 +11,6 @@
 // the longest leading part of the form [sign] digits [. digits] [E [sign]
 // digits] is taken; a text without one (an empty one too) reads as 0.
 double LeadingNumber(const QString& text);
-// True when the text begins with a number (after blanks and tabs), the
-// test of the boxes that insist on one.
-bool StartsWithNumber(const QString& text);
 // True when text, blanks and tabs around it aside, is one number and
 // nothing else: [sign] digits [. digits] [E [sign] digits], where either
 // side of the point may be empty but not both ("12", "-.5", "3.", "1E3").

@@ -97,9 +97,10 @@ private:
     // Building.
     void Form_Load();
     void BuildMenus();
-    // The viewers, print, preferences and About commands and the Advanced
-    // and Stability buttons.
+    // The viewers, print, preferences and About commands.
     void BuildViewerCommands();
+    // The editor buttons of the model tab.
+    void BuildEditorLaunchers();
     // The plots of the View menu.
     void BuildPlotCommands();
     QAction* AddPlotItem(QMenu* menu, const char* name, const QString& caption, uint32_t code);

@@ -1,6 +1,6 @@
 // The main window: the viewers and plots of the View menu, the print,
-// preferences and About commands, and the Advanced and Stability buttons of
-// the model tab.
+// preferences and About commands, and the editor buttons of the model tab.
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
@@ -9,7 +9,18 @@
 #include "core/Preferences.h"
 #include "core/Prompt.h"
 #include "core/UserData.h"
+#include "core/FileCommands.h"
+#include "core/ResultData.h"
 #include "core/ui/PrintText.h"
+#include "inputs/environment/ui/frmCanopy.h"
+#include "inputs/environment/ui/frmDryDist.h"
+#include "inputs/environment/ui/frmFlightLines.h"
+#include "inputs/environment/ui/frmSprayMat.h"
+#include "inputs/environment/ui/frmSurfaceDetails.h"
+#include "inputs/environment/ui/frmWindDetails.h"
+#include "inputs/equipment/ui/frmAircraft.h"
+#include "inputs/equipment/ui/frmDropDist.h"
+#include "inputs/equipment/ui/frmNozzles.h"
 #include "mainwin/ui/frmAbout.h"
 #include "mainwin/ui/frmAboutVarnolt.h"
 #include "mainwin/ui/frmAdvanced.h"
@@ -55,6 +66,15 @@ QString CodeTag(uint32_t code) { return QString::number(MakePlotCode(code)); }
 // Whether the plot of an item is offered for the scenario.
 bool Offered(const QAction* item) { return PlotAvailable(item->data().toString().toInt()); }
 
+// The drop size and dry delivery editors on the scenario's nozzle-type
+// slot 0, shown modally.
+template <class Editor>
+void EditSlotZero(QWidget* parent) {
+    Editor editor(parent);
+    editor.DataToForm(0);
+    editor.exec();
+}
+
 }  // namespace
 
 void frmMain::BuildViewerCommands() {
@@ -92,6 +112,90 @@ void frmMain::BuildViewerCommands() {
 
     BuildPlotCommands();
 
+    BuildEditorLaunchers();
+}
+
+void frmMain::BuildEditorLaunchers() {
+    // The editors below read UD when they open and, on OK, write it back
+    // and mark the data changed themselves: the summaries are refreshed
+    // whether they were confirmed or not.
+    m_launchers[cmdEditAc] = [this] {
+        Hourglass busy(this);
+        frmAircraft::Edit(this);
+        ShowAircraftDescription();
+        // OK may have rebuilt the nozzle layout for the new aircraft.
+        ShowNozzleDescription();
+    };
+    m_launchers[cmdEditNozzles] = [this] {
+        Hourglass busy(this);
+        frmNozzles::Edit(this);
+        ShowNozzleDescription();
+    };
+    m_launchers[cmdEditDSD] = [this] {
+        Hourglass busy(this);
+        EditSlotZero<frmDropDist>(this);
+        ShowDropSizeDescription();
+        // The editor may have moved the swath displacement and the drop
+        // size fields the tab shows.
+        DataToForm();
+    };
+    m_launchers[cmdDryDeliveryDetails] = [this] {
+        Hourglass busy(this);
+        EditSlotZero<frmDryDist>(this);
+        ShowDryDescription();
+    };
+    m_launchers[cmdEditCarrier] = [this] {
+        Hourglass busy(this);
+        frmSprayMat::Show(this);
+        ShowSprayMaterialDescription();
+    };
+    m_launchers[cmdEditCanopy] = [this] {
+        Hourglass busy(this);
+        frmCanopy::Show(this);
+        ShowCanopyDescription();
+    };
+    m_launchers[cmdSurfaceDetails] = [this] {
+        frmSurfaceDetails dialog(this);
+        dialog.SetCanopyType(UD.Canopy.Type);
+        dialog.SetCanopyHeight(UD.Canopy.CanopyHeight);
+        dialog.SetSurfaceRoughness(UD.Meteorology.SurfaceRoughness);
+        dialog.SetCanopyRoughness(UD.Canopy.CanopyRoughness);
+        dialog.SetCanopyDisplacement(UD.Canopy.CanopyDisplacement);
+        dialog.exec();
+        if (dialog.Cancelled()) return;
+        UD.Meteorology.SurfaceRoughness = dialog.SurfaceRoughness();
+        UD.Canopy.CanopyRoughness = dialog.CanopyRoughness();
+        UD.Canopy.CanopyDisplacement = dialog.CanopyDisplacement();
+        SetDataChanged(true);
+        RD.Valid = 0;
+    };
+    m_launchers[cmdWindDetails] = [this] {
+        frmWindDetails dialog(this);
+        const int stored = std::clamp<int>(UD.Meteorology.NumWinds, 0, kMaxWinds);
+        for (int i = 0; i < stored; ++i) dialog.AddWind(UD.Meteorology.TableHeight[i], UD.Meteorology.TableSpeed[i]);
+        dialog.exec();
+        if (dialog.Cancelled()) return;
+        UD.Meteorology.NumWinds = dialog.NumWinds();
+        for (int16_t i = 0; i < dialog.NumWinds(); ++i)
+            dialog.GetWind(i, UD.Meteorology.TableHeight[i], UD.Meteorology.TableSpeed[i]);
+        SetDataChanged(true);
+        RD.Valid = 0;
+        ShowMeteorology();
+    };
+    m_launchers[cmdEditFlightLines] = [this] {
+        int16_t& lines = UD.Control.SprayLines;
+        if (lines < 1 || lines > kMaxSprayLines) {
+            if (MsgBox(QStringLiteral("Spray Lines out of range. Must be from 1 to 50. Fix?"), MsgButtons::YesNo,
+                       MsgIcon::Exclamation) != MsgResult::Yes)
+                return;
+            lines = static_cast<int16_t>(std::clamp<int>(lines, 1, kMaxSprayLines));
+            // Shown without its change handling: the clamp is no edit.
+            m_eventsEnabled = false;
+            txtAcFlightLines->setText(QString::number(lines));
+            m_eventsEnabled = true;
+        }
+        frmFlightLines::Show(this);
+    };
     m_launchers[cmdEditAdvanced] = [this] {
         Hourglass busy(this);
         frmAdvanced::Show(this);

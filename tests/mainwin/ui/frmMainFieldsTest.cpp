@@ -289,11 +289,11 @@ TEST_F(MainWindowTest, MethodAndTechniqueShowTheirOwnControls) {
     EXPECT_FALSE(Enabled(w.get(), "lblDryDesc"));
 }
 
-TEST_F(MainWindowTest, EditorButtonsStayDisabledUntilTheirEditorsExist) {
-    for (const char* name : {"cmdEditAc", "cmdEditNozzles", "cmdEditDSD", "cmdDryDeliveryDetails", "cmdEditCarrier",
-                             "cmdEditCanopy", "cmdSurfaceDetails", "cmdWindDetails", "cmdEditFlightLines"})
-        EXPECT_FALSE(Enabled(w.get(), name)) << name;
-    for (const char* name : {"cmdStability", "cmdEditAdvanced"}) EXPECT_TRUE(Enabled(w.get(), name)) << name;
+TEST_F(MainWindowTest, EditorButtonsAreEnabledForTheTechnique) {
+    for (const char* name : {"cmdEditAc", "cmdEditNozzles", "cmdEditDSD", "cmdEditCarrier", "cmdEditCanopy",
+                             "cmdSurfaceDetails", "cmdEditFlightLines", "cmdStability", "cmdEditAdvanced"})
+        EXPECT_TRUE(Enabled(w.get(), name)) << name;
+    EXPECT_FALSE(Enabled(w.get(), "cmdDryDeliveryDetails")) << "liquid technique";
 }
 
 TEST_F(MainWindowTest, SwathTypesFromTheRecordRelabelTheBoxes) {
