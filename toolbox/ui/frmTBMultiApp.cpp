@@ -38,9 +38,16 @@
 #include "results/PlotData.h"
 #include "toolbox/ExamsFile.h"
 #include "toolbox/MultiAppLocation.h"
+#include "toolbox/ToolboxCommon.h"
+#include "toolbox/ui/ToolboxPlotWindow.h"
 #include "toolbox/ui/frmTBMAACalc.h"
 
 namespace {
+
+constexpr uint32_t kMultiAppPlot = 0x8031FF2Eu;
+constexpr uint32_t kWindRosePlot = 0x8031FF33u;
+// Median temperature, relative humidity, wind speed; dominant direction.
+constexpr uint32_t kMonthlyPlots[4] = {0x8031FF2Fu, 0x8031FF30u, 0x8031FF31u, 0x8031FF32u};
 
 const QStringList kMonths{QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
                           QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
@@ -85,23 +92,15 @@ T* Named(T* w, const char* name) {
     return w;
 }
 
-QPointer<frmTBMultiApp>& Instance() {
-    static QPointer<frmTBMultiApp> w;
-    return w;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Building and loading
 
-frmTBMultiApp::frmTBMultiApp(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmTBMultiApp"));
-    setWindowTitle(QStringLiteral("Multiple Application Assessment"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+frmTBMultiApp::frmTBMultiApp(QWidget* parent)
+    : ToolboxWindow(QStringLiteral("frmTBMultiApp"), QStringLiteral("Multiple Application Assessment"),
+                    CloseRule::AskWhenCurrentHide, parent) {
     setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     SetMultiAppLocationSource([this] { return GetLocationName(); });
     Form_Load();
@@ -217,15 +216,14 @@ void frmTBMultiApp::BuildControls() {
     met->addWidget(lblMetUnits[5], 3, 4);
 
     // Commands
-    cmdDeposAssess = Named(new QPushButton(QStringLiteral("Deposition Assessment"), this), "cmdDeposAssess");
-    cmdPlot = Named(new QPushButton(QStringLiteral("Plo&t"), this), "cmdPlot");
-    cmdExport = Named(new QPushButton(QStringLiteral("&Export"), this), "cmdExport");
-    cmdCalc = Named(new QPushButton(QStringLiteral("&Calc"), this), "cmdCalc");
-    cmdOK = Named(new QPushButton(QStringLiteral("Clos&e"), this), "cmdOK");
-    cmdExams = Named(new QPushButton(QStringLiteral("E&XAMS"), this), "cmdExams");
+    cmdDeposAssess = AddButton("cmdDeposAssess", QStringLiteral("Deposition Assessment"));
+    cmdPlot = AddButton("cmdPlot", QStringLiteral("Plo&t"));
+    cmdExport = AddButton("cmdExport", QStringLiteral("&Export"));
+    cmdCalc = AddButton("cmdCalc", QStringLiteral("&Calc"));
+    cmdOK = AddButton("cmdOK", QStringLiteral("Clos&e"));
+    cmdExams = AddButton("cmdExams", QStringLiteral("E&XAMS"));
     cmdExams->setVisible(false);
-    for (QPushButton* b : {cmdPlotMedian, cmdImport, cmdPlotWindRose, cmdDeposAssess, cmdPlot, cmdExport, cmdOK, cmdExams})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {cmdPlotMedian, cmdImport, cmdPlotWindRose}) b->setAutoDefault(false);
     cmdCalc->setDefault(true);
 
     Timer1 = Named(new QTimer(this), "Timer1");
@@ -267,9 +265,9 @@ void frmTBMultiApp::BuildControls() {
     connect(cmdPlotWindRose, &QPushButton::clicked, this, &frmTBMultiApp::cmdPlotWindRose_Click);
     connect(cmdPlot, &QPushButton::clicked, this, &frmTBMultiApp::cmdPlot_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmTBMultiApp::cmdExport_Click);
-    connect(cmdCalc, &QPushButton::clicked, this, &frmTBMultiApp::cmdCalc_Click);
+    connect(cmdCalc, &QPushButton::clicked, this, &ToolboxWindow::cmdCalc_Click);
     connect(cmdDeposAssess, &QPushButton::clicked, this, &frmTBMultiApp::cmdDeposAssess_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmTBMultiApp::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmTBMultiApp::Close_Click);
     connect(cmdExams, &QPushButton::clicked, this, &frmTBMultiApp::cmdExams_Click);
     connect(Timer1, &QTimer::timeout, this, &frmTBMultiApp::Timer1_Timer);
 }
@@ -326,26 +324,11 @@ void frmTBMultiApp::Form_Load() {
 // ---------------------------------------------------------------------------
 // Activation, enabling and closing
 
-bool frmTBMultiApp::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
-    return QDialog::event(e);
-}
-
-void frmTBMultiApp::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    // The window system may not activate a window it shows.
-    if (!e->spontaneous()) Form_Activate();
-}
-
 void frmTBMultiApp::Form_Activate() {
     lblCurrTemp->setText(FormatValue(UD.Meteorology.Temperature));
     lblCurrRH->setText(FormatValue(UD.Meteorology.Humidity));
-    // Under a run the selections stay as the run took them; what changed
-    // meanwhile is taken up once it has ended.
-    if (m_running) {
-        m_activateAfterRun = true;
-        return;
-    }
+    // Under a run the selections stay as the run took them.
+    if (m_running) return;
     UpdateControlStates();
     const int before = cboMaxWS->currentIndex();
     FillMaxWindSpeedList();
@@ -366,13 +349,11 @@ void frmTBMultiApp::UpdateControlStates() {
     optType_1->setEnabled(idle && cboLibrary->count() > 0);
     optType_0->setEnabled(idle);
     for (QWidget* w : {static_cast<QWidget*>(cboLibrary), static_cast<QWidget*>(cboLibPlot),
-                       static_cast<QWidget*>(cmdPlotMedian), static_cast<QWidget*>(cboMonth_0),
-                       static_cast<QWidget*>(cboMonth_1)})
+                       static_cast<QWidget*>(cboMonth_0), static_cast<QWidget*>(cboMonth_1)})
         w->setEnabled(idle && !user);
     lblMonth_0->setEnabled(!user);
     lblMonth_1->setEnabled(!user);
     cmdImport->setEnabled(idle && user);
-    cmdPlotWindRose->setEnabled(idle);
     cboMaxWS->setEnabled(idle);
 
     const bool direction = UD.Tier == 3;
@@ -395,27 +376,25 @@ void frmTBMultiApp::UpdateControlStates() {
     txtUserTemp->setEnabled(idle && optMetSource_2->isChecked());
     txtUserRH->setEnabled(idle && optMetSource_2->isChecked());
 
-    for (QPushButton* b : {cmdCalc, cmdPlot, cmdExport, cmdDeposAssess, cmdExams}) b->setEnabled(idle);
+    for (QPushButton* b : {cmdCalc, cmdExport, cmdDeposAssess, cmdExams}) b->setEnabled(idle);
+    // No plot window, no plot.
+    const bool plots = idle && ToolboxPlotWindowAvailable();
+    cmdPlot->setEnabled(plots);
+    cmdPlotWindRose->setEnabled(plots);
+    cmdPlotMedian->setEnabled(plots && !user);
 }
 
-void frmTBMultiApp::cmdOK_Click() {
+void frmTBMultiApp::Close_Click() {
     if (m_running) {
         // The run stops first; the window goes once its loop has ended.
         AppState.CalcContinue = 0;
         if (m_afterRun == AfterRun::Nothing) m_afterRun = AfterRun::Hide;
         return;
     }
-    if (UD.Tier > 1 && recalcNeeded == 0 &&
-        MsgBox(QStringLiteral("None of the information generated in the toolbox calculations will be saved on "
-                              "exit. Exit the toolbox?"),
-               MsgButtons::OKCancel, MsgIcon::Exclamation) != MsgResult::OK)
-        return;
-    recalcNeeded = -1;
-    m_speedsRun = 0;
-    hide();
+    cmdOK_Click();
+    // Hidden, the tool starts its speeds again when next calculated.
+    if (isHidden()) m_speedsRun = 0;
 }
-
-void frmTBMultiApp::reject() { cmdOK_Click(); }
 
 void frmTBMultiApp::closeEvent(QCloseEvent* e) {
     if (m_running) {
@@ -424,7 +403,7 @@ void frmTBMultiApp::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    e->accept();
+    ToolboxWindow::closeEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -603,20 +582,12 @@ void frmTBMultiApp::cmdImport_Click() {
 // ---------------------------------------------------------------------------
 // The calculation
 
-void frmTBMultiApp::cmdCalc_Click() {
-    if (recalcNeeded == -1) CalcMultipleApplication();
-}
-
-bool frmTBMultiApp::Gate() {
-    if (m_running) return false;
-    if (recalcNeeded == -1) CalcMultipleApplication();
-    return recalcNeeded == 0;
-}
-
 bool frmTBMultiApp::KeepGoing() {
     DoEvents();
     return AppState.CalcContinue == -1;
 }
+
+frmTBMAACalc* frmTBMultiApp::ProgressWindow() const { return m_calc.data(); }
 
 void frmTBMultiApp::Timer1_Timer() {
     if (!m_calc) return;
@@ -763,14 +734,7 @@ void frmTBMultiApp::FinishRun(bool sampled) {
         close();
         return;
     }
-    if (after == AfterRun::Hide) {
-        cmdOK_Click();
-        return;
-    }
-    if (m_activateAfterRun) {
-        m_activateAfterRun = false;
-        Form_Activate();
-    }
+    if (after == AfterRun::Hide) Close_Click();
 }
 
 // ---------------------------------------------------------------------------
@@ -816,15 +780,40 @@ void frmTBMultiApp::SetMonthlyPlotData(int entry) {
     }
 }
 
-void frmTBMultiApp::cmdPlotMedian_Click() {}
+void frmTBMultiApp::cmdPlot_Click() {
+    ToolboxPlot(MakePlotCode(kMultiAppPlot), {QStringLiteral("Controlled Sample"), QStringLiteral("Maximum Deposition")},
+                [this] { SetMultiAppPlotData(); });
+}
 
-void frmTBMultiApp::cmdPlotWindRose_Click() {}
+// The wind data need no calculation: no gate.
+void frmTBMultiApp::cmdPlotWindRose_Click() {
+    ShowToolboxPlot(MakePlotCode(kWindRosePlot),
+                    {QStringLiteral("90th Percentile"), QStringLiteral("70th Percentile"),
+                     QStringLiteral("50th Percentile"), QStringLiteral("30th Percentile"),
+                     QStringLiteral("10th Percentile")},
+                    [this] { SetWindRosePlotData(); }, [this] { ShowToolboxPlotWindow(this); },
+                    QStringLiteral("cmdPlotWindRose,Click"));
+}
 
-void frmTBMultiApp::cmdPlot_Click() {}
+void frmTBMultiApp::cmdPlotMedian_Click() {
+    const int entry = std::max(0, cboLibPlot->currentIndex());
+    const QStringList percentiles{QStringLiteral("25 Percent"), QStringLiteral("50 Percent"),
+                                  QStringLiteral("75 Percent")};
+    ShowToolboxPlot(MakePlotCode(kMonthlyPlots[entry]),
+                    entry == 3 ? QStringList{QStringLiteral("Dominant Wind Direction")} : percentiles,
+                    [this, entry] { SetMonthlyPlotData(entry); }, [this] { ShowToolboxPlotWindow(this); },
+                    QStringLiteral("cmdPlotMedian,Click"));
+}
 
-void frmTBMultiApp::cmdExport_Click() {}
+void frmTBMultiApp::cmdExport_Click() {
+    ToolboxExport(MakePlotCode(kMultiAppPlot), [this] { SetMultiAppPlotData(); });
+}
 
-void frmTBMultiApp::cmdDeposAssess_Click() {}
+void frmTBMultiApp::cmdDeposAssess_Click() {
+    HandOffDeposition([this] {
+        return CurveView{m_results.AssessCount, m_results.AssessX.data(), m_results.AssessY.data()};
+    });
+}
 
 void frmTBMultiApp::cmdExams_Click() {
     if (Gate()) WriteMultiAppExamsFile();
@@ -855,15 +844,8 @@ void frmTBMultiApp::WriteMultiAppExamsFile() {
 // ---------------------------------------------------------------------------
 // The launcher
 
-frmTBMultiApp* MultiAppWindow() { return Instance(); }
-
-void ShowMultipleApplication(QWidget* mainWindow) {
-    {
-        Database db;
-        if (!OpenMAALibrary(db)) return;
-    }
-    QPointer<frmTBMultiApp>& w = Instance();
-    if (!w) w = new frmTBMultiApp(mainWindow);
+void frmTBMultiApp::ShowForResults(QWidget* opener) {
+    frmTBMultiApp* w = ToolInstance<frmTBMultiApp>::Load(opener);
     w->show();
     w->raise();
     w->activateWindow();

@@ -13,12 +13,12 @@
 #pragma once
 
 #include <QDateTime>
-#include <QDialog>
 #include <QPointer>
 #include <cstdint>
 
 #include "toolbox/MultiAppData.h"
 #include "toolbox/MultiAppRun.h"
+#include "toolbox/ui/ToolboxWindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -29,25 +29,26 @@ class QRadioButton;
 class QTimer;
 class frmTBMAACalc;
 
-class frmTBMultiApp : public QDialog {
+class frmTBMultiApp : public ToolboxWindow {
     Q_OBJECT
 public:
     explicit frmTBMultiApp(QWidget* parent = nullptr);
     ~frmTBMultiApp() override;
+
+    // The Toolbox menu's command once the library opened: the window loaded
+    // (or the hidden one) shown beside the main window.
+    static void ShowForResults(QWidget* opener);
 
     // The selected library location; empty for user-defined wind data.
     QString GetLocationName() const;
 
     // What every activation does: the tier's controls, the speed list, the
     // input check due and the scenario's current temperature and humidity.
-    void Form_Activate();
-    // Runs the calculation; its outcome is in RecalcNeeded().
-    void CalcMultipleApplication();
+    void Form_Activate() override;
     // The EXAMS file (its button is never shown): the gate, then the file.
     void cmdExams_Click();
 
     // State, for the plots and for tests.
-    int16_t RecalcNeeded() const { return recalcNeeded; }
     int16_t InputCheckDue() const { return m_inputCheckDue; }
     int16_t SpeedsRun() const { return m_speedsRun; }
     int32_t LocationMaxSpeed() const { return m_locationMaxSpeed; }
@@ -55,7 +56,7 @@ public:
     const MultiAppResults& Results() const { return m_results; }
     bool Calculating() const { return m_running; }
     // The progress window of the run going on, if any.
-    frmTBMAACalc* ProgressWindow() const { return m_calc; }
+    frmTBMAACalc* ProgressWindow() const;
 
     // Fill ToolboxPlotData in display units.
     void SetMultiAppPlotData();
@@ -63,13 +64,13 @@ public:
     void SetMonthlyPlotData(int entry);
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void Calculate() override { CalcMultipleApplication(); }
+    // The title bar during a run: the run stops, then the window unloads.
     void closeEvent(QCloseEvent* event) override;
 
 public Q_SLOTS:
     // Esc acts as Close.
-    void reject() override;
+    void reject() override { Close_Click(); }
 
 private:
     void BuildControls();
@@ -100,11 +101,11 @@ private:
     void cmdExport_Click();
     void cmdCalc_Click();
     void cmdDeposAssess_Click();
-    void cmdOK_Click();
+    void Close_Click();
     void Timer1_Timer();
 
     // The calculation.
-    bool Gate();
+    void CalcMultipleApplication();
     int MaxSpeed() const;
     void RunSpeeds(int n, bool& stopped);
     bool KeepGoing();
@@ -156,8 +157,6 @@ private:
     QPushButton* cmdExams;
     QTimer* Timer1;
 
-    int16_t eventsEnabled = 0;
-    int16_t recalcNeeded = -1;
     int16_t m_inputCheckDue = 0;
     int16_t m_speedsRun = 0;
     QDateTime StartTime;
@@ -173,11 +172,4 @@ private:
     // What to do once the run going on has ended.
     enum class AfterRun { Nothing, Hide, Unload };
     AfterRun m_afterRun = AfterRun::Nothing;
-    bool m_activateAfterRun = false;
 };
-
-// The Toolbox command: checks the multiple-application library, then shows
-// the tool beside the main window, loading it when it is not loaded.
-void ShowMultipleApplication(QWidget* mainWindow);
-// The tool while it is loaded (hidden or shown), else nullptr.
-frmTBMultiApp* MultiAppWindow();

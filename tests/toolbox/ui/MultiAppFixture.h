@@ -58,9 +58,11 @@ protected:
         SetUnitsSystem(system);
     }
 
+    // Loaded and shown, once its first activation has come.
     frmTBMultiApp* Open() {
         w = new frmTBMultiApp;
         w->show();
+        EXPECT_TRUE(WaitFor([this] { return !C<QLabel>("lblCurrTemp")->text().isEmpty(); }));
         return w;
     }
 

@@ -302,11 +302,15 @@ TEST_F(MultiAppRunTest, EngineMessagesOfASpeedRun) {
         EXPECT_EQ(Script().prompts().size(), c.answer ? 2 : 1);
         EXPECT_EQ(RunCalls().contains(QStringLiteral("tqsmpl")), c.completes);
         EXPECT_EQ(w->RecalcNeeded(), c.completes ? 0 : -1);
-        if (c.completes && c.line) EXPECT_TRUE(lines.contains(QLatin1String(c.line))) << lines.join('|').toStdString();
-        if (c.message.status == 1 && c.answer)
+        if (c.completes && c.line) {
+            EXPECT_TRUE(lines.contains(QLatin1String(c.line))) << lines.join('|').toStdString();
+        }
+        if (c.message.status == 1 && c.answer) {
             EXPECT_TRUE(Script().texts()[1].endsWith(QStringLiteral("Max: 5\r\n\r\nContinue with calculations?")));
-        if (c.message.status == 5 && c.answer)
+        }
+        if (c.message.status == 5 && c.answer) {
             EXPECT_TRUE(Script().texts()[1].endsWith(QStringLiteral("\r\nCannot continue calculations.")));
+        }
         delete w.data();
         engine.onDrop = nullptr;
     }
@@ -444,9 +448,10 @@ TEST_F(MultiAppRunTest, CloseAsksOnlyAboveTierOneWithFreshResults) {
         if (c.answer) Script().answer(*c.answer);
         Button("cmdOK")->click();
         EXPECT_EQ(Script().prompts().size(), c.answer ? 1 : 0);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(Script().texts()[0], QStringLiteral("None of the information generated in the toolbox calculations "
                                                           "will be saved on exit. Exit the toolbox?"));
+        }
         EXPECT_EQ(w->isVisible(), !c.hidden);
         EXPECT_EQ(w->RecalcNeeded(), c.hidden ? -1 : 0);
         delete w.data();

@@ -221,28 +221,24 @@ TEST_F(MultiAppTest, ADamagedLocationCountsAsMissing) {
     EXPECT_EQ(Text("lblGenTemp"), QString());
 }
 
-TEST_F(MultiAppTest, TheLauncherChecksTheLibraryAndKeepsOneWindow) {
-    ShowMultipleApplication(nullptr);
-    w = MultiAppWindow();
+TEST_F(MultiAppTest, OneWindowKeptWhileHiddenAndUnloadedByItsTitleBar) {
+    frmTBMultiApp::ShowForResults(nullptr);
+    w = ToolInstance<frmTBMultiApp>::Loaded();
     ASSERT_TRUE(w);
+    EXPECT_TRUE(WaitFor([this] { return !Text("lblCurrTemp").isEmpty(); }));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
     Select("cboMonth_0", 3);
     Button("cmdOK")->click();  // results stale: no question
     EXPECT_FALSE(w->isVisible());
-    ShowMultipleApplication(nullptr);
-    EXPECT_EQ(MultiAppWindow(), w.data());
+    frmTBMultiApp::ShowForResults(nullptr);
+    EXPECT_EQ(ToolInstance<frmTBMultiApp>::Loaded(), w.data());
     EXPECT_EQ(Combo("cboMonth_0")->currentIndex(), 3);  // kept while hidden
 
     // Closed from the title bar it unloads; the next opening loads afresh.
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+    EXPECT_FALSE(ToolInstance<frmTBMultiApp>::Loaded());
     EXPECT_EQ(GetMultiAppLocationName(), QString());
-
-    // A missing library: its box, and no window.
-    AppState.MAALibraryPath = files.filePath(QStringLiteral("none.db"));
-    Script().answer(MsgResult::OK);
-    ShowMultipleApplication(nullptr);
-    EXPECT_FALSE(MultiAppWindow());
-    EXPECT_TRUE(Script().texts().at(0).startsWith(QStringLiteral("The TOLMEX MAA Library file was not found.")));
 }
