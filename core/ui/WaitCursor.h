@@ -1,4 +1,4 @@
-// The hourglass for as long as a calculation lasts, however it ends.
+// The hourglass for as long as an operation lasts, however it ends.
 #pragma once
 
 #include <QApplication>

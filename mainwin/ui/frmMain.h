@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -53,8 +54,16 @@ public:
 
     // Menu visibility by the scenario's tier.
     void UpdateMenus();
-    // The viewer items of the View menu by the tier and application method.
+    // The View menu's items by the tier, application method and nozzle
+    // layout: the viewers, and each plot when it is offered for the scenario.
     void UpdateViewMenu();
+    // The drop size submenus; true when any of their plots is offered.
+    bool UpdateDropSizeMenu();
+    // The Initial submenu's items for the nozzle-type slots in use, made
+    // anew each time (each item's data is its plot code as decimal text).
+    void BuildInitialDropSizeMenu();
+    // The spray block submenu; true when either of its plots is offered.
+    bool UpdateSprayBlockMenu();
     // The Toolbox items shown for the scenario's tier, method and input mode.
     void UpdateToolboxMenu();
     void UpdateFileMenu();
@@ -91,6 +100,12 @@ private:
     // The viewers, print, preferences and About commands and the Advanced
     // and Stability buttons.
     void BuildViewerCommands();
+    // The plots of the View menu.
+    void BuildPlotCommands();
+    QAction* AddPlotItem(QMenu* menu, const char* name, const QString& caption, uint32_t code);
+    QMenu* AddSubmenu(QMenu* menu, const char* name, const QString& caption);
+    QAction* AddDropSizeItem(std::vector<QAction*>& items, const char* name, const QString& caption, QAction* before);
+    void mnuView_Click();
     QWidget* BuildModelTab();
     QGroupBox* BuildTitleFrame();
     QGroupBox* BuildMethodFrame();
@@ -265,6 +280,33 @@ private:
     QAction* mnuInputSummary = nullptr;
     QAction* mnuViewNumerics = nullptr;
     QAction* mnuViewCalcLog = nullptr;
+    QAction* mnuSepView1 = nullptr;
+    QMenu* mnuViewDropDist = nullptr;
+    QMenu* mnuViewINDSD = nullptr;
+    std::vector<QAction*> mnuDSDinc;
+    std::vector<QAction*> mnuDSDcumul;
+    QMenu* mnuViewDWDSD = nullptr;
+    QMenu* mnuViewFXDSD = nullptr;
+    QMenu* mnuViewSBDSD = nullptr;
+    QMenu* mnuViewCNDSD = nullptr;
+    QMenu* mnuViewPTDSD = nullptr;
+    QAction* mnuViewSetVel = nullptr;
+    QAction* mnuViewDepos = nullptr;
+    QAction* mnuViewNumberDep = nullptr;
+    QAction* mnuViewTransport = nullptr;
+    QAction* mnuViewConc = nullptr;
+    QAction* mnuViewLay = nullptr;
+    QAction* mnuViewCOV = nullptr;
+    QAction* mnuViewMeanDep = nullptr;
+    QAction* mnuViewFAloft = nullptr;
+    QMenu* mnuViewSB = nullptr;
+    QAction* mnuViewSBDep = nullptr;
+    QAction* mnuViewSBArea = nullptr;
+    QAction* mnuViewCANDep = nullptr;
+    QAction* mnuViewTimeACC = nullptr;
+    QAction* mnuViewDistACC = nullptr;
+    QAction* mnuViewHgtACC = nullptr;
+    QAction* mnuViewTotACC = nullptr;
     QAction* mnuRunRun = nullptr;
     QAction* mnuRunRevert = nullptr;
     QAction* mnuRunEmpirical = nullptr;

@@ -13,8 +13,8 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
 #include "results/ui/frmExportToolbox.h"
+#include "results/ui/frmPlot.h"
 #include "toolbox/ToolboxCommon.h"
-#include "toolbox/ui/ToolboxPlotWindow.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
 
 namespace {
@@ -149,9 +149,18 @@ bool ToolboxWindow::IsMarkedInput(const QLineEdit* box) {
 
 void ToolboxWindow::ToolboxPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
                                 const QString& button) {
-    if (!Gate()) return;
-    ShowToolboxPlot(code, seriesTitles, fillSeries, [this] { ShowToolboxPlotWindow(this); },
-                    button + QStringLiteral(",Click"));
+    if (Gate()) ShowPlot(code, seriesTitles, fillSeries, button);
+}
+
+void ToolboxWindow::ShowPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
+                             const QString& button) {
+    ShowToolboxPlot(
+        code, seriesTitles, fillSeries,
+        [this] {
+            frmPlot form(this);
+            form.exec();
+        },
+        button + QStringLiteral(",Click"));
 }
 
 void ToolboxWindow::ToolboxExport(PlotCode code, const std::function<void()>& fillSeries) {

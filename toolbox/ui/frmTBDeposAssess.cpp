@@ -25,7 +25,6 @@
 #include "engine/EngineImage.h"
 #include "results/PlotData.h"
 #include "toolbox/ToolboxCommon.h"
-#include "toolbox/ui/ToolboxPlotWindow.h"
 
 namespace {
 
@@ -126,7 +125,6 @@ frmTBDeposAssess::frmTBDeposAssess(QWidget* parent)
     lblResults1->setMinimumWidth(TwipsToPixels(4200));
 
     cmdPlot = AddButton("cmdPlot", QStringLiteral("Plo&t"));
-    cmdPlot->setEnabled(ToolboxPlotWindowAvailable());
     cmdExport = AddButton("cmdExport", QStringLiteral("&Export"));
     cmdPrint = AddButton("cmdPrint", QStringLiteral("&Print"));
     cmdCalc = AddButton("cmdCalc", QStringLiteral("&Calc"));

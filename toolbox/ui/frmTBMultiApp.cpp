@@ -39,7 +39,6 @@
 #include "toolbox/ExamsFile.h"
 #include "toolbox/MultiAppLocation.h"
 #include "toolbox/ToolboxCommon.h"
-#include "toolbox/ui/ToolboxPlotWindow.h"
 #include "toolbox/ui/frmTBMAACalc.h"
 
 namespace {
@@ -377,11 +376,9 @@ void frmTBMultiApp::UpdateControlStates() {
     txtUserRH->setEnabled(idle && optMetSource_2->isChecked());
 
     for (QPushButton* b : {cmdCalc, cmdExport, cmdDeposAssess, cmdExams}) b->setEnabled(idle);
-    // No plot window, no plot.
-    const bool plots = idle && ToolboxPlotWindowAvailable();
-    cmdPlot->setEnabled(plots);
-    cmdPlotWindRose->setEnabled(plots);
-    cmdPlotMedian->setEnabled(plots && !user);
+    cmdPlot->setEnabled(idle);
+    cmdPlotWindRose->setEnabled(idle);
+    cmdPlotMedian->setEnabled(idle && !user);
 }
 
 void frmTBMultiApp::Close_Click() {
@@ -787,22 +784,19 @@ void frmTBMultiApp::cmdPlot_Click() {
 
 // The wind data need no calculation: no gate.
 void frmTBMultiApp::cmdPlotWindRose_Click() {
-    ShowToolboxPlot(MakePlotCode(kWindRosePlot),
-                    {QStringLiteral("90th Percentile"), QStringLiteral("70th Percentile"),
-                     QStringLiteral("50th Percentile"), QStringLiteral("30th Percentile"),
-                     QStringLiteral("10th Percentile")},
-                    [this] { SetWindRosePlotData(); }, [this] { ShowToolboxPlotWindow(this); },
-                    QStringLiteral("cmdPlotWindRose,Click"));
+    ShowPlot(MakePlotCode(kWindRosePlot),
+             {QStringLiteral("90th Percentile"), QStringLiteral("70th Percentile"), QStringLiteral("50th Percentile"),
+              QStringLiteral("30th Percentile"), QStringLiteral("10th Percentile")},
+             [this] { SetWindRosePlotData(); }, QStringLiteral("cmdPlotWindRose"));
 }
 
 void frmTBMultiApp::cmdPlotMedian_Click() {
     const int entry = std::max(0, cboLibPlot->currentIndex());
     const QStringList percentiles{QStringLiteral("25 Percent"), QStringLiteral("50 Percent"),
                                   QStringLiteral("75 Percent")};
-    ShowToolboxPlot(MakePlotCode(kMonthlyPlots[entry]),
-                    entry == 3 ? QStringList{QStringLiteral("Dominant Wind Direction")} : percentiles,
-                    [this, entry] { SetMonthlyPlotData(entry); }, [this] { ShowToolboxPlotWindow(this); },
-                    QStringLiteral("cmdPlotMedian,Click"));
+    ShowPlot(MakePlotCode(kMonthlyPlots[entry]),
+             entry == 3 ? QStringList{QStringLiteral("Dominant Wind Direction")} : percentiles,
+             [this, entry] { SetMonthlyPlotData(entry); }, QStringLiteral("cmdPlotMedian"));
 }
 
 void frmTBMultiApp::cmdExport_Click() {

@@ -11,6 +11,7 @@
 #include "core/Format.h"
 #include "core/RunID.h"
 #include "core/ui/PrintText.h"
+#include "results/PlotCurves.h"
 #include "results/ui/frmExportToolbox.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -259,6 +260,49 @@ TEST_F(DepositionAssessmentTest, ATerrestrialPointExportsTheCurveItWasGiven) {
     Click("cmdExport");
     EXPECT_TRUE(seen);
     EXPECT_EQ(g_dapt, 2) << "the edit made the export calculate first";
+}
+
+TEST_F(DepositionAssessmentTest, ATerrestrialPointPlotsTheCurveItWasGivenUnderItsOwnTitle) {
+    UseUnits(0);
+    const float gPerHa = UseGramsPerHectare();
+    SetDataSource(0, QStringLiteral("File: trial.tq"));
+    SetDataTitle(0, QStringLiteral("Trial"));
+    SetDataSource(2, QStringLiteral("Current Data"));
+    Open();
+    Choose(1);
+    bool seen = false;
+    QString title, source;
+    WhenModal([&](QWidget* modal) {
+        seen = modal->objectName() == QStringLiteral("frmPlot");
+        title = GetDataTitle(0);
+        source = GetDataSource(0);
+        EXPECT_TRUE(GetDataSource(2).isEmpty()) << "the tool's series alone";
+        const PlotCurve& c = PlotCurves[0];
+        EXPECT_EQ(c.NPts, static_cast<int16_t>(curve.x.size()));
+        for (int i = 0; i < c.NPts; i += 40) {
+            EXPECT_FLOAT_EQ(c.X[i], ToUserUnits(curve.x[i], 2)) << i;
+            EXPECT_FLOAT_EQ(c.Y[i], curve.y[i] * gPerHa) << i;
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Click("cmdPlot");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(source, QStringLiteral("ToolboxData: 0"));
+    EXPECT_EQ(title, QStringLiteral("Deposition Assessment"));
+    // The user's own series are back.
+    EXPECT_EQ(GetDataSource(0), QStringLiteral("File: trial.tq"));
+    EXPECT_EQ(GetDataTitle(0), QStringLiteral("Trial"));
+    EXPECT_EQ(GetDataSource(2), QStringLiteral("Current Data"));
+
+    // The water body's plot is titled with its width.
+    Choose(0);
+    WhenModal([&](QWidget* modal) {
+        title = GetDataTitle(0);
+        EXPECT_LT(PlotCurves[0].X.back(), ToUserUnits(795.0f, 2)) << "averaged: ends a pond width early";
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Click("cmdPlot");
+    EXPECT_EQ(title, QStringLiteral("Deposition Assessment, width=208.7 ft"));
 }
 
 TEST_F(DepositionAssessmentTest, AnAreaExportsItsAveragedCurve) {
