@@ -2,10 +2,13 @@
 // plot series in display units, the wind rose, the export and the EXAMS file.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "MultiAppFixture.h"
 #include "core/Cp1252.h"
+#include "results/PlotCurves.h"
 #include "results/PlotData.h"
+#include "results/PlotSettings.h"
 #include "toolbox/ExamsFile.h"
 
 namespace {
@@ -145,4 +148,129 @@ TEST(ExamsFileText, SwathTextsByType) {
     SetUnitsSystem(0);
     c.SwathWidthType = 0;
     EXPECT_EQ(ExamsSwathWidthText(c), QStringLiteral("65.62 ft"));
+}
+
+// Result plot, wind rose and export, in the English system with deposition in g/ha.
+class MultiAppPlotTest : public MultiAppFilesTest {
+protected:
+    void SetUp() override {
+        MultiAppFilesTest::SetUp();
+        UseUnits(0);
+        Prefs.DepUnitsFraction = 0;
+        Prefs.DepUnitsNum = 5;
+        Prefs.DepUnitsDen = 5;
+        m_settings = CurrentPlotSettings;
+        DefaultPlotSettings(CurrentPlotSettings);
+    }
+    void TearDown() override {
+        MultiAppFilesTest::TearDown();
+        CurrentPlotSettings = m_settings;
+    }
+    PlotSettings m_settings;
+    // The plot window's curves and legend titles, read while it is open.
+    struct Shown {
+        bool plot = false;
+        std::vector<PlotCurve> curves;
+        QStringList titles;
+    };
+    Shown PlotOf(const char* button) {
+        Shown s;
+        WhenModal([&](QWidget* modal) {
+            s.plot = modal->objectName() == QStringLiteral("frmPlot");
+            for (int k = 0; k < 5 && !GetDataSource(k).isEmpty(); ++k) {
+                s.curves.push_back(PlotCurves[static_cast<size_t>(k)]);
+                s.titles << GetDataTitle(k);
+            }
+            static_cast<QDialog*>(modal)->reject();
+        });
+        Button(button)->click();
+        return s;
+    }
+};
+
+TEST_F(MultiAppPlotTest, ResultSeriesInDisplayUnitsAfterTheGate) {
+    const float f = DepUnitsFactor();
+    ASSERT_NE(f, 1.0f);
+    SetDataSource(0, QStringLiteral("File: own.tq"));
+    Open();
+    Forget();
+    const Shown s = PlotOf("cmdPlot");
+    EXPECT_TRUE(s.plot);
+    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl")})) << "the gate calculated";
+    EXPECT_EQ(s.titles, (QStringList{QStringLiteral("Controlled Sample"), QStringLiteral("Maximum Deposition")}));
+    ASSERT_EQ(s.curves.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        const std::vector<float>& y = k == 0 ? engine.sampling.controlled : engine.sampling.maximum;
+        ASSERT_EQ(s.curves[k].NPts, 3) << k;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(s.curves[k].X[i], ToUserUnits(engine.sampling.x[i], 2)) << "feet";
+            EXPECT_FLOAT_EQ(s.curves[k].Y[i], f * y[i]);
+        }
+    }
+    EXPECT_EQ(GetDataSource(0), QStringLiteral("File: own.tq")) << "the user's series are back";
+}
+
+TEST_F(MultiAppPlotTest, WindRoseInMilesPerHourWithoutACalculation) {
+    Open();
+    Forget();
+    Shown s = PlotOf("cmdPlotWindRose");
+    EXPECT_TRUE(s.plot);
+    EXPECT_TRUE(Calls().filter(QRegularExpression(QStringLiteral("^tq(smck|smpl|init)$"))).isEmpty()) << Calls().join(' ').toStdString();
+    EXPECT_EQ(s.titles, (QStringList{QStringLiteral("90th Percentile"), QStringLiteral("70th Percentile"),
+                                     QStringLiteral("50th Percentile"), QStringLiteral("30th Percentile"),
+                                     QStringLiteral("10th Percentile")}));
+    ASSERT_EQ(s.curves.size(), 5u);
+    ASSERT_EQ(s.curves[0].NPts, 37);
+    bool spread = false;
+    for (int i = 0; i < 37; ++i) {
+        for (size_t k = 1; k < 5; ++k) EXPECT_GE(s.curves[k - 1].Y[i], s.curves[k].Y[i]) << "90th first; point " << i;
+        spread = spread || s.curves[0].Y[i] > s.curves[4].Y[i];
+    }
+    EXPECT_TRUE(spread) << "the library location's speeds differ";
+
+    // User-defined: all wind in the 5 m/s class, spread over 4.5 to 5.5 m/s:
+    // the percentiles 4.6 to 5.4 m/s in every direction, in mph.
+    C<QRadioButton>("optType_0")->click();
+    QByteArray text = "20 50\r\n";
+    for (int speed = 1; speed <= 5; ++speed) {
+        text += QByteArray::number(speed);
+        for (int j = 0; j < 36; ++j) text += speed == 5 ? " 0.0277778" : " 0";
+        text += "\r\n";
+    }
+    Import(WindFile(text));
+    Forget();
+    s = PlotOf("cmdPlotWindRose");
+    EXPECT_TRUE(Calls().filter(QRegularExpression(QStringLiteral("^tq(smck|smpl|init)$"))).isEmpty());
+    ASSERT_EQ(s.curves.size(), 5u);
+    const float mph[5] = {12.0795f, 11.6321f, 11.1847f, 10.7374f, 10.2899f};
+    for (size_t k = 0; k < 5; ++k) {
+        ASSERT_EQ(s.curves[k].NPts, 37);
+        for (int i = 0; i < 37; ++i) EXPECT_NEAR(s.curves[k].Y[i], mph[k], 2e-3f) << k << " at " << i;
+    }
+    EXPECT_FLOAT_EQ(s.curves[0].X[0], 0.0f);
+    EXPECT_FLOAT_EQ(s.curves[0].X[36], 360.0f);
+}
+
+TEST_F(MultiAppPlotTest, ExportHandsTheResultSeriesToTheExportWindow) {
+    const float f = DepUnitsFactor();
+    Open();
+    Forget();
+    bool seen = false;
+    WhenModal([&](QWidget* modal) {
+        seen = modal->objectName() == QStringLiteral("frmExportToolbox");
+        const ToolboxSeriesData& d = ToolboxPlotData;
+        ASSERT_EQ(d.NSeries, 2);
+        ASSERT_EQ(d.NPts[0], 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(d.X[static_cast<size_t>(i)], ToUserUnits(engine.sampling.x[static_cast<size_t>(i)], 2));
+            EXPECT_FLOAT_EQ(ToolboxPlotData.YAt(i, 1), f * engine.sampling.maximum[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(CurrentPlotSettings.PlotTitle.Text,
+                  QStringLiteral("Multiple Application Assessment for ") + w->GetLocationName());
+        EXPECT_EQ(CurrentPlotSettings.XUnits, QStringLiteral(" (ft)"));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Button("cmdExport")->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl")})) << "the gate calculated";
 }
