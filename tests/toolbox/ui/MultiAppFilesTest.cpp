@@ -173,10 +173,11 @@ protected:
         std::vector<PlotCurve> curves;
         QStringList titles;
     };
-    Shown PlotOf(const char* button) {
+    Shown PlotOf(const char* button, const char* screenshot = nullptr) {
         Shown s;
         WhenModal([&](QWidget* modal) {
             s.plot = modal->objectName() == QStringLiteral("frmPlot");
+            if (screenshot) SaveScreenshot(modal, screenshot);
             for (int k = 0; k < 5 && !GetDataSource(k).isEmpty(); ++k) {
                 s.curves.push_back(PlotCurves[static_cast<size_t>(k)]);
                 s.titles << GetDataTitle(k);
@@ -194,7 +195,7 @@ TEST_F(MultiAppPlotTest, ResultSeriesInDisplayUnitsAfterTheGate) {
     SetDataSource(0, QStringLiteral("File: own.tq"));
     Open();
     Forget();
-    const Shown s = PlotOf("cmdPlot");
+    const Shown s = PlotOf("cmdPlot", "multiapp-result-plot.png");
     EXPECT_TRUE(s.plot);
     EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl")})) << "the gate calculated";
     EXPECT_EQ(s.titles, (QStringList{QStringLiteral("Controlled Sample"), QStringLiteral("Maximum Deposition")}));
@@ -213,7 +214,7 @@ TEST_F(MultiAppPlotTest, ResultSeriesInDisplayUnitsAfterTheGate) {
 TEST_F(MultiAppPlotTest, WindRoseInMilesPerHourWithoutACalculation) {
     Open();
     Forget();
-    Shown s = PlotOf("cmdPlotWindRose");
+    Shown s = PlotOf("cmdPlotWindRose", "multiapp-wind-rose.png");
     EXPECT_TRUE(s.plot);
     EXPECT_TRUE(Calls().filter(QRegularExpression(QStringLiteral("^tq(smck|smpl|init)$"))).isEmpty()) << Calls().join(' ').toStdString();
     EXPECT_EQ(s.titles, (QStringList{QStringLiteral("90th Percentile"), QStringLiteral("70th Percentile"),
