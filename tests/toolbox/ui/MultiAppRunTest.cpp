@@ -7,6 +7,7 @@
 #include "MultiAppFixture.h"
 #include "core/ui/ProgressBox.h"
 #include "mainwin/ui/frmMain.h"
+#include "toolbox/ui/frmTBDeposAssess.h"
 
 namespace {
 
@@ -456,4 +457,27 @@ TEST_F(MultiAppRunTest, CloseAsksOnlyAboveTierOneWithFreshResults) {
         EXPECT_EQ(w->RecalcNeeded(), c.hidden ? -1 : 0);
         delete w.data();
     }
+}
+
+TEST_F(MultiAppRunTest, DepositionAssessmentOpensAfterTheRunOnly) {
+    UD.Tier = 1;
+    Open();
+    // A refused check: no window.
+    engine.samplingCheck = {1, {}, QStringLiteral("Years")};
+    Script().answer(MsgResult::OK);
+    Button("cmdDeposAssess")->click();
+    EXPECT_FALSE(ToolInstance<frmTBDeposAssess>::Loaded());
+
+    engine.samplingCheck = {};
+    C<QLineEdit>("txtYears")->setText(QStringLiteral("2"));
+    Forget();
+    QString opened;
+    WhenModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Button("cmdDeposAssess")->click();
+    EXPECT_EQ(opened, QStringLiteral("frmTBDeposAssess"));
+    EXPECT_EQ(RunCalls().mid(0, 2), Of({"tqsmck", "tqsmpl"}));
+    ToolInstance<frmTBDeposAssess>::Unload();
 }
