@@ -1,11 +1,31 @@
-// The nozzle-model drop size run: one VoskModelData record through the
-// engine's status loop, with its warnings, errors and information shown as
-// message boxes when asked to.
+// The drop size models' status loop: the nozzle-model run (tqvosk) and the
+// step of the loop that the rotary atomizer dialog (tqrot) shares with it,
+// showing the model's warnings, errors and information as message boxes.
 #pragma once
 
 #include <cstdint>
 
 #include "core/UserData.h"
+#include "engine/CalcMessage.h"
+
+// What the loop does after one message of a drop size model.
+enum class ModelReply {
+    Result,   // status 0: the result is there
+    Again,    // a warning answered Yes (or not shown), or information: call again
+    Stop,     // an error, or a warning answered No
+    Unknown,  // a status outside 0 to 5: the caller says what it means
+};
+
+// One message: status 1 (limit warning) and 3 (text warning) ask "Continue
+// with calculations?", 2 (limit error) and 4 (text error) stop, 5 informs.
+// Nothing is shown when show is false. messageLevel rises to 1 with a
+// warning and to 2 with an error.
+ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& messageLevel);
+
+// The most calls one run of a model may take: an engine that keeps sending
+// messages without a result must not hold the program forever; no real
+// sequence comes near this.
+constexpr int kMaxModelCalls = 1000;
 
 // Runs the nozzle model for model (converted to its engine image for each
 // call and back after it). True when the engine reported its result; false

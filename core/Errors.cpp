@@ -138,6 +138,22 @@ void clsErrors::UserMessage() const {
         WriteToErrorLog();
 }
 
+void ReportHandlerFailure(const std::exception& e, const QString& handler, const QString& form) {
+    clsErrors& errors = Errors();
+    errors.Append(e, handler, form, QString(), nullptr);
+    errors.UserMessage();
+    errors.WriteToErrorLog();
+    errors.Clear();
+}
+
+void RunHandler(const QString& handler, const QString& form, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        ReportHandlerFailure(e, handler, form);
+    }
+}
+
 void clsErrors::RaiseError() const {
     if (m_errorCollection.isEmpty()) throw RuntimeError(5, ProgramName(), StandardErrorText(5));
     const clsError& last = *m_errorCollection.last();

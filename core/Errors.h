@@ -136,6 +136,14 @@ private:
     QString m_summaryErrorMsg;
 };
 
+// The end of an event handler that failed: records the failure under the
+// handler's and the window's names, shows the error dialog with the whole
+// chain, writes it to the log and empties the collection.
+void ReportHandlerFailure(const std::exception& e, const QString& handler, const QString& form);
+// Runs an event handler's body; a failure in it is reported as above and
+// the handler ends there.
+void RunHandler(const QString& handler, const QString& form, const std::function<void()>& body);
+
 // The program's one collection. Start-up creates it first (CreateErrors);
 // Errors() creates it on first use where start-up has not.
 void CreateErrors();

@@ -1,7 +1,13 @@
 #include "core/Format.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#include "core/Units.h"
 
 namespace {
 
@@ -223,6 +229,12 @@ double LeadingNumber(const QString& text) {
     return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
+bool IsNumeric(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?[ \\t]*$"));
+    return number.match(text).hasMatch();
+}
+
 QString Format(double value, const QString& pattern) {
     QString fmt = pattern;
     if (fmt.compare(QLatin1String("Scientific"), Qt::CaseInsensitive) == 0) fmt = QStringLiteral("0.00E+00");
@@ -262,13 +274,42 @@ QString FormatValue(double value) {
     return text;
 }
 
-QString TruncateText(const QString& text, int16_t maxLength) {
-    // Blanks only: a tab or line break inside a name is part of the text.
+// Blanks only: a tab or line break inside a name is part of the text.
+QString TrimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b] == QLatin1Char(' ')) ++b;
     while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
-    const QString t = text.mid(b, e - b);
+    return text.mid(b, e - b);
+}
+
+QString TruncateText(const QString& text, int16_t maxLength) {
+    const QString t = TrimBlanks(text);
     if (maxLength >= t.size()) return t;
     if (maxLength <= 3) return t.left(std::max<int>(0, maxLength));
     return t.left(maxLength - 3) + QStringLiteral("...");
+}
+
+namespace {
+
+double WithinFloat(double v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+}
+
+}  // namespace
+
+float TypedValue(const QString& text, int16_t kind) {
+    const double typed = WithinFloat(LeadingNumber(text));
+    if (kind == kNoUnits) return static_cast<float>(typed);
+    // The conversion may carry a value near the limit beyond it.
+    return static_cast<float>(WithinFloat(FromUserUnits(typed, kind)));
+}
+
+int16_t TypedWholeNumber(const QString& text) {
+    const double n = LeadingNumber(text);
+    if (std::isnan(n)) return 0;
+    // nearbyint rounds a half to the even neighbour in the default mode.
+    const double r = std::nearbyint(std::clamp(n, double(std::numeric_limits<int16_t>::min()),
+                                               double(std::numeric_limits<int16_t>::max())));
+    return static_cast<int16_t>(r);
 }

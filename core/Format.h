@@ -11,6 +11,11 @@
 // the longest leading part of the form [sign] digits [. digits] [E [sign]
 // digits] is taken; a text without one (an empty one too) reads as 0.
 double LeadingNumber(const QString& text);
+// True when text, blanks and tabs around it aside, is one number and
+// nothing else: [sign] digits [. digits] [E [sign] digits], where either
+// side of the point may be empty but not both ("12", "-.5", "3.", "1E3").
+// Blank text, letters, or a number followed by anything are not numbers.
+bool IsNumeric(const QString& text);
 
 // value written with a number pattern, one syntax for every fixed format
 // the program shows (reports, tables, the numerical values):
@@ -25,10 +30,27 @@ double LeadingNumber(const QString& text);
 // value that rounds to zero carries no minus sign.
 QString Format(double value, const QString& pattern);
 
+// No unit conversion: the value is held as it is shown (degrees, percent).
+constexpr int16_t kNoUnits = -1;
+
+// The value a box's text stores: its leading number, taken from the user's
+// units of kind (kNoUnits: as typed), as a 32-bit float. A number beyond
+// the float range stores the largest float of its sign, so the field can
+// always be written to a file and converted again.
+float TypedValue(const QString& text, int16_t kind = kNoUnits);
+// The whole number a box's text stores: its leading number rounded to the
+// nearest whole number (a half to the even neighbour), kept within the
+// 16-bit range.
+int16_t TypedWholeNumber(const QString& text);
+
 // The display text of a number: scientific above 999999.9999 or below
 // 0.0001 (but not 0), else at most two decimals from 1 up and at most four
 // below 1, without trailing zeros or a trailing point.
 QString FormatValue(double value);
+
+// text without leading and trailing blanks (only blanks, as the classic
+// Trim: a tab stays).
+QString TrimBlanks(const QString& text);
 
 // text without leading and trailing blanks, cut to maxLength characters and
 // then ending in "..." when it was longer.

@@ -38,6 +38,8 @@ struct PrintRequest {
     QString outputFile;    // set when printing goes to a PDF file
 };
 
+// Colours here are the program's RGB values, red in the low byte (255 red,
+// 65280 green, 16711680 blue), as plot fonts and series hold them.
 struct FontChoice {
     QString family;
     double pointSize = 10.0;
@@ -45,6 +47,7 @@ struct FontChoice {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    uint32_t color = 0;  // the dialog starts from it and returns the one chosen
 };
 
 class PromptService {
@@ -58,6 +61,8 @@ public:
     virtual bool printDialog(PrintRequest& request) = 0;
     virtual bool printSetupDialog(PrintRequest& request) = 0;
     virtual bool fontDialog(FontChoice& font) = 0;
+    // rgb holds the colour the dialog starts from and, when confirmed, the
+    // one chosen (red in the low byte).
     virtual bool colorDialog(uint32_t& rgb) = 0;
     // False when cancelled; value holds the default on entry and the answer after.
     virtual bool inputBox(const QString& prompt, const QString& title, QString& value) = 0;

@@ -7,6 +7,8 @@
 #include "core/NozzleLayoutGen.h"
 
 UserData UD;
+VoskModelData VoskModelBuffer;
+NozzleLayout NozzleLayoutBuffer;
 SavedMaterial SavedMaterialValues{0.015f, 18.71f, 1.0f};
 bool SavedMaterialReplaced = false;
 

@@ -300,6 +300,13 @@ struct UserData {
 // The scenario of the program.
 extern UserData UD;
 
+// Working copies that an editor shares with the dialogs it opens: the
+// drop size editor copies the nozzle-model inputs of its slot into
+// VoskModelBuffer and back on OK, and the nozzle layout editor works on
+// NozzleLayoutBuffer. Outside those editors they hold nothing of use.
+extern VoskModelData VoskModelBuffer;
+extern NozzleLayout NozzleLayoutBuffer;
+
 // The spray material's ActiveFrac, SprayVolumeRate and SGNonvol, in this
 // order, as they were before the last regression run overwrote them.
 using SavedMaterial = std::array<float, 3>;

@@ -7,16 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Format.h"  // TrimBlanks, for the callers
+
 constexpr int kCalcTextSize = 40;
 
 // Value, minimum, maximum. For the input check's two-value statuses (4 and
 // 5) the second and third hold the engine's value and the drop size
 // model's value.
 using LimitValues = std::array<float, 3>;
-
-// text without leading and trailing blanks (blanks only, as the engine
-// pads its texts; a tab stays).
-QString TrimBlanks(const QString& text);
 
 struct CalcMessage {
     int32_t Status = 0;

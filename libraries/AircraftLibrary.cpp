@@ -38,13 +38,18 @@ const QVector<AircraftValue>& AircraftValues() {
     return values;
 }
 
-QString AircraftValueText(const QSqlRecord& row, const AircraftValue& v) {
+std::optional<float> AircraftValueNumber(const QSqlRecord& row, const AircraftValue& v) {
     const QString field = QLatin1String(v.field);
-    // An absent or null field shows nothing rather than a made-up 0; an
-    // EngHoriz array short of values gives 0 for the ones it lacks.
-    if (v.element < 0 && row.value(field).isNull()) return {};
-    const double value = v.element >= 0 ? FieldFloats(row, field, 2)[v.element] : FieldNumber(row, field);
-    return FormatValue(v.kind >= 0 ? double(ToUserUnits(value, v.kind)) : value);
+    // An absent or null field shows nothing rather than a made-up 0.
+    if (v.element < 0 && row.value(field).isNull()) return std::nullopt;
+    if (v.element >= 0) return FieldFloats(row, field, 2)[v.element];
+    return static_cast<float>(FieldNumber(row, field));
+}
+
+QString AircraftValueText(const QSqlRecord& row, const AircraftValue& v) {
+    const std::optional<float> value = AircraftValueNumber(row, v);
+    if (!value) return {};
+    return FormatValue(v.kind >= 0 ? double(ToUserUnits(*value, v.kind)) : double(*value));
 }
 
 QString AircraftTypeText(int type) {
@@ -61,6 +66,11 @@ void CopyToAircraftForm(const QSqlRecord& row, CopyTarget& editor) {
     editor.setText(QStringLiteral("txtName"), FieldText(row.value(QStringLiteral("Name"))).trimmed());
     const int type = AircraftType(row);
     if (type == kFixedWing || type == kHelicopter) editor.selectEntry(QStringLiteral("cboWingType"), type - kFixedWing);
-    for (const AircraftValue& v : AircraftValues())
-        editor.setText(QStringLiteral("txt") + QLatin1String(v.box), AircraftValueText(row, v));
+    for (const AircraftValue& v : AircraftValues()) {
+        const QString box = QStringLiteral("txt") + QLatin1String(v.box);
+        if (const std::optional<float> value = AircraftValueNumber(row, v))
+            editor.setNumber(box, *value, v.kind, AircraftValueText(row, v));
+        else
+            editor.setText(box, QString());
+    }
 }

@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 #include "libraries/LibraryBrowse.h"
 
@@ -31,6 +32,10 @@ struct AircraftValue {
 // In the editor's copy order (after the name and the wing type).
 const QVector<AircraftValue>& AircraftValues();
 
+// The value as the aircraft record holds it (metric, a 32-bit float);
+// nothing for an absent or null field. An EngHoriz array short of values
+// gives 0 for the ones it lacks.
+std::optional<float> AircraftValueNumber(const QSqlRecord& row, const AircraftValue& v);
 // The value's display text: FormatValue of it in the display units.
 QString AircraftValueText(const QSqlRecord& row, const AircraftValue& v);
 // "Fixed-wing" for 3, "Helicopter" for 4, nothing for other types.
@@ -38,5 +43,7 @@ QString AircraftTypeText(int type);
 int AircraftType(const QSqlRecord& row);
 
 // Writes the aircraft into the editor: txtName, cboWingType (entry Type -
-// 3; a type without an entry leaves the list), then every value's txt box.
+// 3; a type without an entry leaves the list), then every value's txt box,
+// each holding the value it shows, so an unedited box stores the library's
+// value exactly.
 void CopyToAircraftForm(const QSqlRecord& row, CopyTarget& editor);

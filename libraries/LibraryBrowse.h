@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
 #include <optional>
 
 // A number as the library holds it: the shortest plain decimal that reads
@@ -80,6 +81,14 @@ public:
     virtual ~CopyTarget() = default;
     // False when the target has no such box.
     virtual bool setText(const QString& box, const QString& text) = 0;
+    // A number shown as text in display units of kind (-1 none), held is
+    // its stored (metric) value: a target that can keeps held, so reading
+    // the box back unedited gives the stored value, not its rounded text.
+    virtual bool setNumber(const QString& box, float held, int16_t kind, const QString& text) {
+        (void)held;
+        (void)kind;
+        return setText(box, text);
+    }
     // Selects entry index of the named list; false when there is no such
     // list or entry.
     virtual bool selectEntry(const QString& list, int index) = 0;

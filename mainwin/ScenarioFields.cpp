@@ -14,39 +14,13 @@ namespace {
 
 // A fixed-length name without its padding: blanks only, as names may hold
 // other characters at their ends.
-QString Trim(const QString& name) {
-    qsizetype first = 0, last = name.size();
-    while (first < last && name[first] == QLatin1Char(' ')) ++first;
-    while (last > first && name[last - 1] == QLatin1Char(' ')) --last;
-    return name.mid(first, last - first);
-}
-
-double WithinFloat(double v) {
-    if (std::isnan(v)) return 0;
-    return std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
-}
+QString Trim(const QString& name) { return TrimBlanks(name); }
 
 QString Counted(int16_t count, const char* noun, bool plural) {
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun) + (plural ? QStringLiteral("s") : QString());
 }
 
 }  // namespace
-
-float TypedValue(const QString& text, int16_t kind) {
-    const double typed = WithinFloat(LeadingNumber(text));
-    if (kind == kNoUnits) return static_cast<float>(typed);
-    // The conversion may carry a value near the limit beyond it.
-    return static_cast<float>(WithinFloat(FromUserUnits(typed, kind)));
-}
-
-int16_t TypedWholeNumber(const QString& text) {
-    const double n = LeadingNumber(text);
-    if (std::isnan(n)) return 0;
-    // nearbyint rounds a half to the even neighbour in the default mode.
-    const double r = std::nearbyint(std::clamp(n, double(std::numeric_limits<int16_t>::min()),
-                                               double(std::numeric_limits<int16_t>::max())));
-    return static_cast<int16_t>(r);
-}
 
 void SetSprayLines(ControlData& control, int16_t n) {
     if (n > control.SprayLines)

@@ -6,20 +6,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/Format.h"
 #include "core/UserData.h"
 
-// No unit conversion: the value is held as it is shown (degrees, percent).
-constexpr int16_t kNoUnits = -1;
-
-// The value a box's text stores: its leading number, taken from the user's
-// units of kind (kNoUnits: as typed), as a 32-bit float. A number beyond
-// the float range stores the largest float of its sign, so the field can
-// always be written to a file and converted again.
-float TypedValue(const QString& text, int16_t kind = kNoUnits);
-// The whole number a box's text stores: its leading number rounded to the
-// nearest whole number (a half to the even neighbour), kept within the
-// 16-bit range.
-int16_t TypedWholeNumber(const QString& text);
 
 // Sets the spray line count to n; when it grows, every line beyond the old
 // count (and every line when the old count was below 0) starts with one

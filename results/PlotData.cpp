@@ -71,11 +71,6 @@ int16_t kindOfKeyword(const QString& keyword) {
 
 // The toolbox series number of a source's field: its leading number, halves
 // to the even neighbour; anything beyond a 16-bit number is no series.
-int16_t toolboxSeriesNumber(const QString& field) {
-    const double v = std::nearbyint(LeadingNumber(field));
-    if (!(v >= -32768.0 && v <= 32767.0)) return -1;
-    return static_cast<int16_t>(v);
-}
 
 // The new contents of the slots, put in place only once loading succeeded.
 struct StagedSlot {
@@ -179,7 +174,7 @@ bool loadSlots(PlotCode code, Staging& staged) {
         case kSourceFile: loadFile(code, f1, s); break;
         case kSourceLib: loadLibrary(code, LibraryKeyOfFields(f1, f2, f3, f4), s); break;
         case kSourceToolbox:
-            if (IsToolboxPlot(code)) GetToolboxSeries(toolboxSeriesNumber(f1), s.n, s.points.X, s.points.Y);
+            if (IsToolboxPlot(code)) GetToolboxSeries(ToolboxSeriesNumber(f1), s.n, s.points.X, s.points.Y);
             break;
         default: result = false; break;
         }
@@ -272,6 +267,12 @@ float& ToolboxSeriesData::XAt(int point, int series) {
 float& ToolboxSeriesData::YAt(int point, int series) {
     if (point < 0 || point >= Points || series < 0) throw std::out_of_range("Subscript out of range");
     return Y.at(static_cast<size_t>(series * Points + point));
+}
+
+int16_t ToolboxSeriesNumber(const QString& field) {
+    const double v = std::nearbyint(LeadingNumber(field));
+    if (!(v >= -32768.0 && v <= 32767.0)) return -1;
+    return static_cast<int16_t>(v);
 }
 
 void GetToolboxSeries(int16_t series, int16_t& n, std::span<float> X, std::span<float> Y) {

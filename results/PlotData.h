@@ -67,6 +67,9 @@ struct ToolboxSeriesData {
 };
 extern ToolboxSeriesData ToolboxPlotData;
 
+// The series number of a "ToolboxData" source's first field: its leading
+// number, halves to even, a blank as 0; -1 beyond the 16-bit range.
+int16_t ToolboxSeriesNumber(const QString& field);
 // Copies one series of ToolboxPlotData into X and Y (each of at least
 // kMaxSeriesPoints elements) and sets n. A series number outside
 // 0..NSeries - 1, or a series of more than kMaxSeriesPoints points or more

@@ -1,5 +1,7 @@
 #include "core/draw/Fonts.h"
 
+#include "core/Prompt.h"
+
 namespace {
 
 struct Substitute {
@@ -37,10 +39,38 @@ void SetFontFamily(QFont& font, const QString& family) {
     }
 }
 
+QString FontFamilyName(const QFont& font) {
+    const QStringList families = font.families();
+    if (families.size() == 2)
+        if (const Substitute* s = FindSubstitute(families.last()))
+            if (families.first() == QLatin1String(s->drawnBy)) return QLatin1String(s->family);
+    return font.family();
+}
+
 QFont NamedFont(const QString& family, double pointSize, bool bold) {
     QFont f;
     SetFontFamily(f, family);
     if (pointSize > 0) f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+void ApplyFontChoice(const FontChoice& choice, QFont& font) {
+    if (!choice.family.trimmed().isEmpty()) SetFontFamily(font, choice.family);
+    if (choice.pointSize > 0) font.setPointSizeF(choice.pointSize);
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
+    font.setUnderline(choice.underline);
+    font.setStrikeOut(choice.strikeout);
+}
+
+FontChoice FontChoiceOf(const QFont& font) {
+    FontChoice choice;
+    choice.family = FontFamilyName(font);
+    choice.pointSize = font.pointSizeF();
+    choice.bold = font.bold();
+    choice.italic = font.italic();
+    choice.underline = font.underline();
+    choice.strikeout = font.strikeOut();
+    return choice;
 }

@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/draw/Fonts.h"
 
 namespace {
 
@@ -45,6 +52,12 @@ bool choosePdf(PrintRequest& request) {
     request.outputFile = path;
     request.printerName.clear();
     return true;
+}
+
+// The program's colours keep red in the low byte.
+QColor programColor(uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+uint32_t rgbOf(const QColor& c) {
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
 }
 
 }  // namespace
@@ -130,28 +143,54 @@ bool GuiPrompts::printSetupDialog(PrintRequest& request) {
 }
 
 bool GuiPrompts::fontDialog(FontChoice& font) {
-    QFont initial(font.family, static_cast<int>(font.pointSize));
-    initial.setPointSizeF(font.pointSize);
-    initial.setBold(font.bold);
-    initial.setItalic(font.italic);
-    initial.setUnderline(font.underline);
-    initial.setStrikeOut(font.strikeout);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
-    if (!ok) return false;
-    font.family = f.family();
-    font.pointSize = f.pointSizeF();
-    font.bold = f.bold();
-    font.italic = f.italic();
-    font.underline = f.underline();
-    font.strikeout = f.strikeOut();
+    QFont initial;
+    ApplyFontChoice(font, initial);
+
+    // The font dialog of the toolkit has no colour: it sits in a dialog of
+    // ours beside a colour button, so a font and its colour are one choice.
+    QDialog dlg(parentWindow());
+    dlg.setWindowTitle(QObject::tr("Font"));
+    auto* picker = new QFontDialog(&dlg);
+    picker->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    picker->setWindowFlags(Qt::Widget);
+    picker->setCurrentFont(initial);
+    QColor color = programColor(font.color);
+    auto* colorButton = new QPushButton(QObject::tr("&Color..."), &dlg);
+    const auto showColor = [colorButton, &color] {
+        QPixmap swatch(24, 14);
+        swatch.fill(color);
+        colorButton->setIcon(QIcon(swatch));
+    };
+    showColor();
+    QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
+        const QColor c = QColorDialog::getColor(color, &dlg);
+        if (c.isValid()) color = c;
+        showColor();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(colorButton);
+    row->addStretch(1);
+    row->addWidget(buttons);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addWidget(picker);
+    layout->addLayout(row);
+    if (dlg.exec() != QDialog::Accepted) return false;
+
+    const QString preset = font.family;
+    font = FontChoiceOf(picker->currentFont());
+    // The classic family stays named as it was when its stand-in is kept.
+    if (FontFamilies(preset).constFirst().compare(font.family, Qt::CaseInsensitive) == 0) font.family = preset;
+    font.color = rgbOf(color);
     return true;
 }
 
 bool GuiPrompts::colorDialog(uint32_t& rgb) {
-    const QColor c = QColorDialog::getColor(QColor::fromRgb(rgb), parentWindow());
+    const QColor c = QColorDialog::getColor(programColor(rgb), parentWindow());
     if (!c.isValid()) return false;
-    rgb = c.rgb() & 0xFFFFFFu;
+    rgb = rgbOf(c);
     return true;
 }
 

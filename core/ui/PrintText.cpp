@@ -16,6 +16,7 @@
 namespace {
 
 std::function<PrintTargets()> g_probe;
+std::function<std::unique_ptr<PrintTarget>(const PrintRequest&)> g_targetFactory;
 PrintRequest g_current;
 
 constexpr int kPrinterError = 482;
@@ -187,6 +188,31 @@ bool PrintTextOn(const QString& Text, PrintTarget& target) {
     return false;
 }
 
+std::unique_ptr<PrintTarget> NewPrintTarget(const PrintRequest& request) {
+    if (g_targetFactory) return g_targetFactory(request);
+    if (toFile(request)) return std::make_unique<PdfTarget>(request);
+    return std::make_unique<PrinterTarget>(request);
+}
+
+void SetPrintTargetFactory(std::function<std::unique_ptr<PrintTarget>(const PrintRequest&)> factory) {
+    g_targetFactory = std::move(factory);
+}
+
+bool PrintPageOn(PrintTarget& target, const std::function<void(QPainter&, const QRectF&)>& draw) {
+    QPainter* painter = target.Begin();
+    bool ok = painter != nullptr;
+    if (ok) {
+        painter->save();
+        draw(*painter, target.PrintableArea());
+        painter->restore();
+        ok = painter->isActive();
+    }
+    if (ok && target.End()) return true;
+    if (painter) target.Abort();
+    reportFailure(target.ErrorNumber(), target.ErrorDescription());
+    return false;
+}
+
 void PrintText(const QString& Text, int16_t Preview, int16_t* PageCount, float Zoom, PreviewPages* preview) {
     if (Preview != 0) {
         QPrinter printer(QPrinter::HighResolution);
@@ -196,13 +222,8 @@ void PrintText(const QString& Text, int16_t Preview, int16_t* PageCount, float Z
         if (PageCount) *PageCount = static_cast<int16_t>(pages.PageCount());
         return;
     }
-    if (toFile(g_current)) {
-        PdfTarget target(g_current);
-        PrintTextOn(Text, target);
-    } else {
-        PrinterTarget target(g_current);
-        PrintTextOn(Text, target);
-    }
+    const std::unique_ptr<PrintTarget> target = NewPrintTarget(g_current);
+    PrintTextOn(Text, *target);
 }
 
 void PrintTextCommand(const std::function<QString()>& buildText) {

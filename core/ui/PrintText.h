@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/Prompt.h"
 #include "core/draw/TextPages.h"
@@ -73,3 +74,13 @@ public:
 // Prints the pages of text on target; false (the message shown, the
 // document abandoned) on a failure.
 bool PrintTextOn(const QString& Text, PrintTarget& target);
+
+// A new document on the printer the request names, or in its PDF file when
+// it names one. Tests replace the factory (nullptr restores it).
+std::unique_ptr<PrintTarget> NewPrintTarget(const PrintRequest& request);
+void SetPrintTargetFactory(std::function<std::unique_ptr<PrintTarget>(const PrintRequest&)> factory);
+// One page as one document: draw paints it on the painter, whose origin is
+// the printable area's top-left corner (printable gives that area's size
+// in the painter's device coordinates). A failure shows "Error <n> during
+// printing: <description>" and abandons the document (false).
+bool PrintPageOn(PrintTarget& target, const std::function<void(QPainter&, const QRectF& printable)>& draw);

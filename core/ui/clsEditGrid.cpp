@@ -10,6 +10,8 @@
 
 #include "core/Format.h"
 #include "core/Units.h"
+#include "core/ui/GridSupport.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/Twips.h"
 
 namespace {
@@ -18,8 +20,8 @@ constexpr int kHeaderRowTwips = 430;
 constexpr int kNumberColTwips = 500;
 constexpr int kScrollAllowanceTwips = 280;
 
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
+constexpr int kEnter = kKeyEnter;
+constexpr int kEscape = kKeyEscape;
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
 constexpr int kUp = 38;
@@ -33,19 +35,6 @@ int keyCode(const QKeyEvent* e) {
     case Qt::Key_Down: return kDown;
     default: return 0;
     }
-}
-
-// The character a key press types, as a key-press event reports it; 0 for
-// keys that type nothing (arrows, shortcuts with Ctrl or Alt).
-int keyAscii(const QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return kEnter;
-    if (e->key() == Qt::Key_Escape) return kEscape;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    const QChar c = t.at(0);
-    if (c == QLatin1Char('\b') || c.isPrint()) return c.unicode();
-    return 0;
 }
 
 int shiftState(const QKeyEvent* e) {
@@ -175,22 +164,11 @@ void clsEditGrid::SetCurrentCell(int row, int col) {
     m_grid->setCurrentCell(row - 1, col - 1, QItemSelectionModel::ClearAndSelect);
 }
 
-void clsEditGrid::Select(int row, int col, int rowSel, int colSel) {
-    m_grid->setCurrentCell(row - 1, col - 1, QItemSelectionModel::NoUpdate);
-    m_grid->clearSelection();
-    m_grid->setRangeSelected(QTableWidgetSelectionRange(std::min(row, rowSel) - 1, std::min(col, colSel) - 1,
-                                                        std::max(row, rowSel) - 1, std::max(col, colSel) - 1),
-                             true);
-}
+void clsEditGrid::Select(int row, int col, int rowSel, int colSel) { SelectBlock(m_grid, row, col, rowSel, colSel); }
 
 clsEditGrid::Block clsEditGrid::selection() const {
-    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
-    const int r = Row(), c = Col();
-    for (const QTableWidgetSelectionRange& s : ranges) {
-        if (r - 1 >= s.topRow() && r - 1 <= s.bottomRow() && c - 1 >= s.leftColumn() && c - 1 <= s.rightColumn())
-            return {s.topRow() + 1, s.leftColumn() + 1, s.bottomRow() + 1, s.rightColumn() + 1};
-    }
-    return {r, c, r, c};
+    const GridBlock b = SelectedBlock(m_grid);
+    return {b.top, b.left, b.bottom, b.right};
 }
 
 void clsEditGrid::renumber() {
@@ -244,10 +222,7 @@ void clsEditGrid::EditCell(int KeyAscii) {
     m_text->raise();
     m_text->setFocus();
     if (KeyAscii != 0 && KeyAscii != kEnter) {
-        const QString typed(QChar(static_cast<char16_t>(KeyAscii)));
-        const int key = KeyAscii == 8 ? Qt::Key_Backspace : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(m_text, &press);
+        TypeInto(m_text, KeyAscii);
     }
 }
 
@@ -305,20 +280,24 @@ void clsEditGrid::NextCell() {
 
 void clsEditGrid::ArrayToGrid(int16_t Col, int16_t nval, std::span<const float> gval, std::optional<int16_t> Units) {
     const int n = std::clamp<int>(nval, 0, std::min<int>(Rows() - 1, static_cast<int>(gval.size())));
+    if (Col < 1 || Col >= Cols()) return;
     for (int i = 0; i < n; ++i) {
         const double v = Units ? ToUserUnits(gval[i], *Units) : gval[i];
-        SetTextMatrix(i + 1, Col, FormatValue(v));
+        const QString text = FormatValue(v);
+        SetTextMatrix(i + 1, Col, text);
+        SetCellNumber(m_grid->item(i, Col - 1), gval[i], text, Units.value_or(kNoUnits));
     }
     for (int r = n + 1; r < Rows(); ++r) SetTextMatrix(r, Col, QString());
 }
 
 void clsEditGrid::GridToArray(int16_t Col, int16_t& nval, std::span<float> gval, std::optional<int16_t> unitsi) const {
-    const int16_t kind = unitsi.value_or(0);
+    const int16_t kind = unitsi.value_or(kNoUnits);
     nval = 0;
+    if (Col < 1 || Col >= Cols()) return;
     for (int r = 1; r < Rows(); ++r) {
         if (rowBlank(r, true)) continue;
         if (nval >= static_cast<int>(gval.size())) break;
-        gval[nval++] = FromUserUnits(LeadingNumber(TextMatrix(r, Col)), kind);
+        gval[nval++] = CellNumber(m_grid->item(r - 1, Col - 1), kind);
     }
 }
 
@@ -364,7 +343,7 @@ bool clsEditGrid::eventFilter(QObject* watched, QEvent* event) {
             GridKeyDown(code, shiftState(e));
             if (code == 0) return true;
         }
-        if (const int ascii = keyAscii(e)) {
+        if (const int ascii = TypedKeyAscii(e)) {
             GridKeyPress(ascii);
             return true;
         }
@@ -382,7 +361,7 @@ bool clsEditGrid::eventFilter(QObject* watched, QEvent* event) {
                 TextKeyDown(code, shiftState(e));
                 return true;
             }
-            int ascii = keyAscii(e);
+            int ascii = TypedKeyAscii(e);
             if (ascii == kEnter || ascii == kEscape) {
                 TextKeyPress(ascii);
                 return true;

@@ -50,11 +50,13 @@ public:
 
     // Rows 1 .. nval of column Col get FormatValue of gval[0 .. nval-1]
     // (converted to display units when Units is given); the rows below are
-    // blanked.
+    // blanked. Each cell keeps its value (core/ui/NumberBox.h): read back
+    // unedited it gives that value, not the value of its rounded text.
     void ArrayToGrid(int16_t Col, int16_t nval, std::span<const float> gval, std::optional<int16_t> Units = {});
-    // Reads column Col of every row that has text in an editable column,
-    // by the leading-number rule and converted from display units when
-    // unitsi is given. nval is the number of values written (at most
+    // Reads column Col of every row that has text in an editable column:
+    // the value a cell was filled with while its text is unchanged, else
+    // its text by the leading-number rule, converted from display units
+    // when unitsi is given. nval is the number of values written (at most
     // gval.size()).
     void GridToArray(int16_t Col, int16_t& nval, std::span<float> gval, std::optional<int16_t> unitsi = {}) const;
     void ClearAll();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/ui/NumberBox.h"
+
 bool FormCopyTarget::setText(const QString& box, const QString& text) {
     if (!m_form) return false;
     if (auto* edit = m_form->findChild<QLineEdit*>(box)) {
@@ -15,6 +17,15 @@ bool FormCopyTarget::setText(const QString& box, const QString& text) {
         return true;
     }
     return false;
+}
+
+bool FormCopyTarget::setNumber(const QString& box, float held, int16_t kind, const QString& text) {
+    if (!m_form) return false;
+    if (auto* edit = m_form->findChild<QLineEdit*>(box)) {
+        ShowNumberAs(edit, held, text, kind);
+        return true;
+    }
+    return setText(box, text);
 }
 
 bool FormCopyTarget::selectEntry(const QString& list, int index) {

@@ -12,6 +12,8 @@ class FormCopyTarget final : public CopyTarget {
 public:
     explicit FormCopyTarget(QWidget* form) : m_form(form) {}
     bool setText(const QString& box, const QString& text) override;
+    // A text box keeps held (core/ui/NumberBox.h); a caption shows text.
+    bool setNumber(const QString& box, float held, int16_t kind, const QString& text) override;
     bool selectEntry(const QString& list, int index) override;
     std::optional<QString> text(const QString& box) const override;
 

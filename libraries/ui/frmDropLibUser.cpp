@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <vector>
 
+#include "core/DistStats.h"
 #include "core/Format.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
@@ -116,17 +117,9 @@ void frmDropLibUser::ShowEntry() {
 }
 
 void frmDropLibUser::ShowDistStats() {
-    lblVMD->clear();
-    lblRelSpan->clear();
-    int32_t n = std::clamp<int32_t>(m_numDrop, 0, kMaxDropClasses);
-    if (n == 0) return;
-    // Copies, so nothing the engine does reaches the entry shown.
-    std::vector<float> diam(m_diam.begin(), m_diam.begin() + n), frac(m_frac.begin(), m_frac.begin() + n);
-    int32_t mode = 0;
-    float dv05 = -1, span = -1, dv01 = -1, dv09 = -1, pct141 = -1, drift = -1;
-    Engine().tqdsrn(&mode, &n, diam.data(), frac.data(), &dv05, &span, &dv01, &dv09, &pct141, &drift);
-    if (dv05 >= 0) lblVMD->setText(FormatValue(dv05));
-    if (span >= 0) lblRelSpan->setText(FormatValue(span));
+    const DistStatistics s = DistStats(std::clamp<int>(m_numDrop, 0, kMaxDropClasses), m_diam.data(), m_frac.data());
+    lblVMD->setText(DistStatText(s.Dv05));
+    lblRelSpan->setText(DistStatText(s.RelSpan));
 }
 
 int16_t SelectUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std::span<float> frac,

@@ -16,21 +16,19 @@
 #include "core/Units.h"
 #include "core/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 namespace {
 
 // A box holds a number of the unit kind (0: none) in the display units.
-void showValue(QLineEdit* box, float field, int16_t kind) {
-    box->setText(FormatValue(kind != 0 ? ToUserUnits(field, kind) : field));
-}
+void showValue(QLineEdit* box, float field, int16_t kind) { ShowNumber(box, field, kind); }
 
 // A disabled or empty box leaves its field as it was.
 void storeValue(const QLineEdit* box, float& field, int16_t kind) {
     if (!box->isEnabled() || box->text().trimmed().isEmpty()) return;
-    const double n = LeadingNumber(box->text());
-    field = kind != 0 ? FromUserUnits(n, kind) : static_cast<float>(n);
+    field = BoxNumber(box, kind);
 }
 
 // A check box shows a non-zero field as checked. It changes the field only

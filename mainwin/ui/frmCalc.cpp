@@ -24,6 +24,7 @@
 #include "core/ui/ListItems.h"
 #include "core/ui/ProgressBox.h"
 #include "core/ui/Twips.h"
+#include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "core/draw/Fonts.h"
 
@@ -42,13 +43,6 @@ constexpr int kMessageHeight = 2775;
 constexpr int kStatusHeight = 1575;
 constexpr int kButtonWidth = 855;
 constexpr int kButtonHeight = 375;
-
-// The hourglass for as long as a run lasts, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QFont CalcStatFont() {
     return NamedFont(QStringLiteral("Courier New"), 8.25);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -19,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class RegressionTabs;
+enum class ToolboxTool;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -52,8 +54,18 @@ public:
 
     // Menu visibility by the scenario's tier.
     void UpdateMenus();
-    // The viewer items of the View menu by the tier and application method.
+    // The View menu's items by the tier, application method and nozzle
+    // layout: the viewers, and each plot when it is offered for the scenario.
     void UpdateViewMenu();
+    // The drop size submenus; true when any of their plots is offered.
+    bool UpdateDropSizeMenu();
+    // The Initial submenu's items for the nozzle-type slots in use, made
+    // anew each time (each item's data is its plot code as decimal text).
+    void BuildInitialDropSizeMenu();
+    // The spray block submenu; true when either of its plots is offered.
+    bool UpdateSprayBlockMenu();
+    // The Toolbox items shown for the scenario's tier, method and input mode.
+    void UpdateToolboxMenu();
     void UpdateFileMenu();
     // Enables the commands that may run now: none that would change the
     // scenario or its results while a calculation runs, and no editor
@@ -63,6 +75,19 @@ public:
     // Stores the swath width box again (the Run command does so before a
     // model run).
     void txtSwathWidth_Change();
+
+    // The Toolbox menu's commands: each makes its checks (the calculation
+    // the tool needs, offered above tier 1; the Gaussian note; the multiple
+    // application library) and opens the tool's window when it has one.
+    // Spray Block Details and Curve Fit open nothing.
+    void ShowDepositionAssessment();
+    void ShowSprayBlockStatistics();
+    void ShowStreamAssessment();
+    void ShowMultipleApplication();
+    void ShowTrajectoryDetails();
+    void ShowSprayBlockDetails();
+    void ShowGaussianExtension();
+    void ShowCurveFit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +100,12 @@ private:
     // The viewers, print, preferences and About commands and the Advanced
     // and Stability buttons.
     void BuildViewerCommands();
+    // The plots of the View menu.
+    void BuildPlotCommands();
+    QAction* AddPlotItem(QMenu* menu, const char* name, const QString& caption, uint32_t code);
+    QMenu* AddSubmenu(QMenu* menu, const char* name, const QString& caption);
+    QAction* AddDropSizeItem(std::vector<QAction*>& items, const char* name, const QString& caption, QAction* before);
+    void mnuView_Click();
     QWidget* BuildModelTab();
     QGroupBox* BuildTitleFrame();
     QGroupBox* BuildMethodFrame();
@@ -133,6 +164,16 @@ private:
     void mnuHelpContents_Click();
     void mnuTOLMEXHelp_Click();
     void mnuVARNOLTHelp_Click();
+
+    // Toolbox menu (frmMainToolbox.cpp).
+    void BuildToolboxMenu();
+    // Opening the menu: the items enabled by the calculation state.
+    void mnuToolbox_Click();
+    // The calculation a tool needs, offered when needed holds above tier 1;
+    // false when the tool is not to open.
+    bool ToolCalculationGate(bool needed);
+    // The tool's window, when it has one.
+    void OpenToolWindow(ToolboxTool tool);
     // The closing sequence; false when the user cancelled.
     bool QueryUnload();
     // The text box that has the focus, or nullptr.
@@ -239,6 +280,33 @@ private:
     QAction* mnuInputSummary = nullptr;
     QAction* mnuViewNumerics = nullptr;
     QAction* mnuViewCalcLog = nullptr;
+    QAction* mnuSepView1 = nullptr;
+    QMenu* mnuViewDropDist = nullptr;
+    QMenu* mnuViewINDSD = nullptr;
+    std::vector<QAction*> mnuDSDinc;
+    std::vector<QAction*> mnuDSDcumul;
+    QMenu* mnuViewDWDSD = nullptr;
+    QMenu* mnuViewFXDSD = nullptr;
+    QMenu* mnuViewSBDSD = nullptr;
+    QMenu* mnuViewCNDSD = nullptr;
+    QMenu* mnuViewPTDSD = nullptr;
+    QAction* mnuViewSetVel = nullptr;
+    QAction* mnuViewDepos = nullptr;
+    QAction* mnuViewNumberDep = nullptr;
+    QAction* mnuViewTransport = nullptr;
+    QAction* mnuViewConc = nullptr;
+    QAction* mnuViewLay = nullptr;
+    QAction* mnuViewCOV = nullptr;
+    QAction* mnuViewMeanDep = nullptr;
+    QAction* mnuViewFAloft = nullptr;
+    QMenu* mnuViewSB = nullptr;
+    QAction* mnuViewSBDep = nullptr;
+    QAction* mnuViewSBArea = nullptr;
+    QAction* mnuViewCANDep = nullptr;
+    QAction* mnuViewTimeACC = nullptr;
+    QAction* mnuViewDistACC = nullptr;
+    QAction* mnuViewHgtACC = nullptr;
+    QAction* mnuViewTotACC = nullptr;
     QAction* mnuRunRun = nullptr;
     QAction* mnuRunRevert = nullptr;
     QAction* mnuRunEmpirical = nullptr;
@@ -249,4 +317,12 @@ private:
     QAction* mnuAboutVarnolt = nullptr;
     QAction* mnuTOLMEXHelp = nullptr;
     QAction* mnuVARNOLTHelp = nullptr;
+    QAction* mnuTBDeposAssess = nullptr;
+    QAction* mnuTBSBStats = nullptr;
+    QAction* mnuTBStream = nullptr;
+    QAction* mnuTBMultiApp = nullptr;
+    QAction* mnuTBTrajDetails = nullptr;
+    QAction* mnuTBSprayBlockDetails = nullptr;
+    QAction* mnuTBGaussian = nullptr;
+    QAction* mnuTBCurveFit = nullptr;
 };

@@ -71,8 +71,7 @@ void frmMain::BuildMenus() {
     AddSeparator(mnuEdit, "mnuSepEdit1");
     mnuPrefs = AddItem(mnuEdit, "mnuPrefs", tr("&Preferences..."));
 
-    // The plots of the View menu and the tools of the Toolbox arrive with
-    // their windows; the Toolbox stays disabled until then.
+    // The plots of the View menu arrive with their windows.
     mnuView = addMenu("mnuView", tr("&View"));
 
     mnuRun = addMenu("mnuRun", tr("&Run"));
@@ -83,7 +82,7 @@ void frmMain::BuildMenus() {
     mnuBatch = AddItem(mnuRun, "mnuBatch", tr("&Batch Operations..."));
 
     mnuToolbox = addMenu("mnuToolbox", tr("&Toolbox"));
-    mnuToolbox->menuAction()->setEnabled(false);
+    BuildToolboxMenu();
 
     mnuHelp = addMenu("mnuHelp", tr("&Help"));
     mnuHelpContents = AddItem(mnuHelp, "mnuHelpContents", tr("&Contents"));
@@ -129,6 +128,7 @@ void frmMain::UpdateMenus() {
     mnuRun->menuAction()->setVisible(UD.Tier != 1);
     UpdateFileMenu();
     UpdateViewMenu();
+    UpdateToolboxMenu();
 }
 
 void frmMain::UpdateFileMenu() {

@@ -1,8 +1,11 @@
-// The main window: the viewers of the View menu, the print, preferences and
-// About commands, and the Advanced and Stability buttons of the model tab.
+// The main window: the viewers and plots of the View menu, the print,
+// preferences and About commands, and the Advanced and Stability buttons of
+// the model tab.
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 
+#include "core/NozzleLayoutGen.h"
 #include "core/Preferences.h"
 #include "core/Prompt.h"
 #include "core/UserData.h"
@@ -18,6 +21,8 @@
 #include "mainwin/ui/frmPrefs.h"
 #include "mainwin/ui/frmStability.h"
 #include "results/InputSummary.h"
+#include "results/PlotCodes.h"
+#include "results/ui/frmPlot.h"
 #include "results/ui/frmPrintPreview.h"
 
 namespace {
@@ -34,6 +39,21 @@ public:
 private:
     QWidget* m_window;
 };
+
+// The initial distributions of the nozzle-type slots 1 to 3, and of all
+// slots together.
+constexpr uint32_t kInitialIncremental[3] = {0x8011DF01, 0x8011DC02, 0x8011DC03};
+constexpr uint32_t kInitialCumulative[3] = {0x8011DF05, 0x8011DC06, 0x8011DC07};
+constexpr uint32_t kInitialIncrementalAll = 0x8012DC00;
+constexpr uint32_t kInitialCumulativeAll = 0x8012DC04;
+
+bool Available(uint32_t code) { return PlotAvailable(MakePlotCode(code)); }
+
+// An item's plot code as the decimal text of the signed value.
+QString CodeTag(uint32_t code) { return QString::number(MakePlotCode(code)); }
+
+// Whether the plot of an item is offered for the scenario.
+bool Offered(const QAction* item) { return PlotAvailable(item->data().toString().toInt()); }
 
 }  // namespace
 
@@ -70,6 +90,8 @@ void frmMain::BuildViewerCommands() {
     connect(mnuAboutVarnolt, &QAction::triggered, this, [this] { frmAboutVarnolt::Show(this); });
     for (QAction* item : {mnuPrintPreview, mnuPrint, mnuPrefs, mnuAbout, mnuAboutVarnolt}) item->setEnabled(true);
 
+    BuildPlotCommands();
+
     m_launchers[cmdEditAdvanced] = [this] {
         Hourglass busy(this);
         frmAdvanced::Show(this);
@@ -86,7 +108,153 @@ void frmMain::BuildViewerCommands() {
     };
 }
 
+// ---------------------------------------------------------------------------
+// Plots
+
+QMenu* frmMain::AddSubmenu(QMenu* menu, const char* name, const QString& caption) {
+    QMenu* submenu = menu->addMenu(caption);
+    submenu->setObjectName(QLatin1String(name));
+    submenu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("Item"));
+    return submenu;
+}
+
+QAction* frmMain::AddPlotItem(QMenu* menu, const char* name, const QString& caption, uint32_t code) {
+    QAction* item = AddItem(menu, name, caption);
+    item->setData(CodeTag(code));
+    connect(item, &QAction::triggered, this, [code] { ShowPlot(MakePlotCode(code)); });
+    return item;
+}
+
+QAction* frmMain::AddDropSizeItem(std::vector<QAction*>& items, const char* name, const QString& caption,
+                                  QAction* before) {
+    auto* item = new QAction(caption, mnuViewINDSD);
+    item->setObjectName(QLatin1String(name) + QLatin1Char('_') + QString::number(items.size()));
+    mnuViewINDSD->insertAction(before, item);
+    connect(item, &QAction::triggered, this, [item] { ShowPlot(item->data().toString().toInt()); });
+    items.push_back(item);
+    return item;
+}
+
+void frmMain::BuildPlotCommands() {
+    mnuSepView1 = AddSeparator(mnuView, "mnuSepView1");
+    mnuViewDropDist = AddSubmenu(mnuView, "mnuViewDropDist", tr("Drop &Size Distribution"));
+    mnuViewINDSD = AddSubmenu(mnuViewDropDist, "mnuViewINDSD", tr("&Initial"));
+    AddDropSizeItem(mnuDSDinc, "mnuDSDinc", tr("&Incremental"), nullptr);
+    AddDropSizeItem(mnuDSDcumul, "mnuDSDcumul", tr("&Cumulative"), nullptr);
+    const auto pair = [this](const char* name, const QString& caption, const char* inc, uint32_t incCode,
+                             const char* cumul, uint32_t cumulCode) {
+        QMenu* submenu = AddSubmenu(mnuViewDropDist, name, caption);
+        AddPlotItem(submenu, inc, tr("&Incremental"), incCode);
+        AddPlotItem(submenu, cumul, tr("&Cumulative"), cumulCode);
+        return submenu;
+    };
+    mnuViewDWDSD = pair("mnuViewDWDSD", tr("&Downwind"), "mnuDWDSDinc", 0x8021DC0F, "mnuDWDSDcumul", 0x8021DC10);
+    mnuViewFXDSD = pair("mnuViewFXDSD", tr("&Transport Aloft"), "mnuFXDSDinc", 0x8021DC11, "mnuFXDSDcumul", 0x8021DC12);
+    mnuViewSBDSD = pair("mnuViewSBDSD", tr("&Spray Block"), "mnuSBDSDinc", 0x80219C25, "mnuSBDSDcumul", 0x80219C26);
+    mnuViewCNDSD = pair("mnuViewCNDSD", tr("&Canopy"), "mnuCNDSDinc", 0x80219C27, "mnuCNDSDcumul", 0x80219C28);
+    mnuViewPTDSD = pair("mnuViewPTDSD", tr("&Point"), "mnuPTDSDinc", 0x80219C3B, "mnuPTDSDcumul", 0x80219C3C);
+
+    mnuViewSetVel = AddPlotItem(mnuView, "mnuViewSetVel", tr("Settling Velocit&y"), 0x80129C13);
+    mnuViewDepos = AddPlotItem(mnuView, "mnuViewDepos", tr("&Deposition"), 0x8021FF08);
+    mnuViewNumberDep = AddPlotItem(mnuView, "mnuViewNumberDep", tr("&Number Deposition"), 0x80219C3D);
+    mnuViewTransport = AddPlotItem(mnuView, "mnuViewTransport", tr("&Transport Aloft"), 0x8021DE0A);
+    mnuViewConc = AddPlotItem(mnuView, "mnuViewConc", tr("&1 Hour Average Concentration"), 0x8021DE0B);
+    mnuViewLay = AddPlotItem(mnuView, "mnuViewLay", tr("Application &Layout"), 0x80219C1F);
+    mnuViewCOV = AddPlotItem(mnuView, "mnuViewCOV", tr("&Coefficient of Variation"), 0x8021DC0C);
+    mnuViewMeanDep = AddPlotItem(mnuView, "mnuViewMeanDep", tr("&Mean Deposition"), 0x8021DC0E);
+    mnuViewFAloft = AddPlotItem(mnuView, "mnuViewFAloft", tr("&Fraction Aloft"), 0x8021DC0D);
+    mnuViewSB = AddSubmenu(mnuView, "mnuViewSB", tr("Spray &Block"));
+    mnuViewSBDep = AddPlotItem(mnuViewSB, "mnuViewSBDep", tr("&Deposition"), 0x80219C29);
+    mnuViewSBArea = AddPlotItem(mnuViewSB, "mnuViewSBArea", tr("&Area Coverage"), 0x80219C2A);
+    mnuViewCANDep = AddPlotItem(mnuView, "mnuViewCANDep", tr("C&anopy Deposition"), 0x80219C2B);
+    mnuViewTimeACC = AddPlotItem(mnuView, "mnuViewTimeACC", tr("&Time Accountancy"), 0x80229E14);
+    mnuViewDistACC = AddPlotItem(mnuView, "mnuViewDistACC", tr("&Distance Accountancy"), 0x80229C20);
+    mnuViewHgtACC = AddPlotItem(mnuView, "mnuViewHgtACC", tr("&Height Accountancy"), 0x80229E19);
+    mnuViewTotACC = AddPlotItem(mnuView, "mnuViewTotACC", tr("T&otal Accountancy"), 0x80259E1D);
+
+    connect(mnuView, &QMenu::aboutToShow, this, &frmMain::mnuView_Click);
+    BuildInitialDropSizeMenu();
+}
+
 void frmMain::UpdateViewMenu() {
     mnuViewNumerics->setVisible(UD.ApplicationMethod != 2);
     mnuViewCalcLog->setVisible(UD.Tier != 1);
+    mnuViewDropDist->menuAction()->setVisible(UpdateDropSizeMenu());
+    // Each plot item by its own code; Transport Aloft is always there.
+    for (QAction* item : {mnuViewSetVel, mnuViewDepos, mnuViewNumberDep, mnuViewConc, mnuViewLay, mnuViewCOV,
+                          mnuViewMeanDep, mnuViewFAloft})
+        item->setVisible(Offered(item));
+    mnuViewSB->menuAction()->setVisible(UpdateSprayBlockMenu());
+    for (QAction* item : {mnuViewCANDep, mnuViewTimeACC, mnuViewDistACC, mnuViewHgtACC, mnuViewTotACC})
+        item->setVisible(Offered(item));
+}
+
+bool frmMain::UpdateDropSizeMenu() {
+    const uint32_t offered[] = {kInitialIncrementalAll, kInitialIncremental[0], kInitialIncremental[1],
+                                kInitialIncremental[2], 0x8021DC0F, 0x8021DC11, 0x80219C25, 0x80219C27, 0x80219C3B};
+    const bool any = std::any_of(std::begin(offered), std::end(offered), Available);
+    if (any) {
+        mnuViewINDSD->menuAction()->setVisible(Available(kInitialIncremental[0]) || Available(kInitialIncremental[1]) ||
+                                               Available(kInitialIncremental[2]) || Available(kInitialIncrementalAll));
+        // Each submenu by its incremental plot, its first item.
+        for (QMenu* submenu : {mnuViewDWDSD, mnuViewFXDSD, mnuViewSBDSD, mnuViewCNDSD, mnuViewPTDSD})
+            submenu->menuAction()->setVisible(Offered(submenu->actions().constFirst()));
+    }
+    if (Available(kInitialIncrementalAll)) BuildInitialDropSizeMenu();
+    return any;
+}
+
+bool frmMain::UpdateSprayBlockMenu() {
+    const bool any = Offered(mnuViewSBDep) || Offered(mnuViewSBArea);
+    if (any) {
+        mnuViewSBDep->setVisible(Offered(mnuViewSBDep));
+        mnuViewSBArea->setVisible(Offered(mnuViewSBArea));
+    }
+    return any;
+}
+
+void frmMain::BuildInitialDropSizeMenu() {
+    for (std::vector<QAction*>* items : {&mnuDSDinc, &mnuDSDcumul}) {
+        for (size_t k = 1; k < items->size(); ++k) delete (*items)[k];
+        items->resize(1);
+    }
+    QAction* inc = mnuDSDinc[0];
+    QAction* cumul = mnuDSDcumul[0];
+    inc->setText(tr("&Incremental"));
+    inc->setData(CodeTag(kInitialIncremental[0]));
+    cumul->setText(tr("&Cumulative"));
+    cumul->setData(CodeTag(kInitialCumulative[0]));
+    if (UD.Tier != 3) return;
+
+    const int16_t used = CountNozzleTypesUsed(UD);
+    if (used == 1) {
+        for (int16_t slot = 0; slot < 3; ++slot) {
+            if (!NozzleTypeUsed(UD, slot)) continue;
+            inc->setData(CodeTag(kInitialIncremental[slot]));
+            cumul->setData(CodeTag(kInitialCumulative[slot]));
+        }
+    } else if (used > 1) {
+        inc->setText(tr("&Incremental - All"));
+        inc->setData(CodeTag(kInitialIncrementalAll));
+        cumul->setText(tr("&Cumulative - All"));
+        cumul->setData(CodeTag(kInitialCumulativeAll));
+        for (int16_t slot = 0; slot < 3; ++slot) {
+            if (!NozzleTypeUsed(UD, slot)) continue;
+            const QString number = QString::number(slot + 1);
+            AddDropSizeItem(mnuDSDinc, "mnuDSDinc", tr("Incremental - DSD &") + number + tr(" only"), cumul)
+                ->setData(CodeTag(kInitialIncremental[slot]));
+            AddDropSizeItem(mnuDSDcumul, "mnuDSDcumul", tr("Cumulative - DSD &") + number + tr(" only"), nullptr)
+                ->setData(CodeTag(kInitialCumulative[slot]));
+        }
+    }
+}
+
+// Each opening of the menu follows the scenario as it is now.
+void frmMain::mnuView_Click() {
+    // Transport aloft and the concentration need an absolute swath
+    // displacement.
+    const bool absolute = UD.Control.SwathDispType != 1;
+    mnuViewConc->setEnabled(absolute);
+    mnuViewTransport->setEnabled(absolute);
+    BuildInitialDropSizeMenu();
 }

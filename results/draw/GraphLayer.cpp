@@ -273,6 +273,8 @@ bool IgnoredOnLogAxis(float x, float y) {
 
 QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
+int32_t RgbOfColor(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
+
 GraphSurface::GraphSurface(QPainter& painter, Kind kind, QColor background)
     : m_painter(painter), m_kind(kind), m_background(background) {
     if (QPaintDevice* d = painter.device()) {

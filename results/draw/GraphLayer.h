@@ -32,6 +32,8 @@ class QPainter;
 // A 32-bit RGB value with red in the low byte as a colour; the high byte
 // is ignored.
 QColor ColorFromRgb(int32_t rgb);
+// The inverse: a colour as such a value.
+int32_t RgbOfColor(const QColor& color);
 
 // The output object of the layer: a QPainter's device seen in twips of that
 // device (its logical resolution gives the twips per pixel: a 96-dpi image

@@ -252,6 +252,18 @@ void PlotSetFont(const PlotFont& font, QFont& targetFont, QColor& targetColor, b
         targetColor = ColorFromRgb(font.Color);
 }
 
+PlotFont PlotFontOf(const QFont& font, const QColor& color) {
+    PlotFont f;
+    f.Name = FontFamilyName(font);
+    f.Size = static_cast<float>(font.pointSizeF());
+    f.Bold = font.bold() ? -1 : 0;
+    f.Italic = font.italic() ? -1 : 0;
+    f.Underline = font.underline() ? -1 : 0;
+    f.Strikethru = font.strikeOut() ? -1 : 0;
+    f.Color = RgbOfColor(color);
+    return f;
+}
+
 void PlotSetFont(const PlotFont& font, GraphSurface& target) {
     QFont f = target.Font();
     QColor c = target.ForeColor();

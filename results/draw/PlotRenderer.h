@@ -95,3 +95,6 @@ void PrintLabel(GraphSurface& out, const PlotTitleBox& label);
 // Families are drawn through their metric-compatible substitutes.
 void PlotSetFont(const PlotFont& font, QFont& targetFont, QColor& targetColor, bool printer = false);
 void PlotSetFont(const PlotFont& font, GraphSurface& target);
+// A font and colour read back as a plot font: the family by the name it was
+// set by (see FontFamilyName), flags -1 or 0, Transparent 0.
+PlotFont PlotFontOf(const QFont& font, const QColor& color);

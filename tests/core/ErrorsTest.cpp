@@ -132,3 +132,25 @@ TEST(ShowUnexpectedErrorTest, AnswersAndWhatTheyDo) {
     EXPECT_EQ(ended, 1);
     SetEndProgramHook(nullptr);
 }
+
+TEST(ErrorsTest, AHandlerThatFailsShowsTheChainAndEndsClean) {
+    CreateErrors();
+    QStringList reports;
+    SetErrorPresenter([&](const clsErrors& errors) { reports << errors.ErrorReport(); });
+    bool after = false;
+    RunHandler(QStringLiteral("cmdOK_Click"), QStringLiteral("frmX"), [&] {
+        try {
+            throw RuntimeError(11, QStringLiteral("tolmex"), QStringLiteral("Division by zero"));
+        } catch (const std::exception& e) {
+            Errors().Append(e, QStringLiteral("Inner"), QStringLiteral("frmX"), QString(), nullptr);
+            Errors().RaiseError();
+        }
+        after = true;
+    });
+    RunHandler(QStringLiteral("cmdCancel_Click"), QStringLiteral("frmX"), [] {});
+    SetErrorPresenter(nullptr);
+    EXPECT_FALSE(after);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("    frmX:Inner\r\n    frmX:cmdOK_Click\r\n"))) << reports[0].toStdString();
+    EXPECT_EQ(Errors().Count(), 0);
+}

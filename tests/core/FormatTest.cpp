@@ -60,6 +60,17 @@ TEST(LeadingNumberTest, Cases) {
     EXPECT_TRUE(std::isinf(LeadingNumber(QStringLiteral("1e999"))));
 }
 
+// A box "holds a number" only when nothing but the number is in it.
+TEST(IsNumericTest, Cases) {
+    struct Case { const char* text; bool numeric; };
+    const Case cases[] = {
+        {"12", true}, {"  -5 ", true}, {"\t0", true}, {"+4.25", true}, {"3.", true}, {"-.5", true},
+        {"1.5E3", true}, {"2e-2", true}, {"", false}, {"   ", false}, {"abc", false}, {"12abc", false},
+        {".", false}, {"-", false}, {"1 2", false}, {"1,5", false}, {"1.5E", false}, {"3.4.5", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
+}
+
 TEST(TruncateTextTest, Cases) {
     struct Case { const char* text; int16_t max; const char* result; };
     const Case cases[] = {

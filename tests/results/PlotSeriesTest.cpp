@@ -14,9 +14,8 @@
 #include "engine/EngineApi.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotSeries.h"
-#include "support/RunState.h"
+#include "support/DefaultRun.h"
 #include "support/ScriptedPrompts.h"
-#include "support/TempProgramFolder.h"
 
 namespace {
 
@@ -92,33 +91,8 @@ void CountedFun(int32_t* a, float* b, float* c, float* d, float* e, float* f, in
 
 }  // namespace
 
-class PlotSeriesRun : public ::testing::Test {
+class PlotSeriesRun : public DefaultRunTest {
 protected:
-    static void SetUpTestSuite() {
-        s_folder = std::make_unique<TempProgramFolder>();
-        ResetRunState();
-        Prefs.SuppressTier3Warn = -1;
-        s_ran = RunCalculation(0) == -1;
-        s_ud = std::make_unique<UserData>(UD);
-        s_rd = std::make_unique<ResultData>(RD);
-    }
-    static void TearDownTestSuite() {
-        s_ud.reset();
-        s_rd.reset();
-        s_folder.reset();
-    }
-    void SetUp() override {
-        ASSERT_TRUE(s_ran) << "the default scenario did not run";
-        m_system = GetUnitsSystem();
-        UD = *s_ud;
-        RD = *s_rd;
-        Prefs = PreferenceData{};
-    }
-    void TearDown() override {
-        SetUnitsSystem(m_system);
-        SetEngine(nullptr);
-        SetCalculateQuery(nullptr);
-    }
     void UnitPair() {
         Prefs.DepUnitsFraction = 0;
         Prefs.DepUnitsNum = 5;
@@ -133,19 +107,7 @@ protected:
     }
 
     PlotSeriesBuffers out;
-    static std::unique_ptr<TempProgramFolder> s_folder;
-    static std::unique_ptr<UserData> s_ud;
-    static std::unique_ptr<ResultData> s_rd;
-    static bool s_ran;
-
-private:
-    int16_t m_system = 0;
 };
-
-std::unique_ptr<TempProgramFolder> PlotSeriesRun::s_folder;
-std::unique_ptr<UserData> PlotSeriesRun::s_ud;
-std::unique_ptr<ResultData> PlotSeriesRun::s_rd;
-bool PlotSeriesRun::s_ran = false;
 
 TEST_F(PlotSeriesRun, EveryResultCodeFromItsCurveInBothUnitSystemsAndDepositionUnits) {
     // The material the hand-worked factors assume.

@@ -108,14 +108,18 @@ bool ScriptedPrompts::printSetupDialog(PrintRequest& request) {
 
 bool ScriptedPrompts::fontDialog(FontChoice& font) {
     FontAnswer a{};
-    if (!take(a, {QStringLiteral("font"), font.family, {}, MsgButtons::OK, MsgIcon::None, {}})) return false;
+    RecordedPrompt p{QStringLiteral("font"), font.family, {}, MsgButtons::OK, MsgIcon::None, {}};
+    p.font = font;
+    if (!take(a, p)) return false;
     if (a.ok) font = a.font;
     return a.ok;
 }
 
 bool ScriptedPrompts::colorDialog(uint32_t& rgb) {
     ColorAnswer a{};
-    if (!take(a, {QStringLiteral("color"), {}, {}, MsgButtons::OK, MsgIcon::None, {}})) return false;
+    RecordedPrompt p{QStringLiteral("color"), {}, {}, MsgButtons::OK, MsgIcon::None, {}};
+    p.rgb = rgb;
+    if (!take(a, p)) return false;
     if (a.ok) rgb = a.rgb;
     return a.ok;
 }

@@ -20,6 +20,8 @@ struct RecordedPrompt {
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
     FileRequest file;  // the request of a file dialog
+    FontChoice font;   // the font a font dialog started from
+    uint32_t rgb = 0;  // the colour a colour dialog started from
 };
 
 class ScriptedPrompts final : public PromptService {

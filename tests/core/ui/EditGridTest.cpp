@@ -176,20 +176,46 @@ TEST_F(EditGridFixture, ArraysRoundTripWithUnits) {
     m_eg.ArrayToGrid(2, 3, speeds, int16_t(6));
     EXPECT_EQ(column(2, 3), (QStringList{"2.24", "10", "0"}));
 
+    // Unedited cells give back the very numbers they were filled with,
+    // not the values of their rounded texts.
     float back[25] = {};
     int16_t n = -1;
     m_eg.GridToArray(1, n, back, int16_t(2));
     ASSERT_EQ(n, 3);
-    EXPECT_FLOAT_EQ(back[0], float(1.64 / 3.2808));
-    EXPECT_FLOAT_EQ(back[2], float(double(32.81f) / 3.2808));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(back[i], heights[i]) << i;
     m_eg.GridToArray(2, n, back, int16_t(6));
-    EXPECT_FLOAT_EQ(back[1], float(10 * 0.44704));
+    EXPECT_EQ(back[1], 4.4704f);
+
+    // An edited cell is read from its text; so is a cell read with another
+    // unit kind than it was shown with.
+    m_eg.SetCurrentCell(3, 1);
+    QTest::keyClick(m_grid, Qt::Key_3);
+    QTest::keyClicks(m_text, QStringLiteral("3"));
+    QTest::keyClick(m_text, Qt::Key_Return);
+    ASSERT_EQ(m_eg.TextMatrix(3, 1), QStringLiteral("33"));
+    m_eg.GridToArray(1, n, back, int16_t(2));
+    EXPECT_EQ(back[0], heights[0]);
+    EXPECT_FLOAT_EQ(back[2], float(33 / 3.2808));
+    m_eg.GridToArray(2, n, back, int16_t(2));
+    EXPECT_FLOAT_EQ(back[1], float(10 / 3.2808));
+
+    // Opening the editor and leaving it unchanged keeps the number.
+    m_eg.SetCurrentCell(2, 1);
+    m_eg.GridDblClick();
+    QTest::keyClick(m_text, Qt::Key_Return);
+    m_eg.GridToArray(1, n, back, int16_t(2));
+    EXPECT_EQ(back[1], heights[1]);
 
     SetUnitsSystem(1);
-    m_eg.ArrayToGrid(1, 3, heights, int16_t(23));
-    EXPECT_EQ(column(1, 3), (QStringList{"50", "200", "1000"}));
+    const float fine[] = {0.123456f, 2.0f};
+    m_eg.ArrayToGrid(1, 2, fine, int16_t(23));
+    EXPECT_EQ(column(1, 2), (QStringList{"12.35", "200"}));
     m_eg.GridToArray(1, n, back, int16_t(23));
-    EXPECT_FLOAT_EQ(back[1], 2.0f);
+    EXPECT_EQ(back[0], 0.123456f);
+    m_eg.ArrayToGrid(1, 2, fine);
+    EXPECT_EQ(m_eg.TextMatrix(1, 1), QStringLiteral("0.1235"));
+    m_eg.GridToArray(1, n, back);
+    EXPECT_EQ(back[0], 0.123456f);
 }
 
 TEST_F(EditGridFixture, GridToArraySkipsBlankRows) {

@@ -89,7 +89,7 @@ TEST_F(AdvancedTest, OkStoresTypedValuesAndMarksTheScenario) {
     }
     EXPECT_EQ(AppState.DataChanged, -1);
     EXPECT_EQ(RD.Valid, 0);
-    EXPECT_EQ(UD.Control.MaxComputeTime, held.Control.MaxComputeTime);
+    EXPECT_TRUE(UD == held);  // the pressure typed in inches has more digits than its display
     EXPECT_EQ(UD.Control.SwathOffset, 1);
 
     // Cancel touches nothing.

@@ -1,0 +1,65 @@
+#include "core/ui/NumberBox.h"
+
+#include <QLineEdit>
+#include <QTableWidgetItem>
+#include <QVariant>
+
+#include "core/Units.h"
+
+namespace {
+
+const char* const kHeldValue = "heldNumber";
+const char* const kHeldText = "heldNumberText";
+const char* const kHeldKind = "heldNumberKind";
+
+constexpr int kValueRole = Qt::UserRole + 101;
+constexpr int kTextRole = Qt::UserRole + 102;
+constexpr int kKindRole = Qt::UserRole + 103;
+
+QString Shown(float held, int16_t kind) { return FormatValue(kind == kNoUnits ? held : ToUserUnits(held, kind)); }
+
+std::optional<float> Held(const QVariant& value, const QVariant& text, const QVariant& kind,
+                          const QString& current, int16_t wanted) {
+    if (!value.isValid() || text.toString() != current || kind.toInt() != wanted) return std::nullopt;
+    return value.toFloat();
+}
+
+}  // namespace
+
+void ShowNumber(QLineEdit* box, float held, int16_t kind) { ShowNumberAs(box, held, Shown(held, kind), kind); }
+
+void ShowNumberAs(QLineEdit* box, float held, const QString& text, int16_t kind) {
+    box->setProperty(kHeldValue, held);
+    box->setProperty(kHeldText, text);
+    box->setProperty(kHeldKind, int(kind));
+    box->setText(text);
+}
+
+float BoxNumber(const QLineEdit* box, int16_t kind) {
+    if (auto held = Held(box->property(kHeldValue), box->property(kHeldText), box->property(kHeldKind), box->text(),
+                         kind))
+        return *held;
+    return TypedValue(box->text(), kind);
+}
+
+bool BoxEdited(const QLineEdit* box) {
+    return !box->property(kHeldValue).isValid() || box->property(kHeldText).toString() != box->text();
+}
+
+void SetCellNumber(QTableWidgetItem* item, float held, const QString& text, int16_t kind) {
+    item->setText(text);
+    item->setData(kValueRole, held);
+    item->setData(kTextRole, text);
+    item->setData(kKindRole, int(kind));
+}
+
+std::optional<float> HeldCellNumber(const QTableWidgetItem* item, int16_t kind) {
+    if (!item) return std::nullopt;
+    return Held(item->data(kValueRole), item->data(kTextRole), item->data(kKindRole), item->text(), kind);
+}
+
+float CellNumber(const QTableWidgetItem* item, int16_t kind) {
+    if (!item) return 0;
+    if (auto held = HeldCellNumber(item, kind)) return *held;
+    return TypedValue(item->text(), kind);
+}

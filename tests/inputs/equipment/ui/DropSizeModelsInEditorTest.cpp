@@ -1,0 +1,243 @@
+// The drop size editor with its own model windows: the Parametric command,
+// the nozzle-model dialog and the rotary atomizer dialog, driven through
+// their controls as the user meets them.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
+
+#include "core/AppState.h"
+#include "core/Format.h"
+#include "engine/EngineApi.h"
+#include "inputs/equipment/ui/DropDistFixture.h"
+
+namespace {
+
+// The scripted model answers: a sequence of (status, text, category,
+// count) for tqvosk and tqrot alike.
+struct Reply {
+    int32_t status;
+    const char* text = "";
+    int32_t category = -1;
+    int32_t count = 0;
+};
+std::vector<Reply> g_replies;
+size_t g_calls = 0;
+
+void Answer(int32_t* category, int32_t* count, float* diameters, float* fractions, int32_t* status, float* limits,
+            char* text, int32_t* textLength) {
+    const Reply& r = g_replies[std::min(g_calls++, g_replies.size() - 1)];
+    *status = r.status;
+    std::fill(limits, limits + 3, 0.0f);
+    std::memset(text, ' ', 40);
+    std::memcpy(text, r.text, std::strlen(r.text));
+    *textLength = static_cast<int32_t>(std::strlen(r.text));
+    *category = r.category;
+    *count = r.count;
+    for (int k = 0; k < r.count; ++k) {
+        diameters[k] = 25.0f * (k + 1);
+        fractions[k] = 1.0f / r.count;
+    }
+}
+
+void ScriptedModel(uint8_t*, int32_t*, int32_t* state, int32_t* category, int32_t* count, float* diameters,
+                   float* fractions, int32_t* status, float* limits, char* text, int32_t* textLength) {
+    Answer(category, count, diameters, fractions, status, limits, text, textLength);
+    ++*state;
+}
+
+QAbstractButton* Press(QWidget* w, const char* name) {
+    auto* b = Child<QAbstractButton>(w, QLatin1String(name));
+    b->click();
+    return b;
+}
+
+}  // namespace
+
+class DropModelsInEditorTest : public DropDistTest {
+protected:
+    void SetUp() override {
+        DropDistTest::SetUp();
+        SetDropSizeModelWindows(StandardDropSizeModelWindows());
+        library.addARSNozzle(0, QStringLiteral("Listed Nozzle"), 0, QStringLiteral("Orifice:"), QString(), {4, 8}, 2,
+                             1, QStringLiteral("Nozzle Angle:"), QString(), {0, 45}, 2);
+        m_buffer = VoskModelBuffer;
+    }
+    void TearDown() override {
+        SetEngine(nullptr);
+        VoskModelBuffer = m_buffer;
+        DropDistTest::TearDown();
+    }
+    void UseScriptedModels(std::vector<Reply> replies) {
+        m_fake = LinkedEngine();
+        m_fake.tqvosk = &ScriptedModel;
+        m_fake.tqrot = &ScriptedModel;
+        SetEngine(&m_fake);
+        g_replies = std::move(replies);
+        g_calls = 0;
+    }
+
+private:
+    EngineApi m_fake{};
+    VoskModelData m_buffer;
+};
+
+TEST_F(DropModelsInEditorTest, TheModelSourcesAndParametricAreAlive) {
+    auto form = Open();
+    for (int i : {5, 6}) EXPECT_TRUE(Option(form.get(), i)->isEnabled()) << i;
+    EXPECT_TRUE(Button(form.get(), "cmdParametric")->isEnabled());
+}
+
+// Parametric replaces the grid and keeps the name and the user's source.
+TEST_F(DropModelsInEditorTest, ParametricFillsTheGrid) {
+    UD.Tier = 3;
+    auto form = Open();
+    const QStringList before = Column(form.get(), 1, 3);
+
+    WhenModal([](QWidget* d) { Press(d, "cmdCancel"); });
+    Press(form.get(), "cmdParametric");
+    EXPECT_EQ(Column(form.get(), 1, 3), before);
+
+    WhenModal([](QWidget* d) {
+        Child<QLineEdit>(d, QStringLiteral("txtVMD"))->setText(QStringLiteral("300"));
+        Child<QLineEdit>(d, QStringLiteral("txtRelSpan"))->setText(QStringLiteral("1.1"));
+        Press(d, "optSprayType_2");
+        Press(d, "cmdOK");
+    });
+    Press(form.get(), "cmdParametric");
+    EXPECT_NE(Column(form.get(), 1, 3), before);
+    EXPECT_FALSE(form->Grid()->TextMatrix(20, 1).isEmpty()) << "the fitted distribution has many classes";
+    EXPECT_NEAR(LeadingNumber(Text(form.get(), "lblVMD")), 300, 3);
+    EXPECT_NEAR(LeadingNumber(Text(form.get(), "lblRelSpan")), 1.1, 0.011);
+    EXPECT_EQ(Text(form.get(), "txtName"), QStringLiteral("Mine"));
+    EXPECT_EQ(Checked(form.get()), 2);
+    SaveScreenshot(form.get(), "drop-size-editor-parametric.png");
+}
+
+// A classification brings the category and its name; classes leave the
+// name; a failed run leaves the editor as it was.
+TEST_F(DropModelsInEditorTest, TheNozzleModelAnswersIntoTheEditor) {
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;
+        bool confirmed;
+        const char* nameAfter;
+        QStringList diameters;
+    };
+    const Case cases[] = {
+        {"classification", {{0, "", 1}}, true, "Fine", {"50", "100", "200", "400", ""}},
+        {"distribution", {{0, "", -1, 2}}, true, "Mine", {"25", "50", "", "", ""}},
+        {"failed run, then Cancel", {{4, "No spectrum"}}, false, "Mine", {"101.23", "202.35", "404.57", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseScriptedModels(c.replies);
+        if (!c.confirmed) Script().answer(MsgResult::OK);
+        auto form = Open();
+        WhenModal([&c](QWidget* d) {
+            Press(d, "cmdOK");
+            if (!c.confirmed) {
+                EXPECT_TRUE(d->isVisible()) << "the dialog stays for another try";
+                Press(d, "cmdCancel");
+            }
+        });
+        Option(form.get(), 5)->click();
+        EXPECT_EQ(Checked(form.get()), c.confirmed ? 5 : 2);
+        EXPECT_EQ(Text(form.get(), "txtName"), QLatin1String(c.nameAfter));
+        EXPECT_EQ(Column(form.get(), 1, 5), c.diameters);
+        if (!c.confirmed) {
+            EXPECT_EQ(Script().texts(), QStringList{"Error! No spectrum"});
+        }
+        Script().reset();
+    }
+}
+
+// The rotary dialog's answer reaches the grid; the editor's Cancel leaves
+// the scenario's rotary inputs as they were.
+TEST_F(DropModelsInEditorTest, TheRotaryDialogAnswersIntoTheEditor) {
+    UD.RotaryAtomizer[0].AtomizerIndex = 1;
+    UD.RotaryAtomizer[0].SprayMaterialIndex = 3;
+    UD.RotaryAtomizer[0].BladeAngle = 30;
+    UD.RotaryAtomizer[0].BladeRPM = 0;
+    UD.RotaryAtomizer[0].DropDistributionType = 1;
+    UD.Nozzles.NumNozzles = 4;
+    UD.SprayMaterial.RateUnits = 1;
+    UD.SprayMaterial.SprayVolumeRate = 20;
+    const UserData before = UD;
+    UseScriptedModels({{5, "Rotation rate estimated at 8500 rpm"}, {0, "", -1, 3}});
+    Script().answer(MsgResult::OK);
+
+    auto form = Open();
+    WhenModal([](QWidget* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtFlowRate"))->text(), QStringLiteral("5"));
+        EXPECT_TRUE(Child<QLineEdit>(d, QStringLiteral("txtBladeRPM"))->text().isEmpty());
+        Child<QLineEdit>(d, QStringLiteral("txtBladeAngle"))->setText(QStringLiteral("40"));
+        SaveScreenshot(d, "rotary-atomizer-from-editor.png");
+        Press(d, "cmdOK");
+    });
+    Option(form.get(), 6)->click();
+    EXPECT_EQ(Script().texts(), QStringList{"Rotation rate estimated at 8500 rpm"});
+    EXPECT_EQ(Checked(form.get()), 6);
+    EXPECT_EQ(Column(form.get(), 1, 4), (QStringList{"25", "50", "75", ""}));
+    EXPECT_EQ(Text(form.get(), "txtName"), QStringLiteral("Mine"));
+    EXPECT_EQ(form->RotaryWorking.BladeAngle, 40.0f);
+    EXPECT_EQ(form->RotaryWorking.Flowrate, 5.0f);
+
+    Press(form.get(), "cmdCancel");
+    EXPECT_TRUE(UD == before);
+}
+
+// An answer the dialog does not know ends the run; Cancel then gives the
+// editor its former source back.
+TEST_F(DropModelsInEditorTest, AnUnknownRotaryStatusEndsTheRun) {
+    UseScriptedModels({{7, "What?"}});
+    Script().answer(MsgResult::OK);
+    UD.RotaryAtomizer[0].BladeAngle = 30;
+    auto form = Open();
+    WhenModal([](QWidget* d) {
+        Press(d, "cmdOK");
+        EXPECT_TRUE(d->isVisible());
+        Press(d, "cmdCancel");
+    });
+    Option(form.get(), 6)->click();
+    EXPECT_EQ(Script().texts(), QStringList{"Unexpected error level from tqrot."});
+    EXPECT_EQ(Checked(form.get()), 2);
+    EXPECT_EQ(Column(form.get(), 1, 2), (QStringList{"101.23", "202.35"}));
+}
+
+// The shipped library and engine: a nozzle at the centre of its model's
+// ranges is classified, and the category's classes and name fill the
+// editor.
+TEST_F(DropModelsInEditorTest, TheShippedNozzleModelClassifies) {
+    const QString previous = AppState.LibraryPath;
+    AppState.LibraryPath = TempProgramFolder::BuildFolder() + QStringLiteral("/tolmex.db");
+    UseUnits(0);
+    UD.Tier = 3;
+    UD.Aircraft.TypSpeed = 67.056f;  // 150 mph
+    VoskModelData& model = UD.VoskModel[0];
+    model = VoskModelData{};
+    model.NozzleIndex = 0;
+    model.Orifice = 15;
+    model.NozzleAngle = 45;
+    model.Pressure = 4.13685f;  // 60 psi
+    {
+        auto form = Open();
+        WhenModal([](QWidget* d) {
+            EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cboOrifice"))->currentText(), QStringLiteral("15.000"));
+            SaveScreenshot(d, "drop-vosk.png");
+            Press(d, "cmdOK");
+        });
+        Option(form.get(), 5)->click();
+        EXPECT_EQ(Checked(form.get()), 5);
+        EXPECT_FALSE(Text(form.get(), "txtName").isEmpty());
+        EXPECT_NE(Text(form.get(), "txtName"), QStringLiteral("Mine"));
+        EXPECT_FALSE(form->Grid()->TextMatrix(10, 1).isEmpty());
+        SaveScreenshot(form.get(), "drop-size-editor-nozzle-model.png");
+        Press(form.get(), "cmdOK");
+    }
+    EXPECT_EQ(UD.DSD[0].Source, 5);
+    EXPECT_EQ(UD.VoskModel[0].NameLength, 20);  // "CP-11TT 40° Flat Fan"
+    AppState.LibraryPath = previous;
+}

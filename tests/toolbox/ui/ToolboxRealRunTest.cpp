@@ -1,0 +1,134 @@
+// The deposition assessment and spray block statistics windows on a run of
+// the default scenario through the linked engine; their screenshots.
+#include <QApplication>
+#include <QDir>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+#include "core/AppState.h"
+#include "core/Format.h"
+#include "core/Preferences.h"
+#include "core/ResultData.h"
+#include "core/Units.h"
+#include "core/UserData.h"
+#include "mainwin/ui/frmCalc.h"
+#include "results/PlotData.h"
+#include "support/RunState.h"
+#include "support/ScenarioFixture.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempProgramFolder.h"
+#include "support/Widgets.h"
+#include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBSBStats.h"
+
+namespace {
+
+class ToolboxOnARun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<TempProgramFolder>();
+        ResetRunState();
+        Prefs.SuppressTier3Warn = -1;
+        s_ran = RunCalculation(0) == -1;
+        s_ud = std::make_unique<UserData>(UD);
+        s_rd = std::make_unique<ResultData>(RD);
+    }
+    static void TearDownTestSuite() {
+        s_ud.reset();
+        s_rd.reset();
+        s_folder.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_ran) << "the default scenario did not run";
+        ASSERT_GT(s_rd->Deposition.Count, 10);
+        m_system = GetUnitsSystem();
+        UD = *s_ud;
+        RD = *s_rd;
+        Prefs = PreferenceData{};
+        Prefs.Units = 1;
+        SetUnitsSystem(1);
+        ToolboxPlotData = ToolboxSeriesData{};
+    }
+    void TearDown() override {
+        ToolboxPlotData = ToolboxSeriesData{};
+        SetUnitsSystem(m_system);
+    }
+    template <class Form>
+    std::unique_ptr<Form> Shown() {
+        auto form = std::make_unique<Form>();
+        if constexpr (std::is_same_v<Form, frmTBDeposAssess>)
+            form->LoadDeposition(RD.Deposition.Count, RD.Deposition.X.constData(), RD.Deposition.Y.constData());
+        form->show();
+        const Form* f = form.get();
+        EXPECT_TRUE(WaitFor([f] { return f->RecalcNeeded() == 0; }));
+        QApplication::processEvents();
+        return form;
+    }
+    static QString Text(const QWidget* w, int i) { return Child<QLineEdit>(w, QStringLiteral("txtCalc_%1").arg(i))->text(); }
+
+    static inline std::unique_ptr<TempProgramFolder> s_folder;
+    static inline std::unique_ptr<UserData> s_ud;
+    static inline std::unique_ptr<ResultData> s_rd;
+    static inline bool s_ran = false;
+    int16_t m_system = 0;
+};
+
+// The value of a curve at x, linear between its points.
+double At(const ResultCurve& c, double x) {
+    for (int i = 1; i < c.Count; ++i)
+        if (c.X[i] >= x) return c.Y[i - 1] + (c.Y[i] - c.Y[i - 1]) * (x - c.X[i - 1]) / (c.X[i] - c.X[i - 1]);
+    return c.Y[c.Count - 1];
+}
+
+}  // namespace
+
+TEST_F(ToolboxOnARun, TheDefaultPondFollowsTheRunsPondCurve) {
+    Prefs.DepUnitsFraction = 1;
+    ASSERT_GT(RD.PondIntegratedDeposition.Count, 10);
+    auto w = Shown<frmTBDeposAssess>();
+    const double pond0 = RD.PondIntegratedDeposition.Y[0];
+    EXPECT_NEAR(LeadingNumber(Text(w.get(), 1)), pond0, 0.01 * pond0);
+    // The averaged curve against the run's, where both have points.
+    const ToolboxSeriesData& d = ToolboxPlotData;
+    ASSERT_GT(d.NPts[0], 10);
+    const double end = RD.PondIntegratedDeposition.X[RD.PondIntegratedDeposition.Count - 1];
+    for (int i = 0; i < d.NPts[0] && d.X[i] <= end; i += std::max(1, d.NPts[0] / 25)) {
+        const double pond = At(RD.PondIntegratedDeposition, d.X[i]);
+        EXPECT_NEAR(d.Y[i], pond, 0.01 * pond + 1e-9) << "at " << d.X[i] << " m";
+    }
+}
+
+TEST_F(ToolboxOnARun, SprayBlockStatisticsOfTheRun) {
+    Prefs.DepUnitsFraction = 1;
+    auto w = Shown<frmTBSBStats>();
+    const double width = LeadingNumber(Text(w.get(), 1));
+    const double mean = LeadingNumber(Text(w.get(), 2));
+    EXPECT_GT(width, 0.0);
+    EXPECT_GT(mean, 0.0);
+    // The width found for 0.3, typed back, gives 0.3 again.
+    QLineEdit* box = Child<QLineEdit>(w.get(), QStringLiteral("txtCalc_1"));
+    box->selectAll();
+    box->insert(Text(w.get(), 1));
+    Child<QPushButton>(w.get(), QStringLiteral("cmdCalc"))->click();
+    EXPECT_NEAR(LeadingNumber(Text(w.get(), 0)), 0.3, 0.01);
+}
+
+TEST_F(ToolboxOnARun, Screenshots) {
+    const QString dir = qEnvironmentVariable("TOLMEX_SCREENSHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "TOLMEX_SCREENSHOTS names no folder";
+    QDir().mkpath(dir);
+    // English units, deposition in lbm/ac.
+    Prefs.Units = 0;
+    SetUnitsSystem(0);
+    Prefs.DepUnitsNum = 3;
+    Prefs.DepUnitsDen = 2;
+    auto deposition = Shown<frmTBDeposAssess>();
+    EXPECT_TRUE(deposition->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-deposition-assessment.png"))));
+    auto stats = Shown<frmTBSBStats>();
+    EXPECT_TRUE(stats->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-spray-block-statistics.png"))));
+    std::fprintf(stderr, "%s%s", qPrintable(deposition->BuildDepositionReport()), qPrintable(stats->StatisticsReportText()));
+}
+

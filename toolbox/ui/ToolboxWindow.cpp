@@ -1,0 +1,227 @@
+#include "toolbox/ui/ToolboxWindow.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "core/Preferences.h"
+#include "core/Prompt.h"
+#include "core/UserData.h"
+#include "core/ui/CenterForm.h"
+#include "core/ui/PrintText.h"
+#include "results/ui/frmExportToolbox.h"
+#include "results/ui/frmPlot.h"
+#include "toolbox/ToolboxCommon.h"
+#include "toolbox/ui/frmTBDeposAssess.h"
+
+namespace {
+
+const QColor kInputColour(255, 0, 0);
+
+void SetTextColour(QLineEdit* box, const QColor& colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, colour);
+    box->setPalette(p);
+}
+
+}  // namespace
+
+QWidget* ToolOwner(QWidget* opener) {
+    QWidget* w = opener ? opener->window() : nullptr;
+    while (w && w->parentWidget()) w = w->parentWidget()->window();
+    return w;
+}
+
+ToolboxWindow::ToolboxWindow(const QString& name, const QString& caption, CloseRule rule, QWidget* parent)
+    : QDialog(parent), m_rule(rule) {
+    setObjectName(name);
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(0);
+    connect(m_showTimer, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_justShown) Activated();
+    });
+    setWindowTitle(caption);
+    // A fixed-size dialog: no maximise button, no help button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+QPushButton* ToolboxWindow::AddButton(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// Calc and the gate
+
+void ToolboxWindow::cmdCalc_Click() {
+    if (recalcNeeded == -1) Recalculate();
+}
+
+bool ToolboxWindow::Gate() {
+    if (recalcNeeded == -1) Recalculate();
+    return recalcNeeded == 0;
+}
+
+void ToolboxWindow::Recalculate() {
+    if (m_calculating) return;
+    m_calculating = true;
+    m_justShown = false;
+    // Taken before as well: the calculation's own message box closing
+    // activates the window again meanwhile, which must find nothing new.
+    m_lastState = ActivationState();
+    m_stateKnown = true;
+    Calculate();
+    // The calculation rewrites the boxes in its own format.
+    m_lastState = ActivationState();
+    m_calculating = false;
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+
+QString ToolboxWindow::ActivationState() const {
+    return QStringLiteral("%1|%2|%3|%4|").arg(Prefs.Units).arg(Prefs.DepUnitsFraction).arg(Prefs.DepUnitsNum)
+               .arg(Prefs.DepUnitsDen) + InputState();
+}
+
+void ToolboxWindow::RecalculateOnActivation() {
+    if (!m_justShown && m_stateKnown && ActivationState() == m_lastState) return;
+    Recalculate();
+}
+
+void ToolboxWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    m_justShown = true;
+    // Not every platform activates a window it shows (nor one that stayed
+    // active while hidden): the activation comes at the latest once the
+    // window is up. A timer, not a posted call, so that it also comes while
+    // posted events wait for the code that showed the window.
+    m_showTimer->start();
+}
+
+void ToolboxWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
+}
+
+void ToolboxWindow::Activated() {
+    if (m_activating || m_calculating) return;
+    m_activating = true;
+    Form_Activate();
+    m_activating = false;
+}
+
+// ---------------------------------------------------------------------------
+// Units and input boxes
+
+bool ToolboxWindow::UnitSystemChanged() const { return Prefs.Units != unitsShown; }
+
+void ToolboxWindow::ConvertUnitBox(QLineEdit* box, int16_t kind) const {
+    const QString converted = ConvertTypedValue(box->text(), kind, unitsShown);
+    if (converted != box->text()) box->setText(converted);
+}
+
+void ToolboxWindow::MarkInputBox(std::span<QLineEdit* const> boxes, int input) {
+    EventsOff off(this);
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        if (i == input) {
+            SetTextColour(boxes[i], kInputColour);
+        } else {
+            boxes[i]->clear();
+            SetTextColour(boxes[i], Qt::black);
+        }
+    }
+}
+
+bool ToolboxWindow::IsMarkedInput(const QLineEdit* box) {
+    return box->palette().color(QPalette::Text) == kInputColour;
+}
+
+// ---------------------------------------------------------------------------
+// Plot, export, hand-off, report
+
+void ToolboxWindow::ToolboxPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
+                                const QString& button) {
+    if (!Gate()) return;
+    ShowToolboxPlot(
+        code, seriesTitles, fillSeries,
+        [this] {
+            frmPlot form(this);
+            form.exec();
+        },
+        button + QStringLiteral(",Click"));
+}
+
+void ToolboxWindow::ToolboxExport(PlotCode code, const std::function<void()>& fillSeries) {
+    if (!Gate()) return;
+    if (fillSeries) fillSeries();
+    frmExportToolbox::ShowForPlot(code, this);
+}
+
+void ToolboxWindow::HandOffDeposition(const std::function<CurveView()>& curve) {
+    if (!Gate()) return;
+    const CurveView c = curve();
+    frmTBDeposAssess* form = ToolInstance<frmTBDeposAssess>::Load(this);
+    form->LoadDeposition(c.count, c.x, c.y);
+    form->exec();
+}
+
+void ToolboxWindow::PrintReport(const std::function<QString()>& buildReport) { PrintTextCommand(buildReport); }
+
+// ---------------------------------------------------------------------------
+// Closing
+
+bool ToolboxWindow::QueryExitToolbox() {
+    return MsgBox(QStringLiteral("None of the information generated in the toolbox calculations will be saved on "
+                                 "exit. Exit the toolbox?"),
+                  MsgButtons::OKCancel, MsgIcon::Exclamation) == MsgResult::OK;
+}
+
+void ToolboxWindow::cmdOK_Click() {
+    switch (m_rule) {
+    case CloseRule::Hide:
+        hide();
+        break;
+    case CloseRule::StaleHide:
+        recalcNeeded = -1;
+        hide();
+        break;
+    case CloseRule::StaleClearHide:
+        recalcNeeded = -1;
+        ClearComputed();
+        hide();
+        break;
+    case CloseRule::AskWhenCurrentHide:
+        if (UD.Tier > 1 && recalcNeeded == 0 && !QueryExitToolbox()) return;
+        recalcNeeded = -1;
+        hide();
+        break;
+    case CloseRule::AskWhenResultsUnload:
+        if (HasResults() && !QueryExitToolbox()) return;
+        Unload();
+        break;
+    case CloseRule::Unload:
+        Unload();
+        break;
+    }
+}
+
+void ToolboxWindow::reject() { cmdOK_Click(); }
+
+void ToolboxWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Unload();
+}
+
+void ToolboxWindow::Unload() {
+    // Hiding ends a modal showing; the window goes once its caller is back.
+    QDialog::done(QDialog::Rejected);
+    deleteLater();
+}

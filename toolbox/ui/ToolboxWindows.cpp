@@ -1,0 +1,33 @@
+#include "toolbox/ui/ToolboxWindows.h"
+
+#include <map>
+
+#include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBSBStats.h"
+
+namespace {
+
+ToolboxOpener OwnWindow(ToolboxTool tool) {
+    switch (tool) {
+    case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
+    case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    default: return {};
+    }
+}
+
+std::map<ToolboxTool, ToolboxOpener>& Replaced() {
+    static std::map<ToolboxTool, ToolboxOpener> replaced;
+    return replaced;
+}
+
+}  // namespace
+
+ToolboxOpener ToolWindowOpener(ToolboxTool tool) {
+    const auto r = Replaced().find(tool);
+    return r != Replaced().end() ? r->second : OwnWindow(tool);
+}
+
+void SetToolWindowOpener(ToolboxTool tool, ToolboxOpener opener) {
+    if (opener) Replaced()[tool] = std::move(opener);
+    else Replaced().erase(tool);
+}

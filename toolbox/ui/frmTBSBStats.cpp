@@ -1,0 +1,148 @@
+#include "toolbox/ui/frmTBSBStats.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/Preferences.h"
+#include "core/ResultData.h"
+#include "core/Units.h"
+#include "core/ui/CenterForm.h"
+#include "core/ui/Twips.h"
+#include "core/ui/WaitCursor.h"
+#include "engine/EngineApi.h"
+#include "toolbox/ToolboxCommon.h"
+
+namespace {
+
+const QString kOutOfRange = QStringLiteral("out of range!");
+
+QString Shown(double value) { return value < 0 ? kOutOfRange : FormatValue(value); }
+
+}  // namespace
+
+frmTBSBStats::frmTBSBStats(QWidget* parent)
+    : ToolboxWindow(QStringLiteral("frmTBSBStats"), QStringLiteral("Spray Block Statistics"),
+                    CloseRule::StaleClearHide, parent) {
+    const char* labelNames[3] = {"lblCOV", "lblESW", "lblEMD"};
+    const char* captions[3] = {"COV:", "Effective Swath Width:", "Mean Deposition:"};
+    lblESWUnits = new QLabel(this);
+    lblESWUnits->setObjectName(QStringLiteral("lblESWUnits"));
+    lblEMDUnits = new QLabel(this);
+    lblEMDUnits->setObjectName(QStringLiteral("lblEMDUnits"));
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        lblCalc[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        lblCalc[i]->setObjectName(QLatin1String(labelNames[i]));
+        txtCalc[i] = new QLineEdit(this);
+        txtCalc[i]->setObjectName(QStringLiteral("txtCalc_") + QString::number(i));
+        txtCalc[i]->setFixedWidth(TwipsToPixels(1200));
+        grid->addWidget(lblCalc[i], i, 0, Qt::AlignRight);
+        grid->addWidget(txtCalc[i], i, 1);
+        connect(txtCalc[i], &QLineEdit::textChanged, this, [this, i] { txtCalc_Change(i); });
+    }
+    grid->addWidget(lblESWUnits, 1, 2);
+    grid->addWidget(lblEMDUnits, 2, 2);
+    grid->setColumnMinimumWidth(2, TwipsToPixels(1300));
+
+    cmdPrint = AddButton("cmdPrint", QStringLiteral("&Print"));
+    cmdCalc = AddButton("cmdCalc", QStringLiteral("&Calc"));
+    cmdCalc->setDefault(true);
+    cmdOK = AddButton("cmdOK", QStringLiteral("Clos&e"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addStretch();
+    buttons->addWidget(cmdCalc);
+    buttons->addWidget(cmdOK);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmTBSBStats::cmdPrint_Click);
+    connect(cmdCalc, &QPushButton::clicked, this, &ToolboxWindow::cmdCalc_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &ToolboxWindow::cmdOK_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(TwipsToPixels(120));
+    layout->addLayout(buttons);
+
+    // Load.
+    lblESWUnits->setText(UnitsLabel(2));
+    lblEMDUnits->setText(DepUnitsLabel());
+    setFixedSize(sizeHint().expandedTo(QSize(TwipsToPixels(4800), 0)));
+    CenterForm(this);
+    eventsEnabled = -1;
+    txtCalc[0]->setText(QStringLiteral("0.3"));
+    unitsShown = -1;
+}
+
+void frmTBSBStats::ShowForResults(QWidget* opener) { ToolInstance<frmTBSBStats>::Load(opener)->exec(); }
+
+void frmTBSBStats::txtCalc_Change(int index) {
+    if (eventsEnabled != -1) return;
+    EventsOff off(this);
+    calcInput = static_cast<int16_t>(txtCalc[index]->text().trimmed().isEmpty() ? -1 : index);
+    recalcNeeded = -1;
+    MarkStatisticsInput();
+}
+
+void frmTBSBStats::MarkStatisticsInput() { MarkInputBox(txtCalc, calcInput); }
+
+void frmTBSBStats::Form_Activate() {
+    if (UnitSystemChanged()) {
+        lblESWUnits->setText(UnitsLabel(2));
+        if (unitsShown != -1 && calcInput == 1) ConvertUnitBox(txtCalc[1], 2);
+        unitsShown = Prefs.Units;
+    }
+    lblEMDUnits->setText(DepUnitsLabel());
+    RecalculateOnActivation();
+}
+
+QString frmTBSBStats::InputState() const {
+    // The run's curves: a new run brings a new date and time.
+    QStringList parts{RD.RunDate, RD.RunTime, QString::number(RD.SwathCOV.Count), QString::number(calcInput)};
+    if (calcInput >= 0) parts << txtCalc[calcInput]->text();
+    return parts.join(QLatin1Char('|'));
+}
+
+void frmTBSBStats::CalcSprayBlockStatistics() {
+    WaitCursor wait;
+    // Nothing typed: nothing to find, and the boxes stay empty.
+    if (calcInput != -1) {
+        const float factor = DepUnitsFactor();
+        if (!DepositionFactorUsable(factor)) return;
+        float cov = static_cast<float>(LeadingNumber(txtCalc[0]->text()));
+        float width = FromUserUnits(LeadingNumber(txtCalc[1]->text()), 2);
+        float meanDep = static_cast<float>(LeadingNumber(txtCalc[2]->text()) / factor);
+        // The engine reads as many mean depositions as COV points: only the
+        // widths both curves hold go in.
+        int32_t count = std::min(RD.SwathCOV.Count, RD.MeanDeposition.Count);
+        int32_t input = calcInput;
+        Engine().tqcov(&count, RD.SwathCOV.X.data(), RD.SwathCOV.Y.data(), RD.MeanDeposition.Y.data(), &input, &cov,
+                       &width, &meanDep);
+        EventsOff off(this);
+        if (calcInput != 0) txtCalc[0]->setText(Shown(cov));
+        if (calcInput != 1) txtCalc[1]->setText(width < 0 ? kOutOfRange : FormatValue(ToUserUnits(width, 2)));
+        if (calcInput != 2) txtCalc[2]->setText(meanDep < 0 ? kOutOfRange : FormatValue(double(factor) * meanDep));
+    }
+    eventsEnabled = -1;
+    recalcNeeded = 0;
+}
+
+void frmTBSBStats::cmdPrint_Click() {
+    if (recalcNeeded == -1) Recalculate();
+    PrintReport([this] { return StatisticsReportText(); });
+}
+
+QString frmTBSBStats::StatisticsReportText() const {
+    const QStringList lines{lblCalc[0]->text() + QLatin1Char(' ') + txtCalc[0]->text(),
+                            QString(),
+                            lblCalc[1]->text() + QLatin1Char(' ') + txtCalc[1]->text() + QLatin1Char(' ') +
+                                lblESWUnits->text(),
+                            QString(),
+                            lblCalc[2]->text() + QLatin1Char(' ') + txtCalc[2]->text() + QLatin1Char(' ') +
+                                lblEMDUnits->text()};
+    return ToolboxReport(QStringLiteral("TOLMEX Spray Block Statistics Toolbox"), lines);
+}
