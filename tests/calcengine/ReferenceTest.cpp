@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ReferenceCases.h"
 #include "RunSequence.h"
@@ -35,14 +36,20 @@ void expectWithin(double engine, double reference, double factor, const std::str
 
 // The peer model's figures at 5, 10 and 20 m. The engine holds ten of the
 // fifteen within a factor of 1.5; the rest, the far values of the finer
-// sprays and the coarse spray at 3 m/s from 1 m, within a factor of 3.
+// sprays and the coarse spray at 3 m/s from 1 m, within a factor of 3. A
+// change that lets a close figure go shows here before the table moves.
 TEST(GroundReference, PeerModelOnTheTrialSetUp) {
+    std::vector<std::string> close, far;
     for (const PeerCase& c : peerCases()) {
         const RunOutput& r = trial(c.boomHeight, c.vmd, c.wind);
-        for (size_t i = 0; i < c.percent.size(); ++i)
-            expectWithin(percentAt(r, kPeerDistances[i]), c.percent[i], 3.0,
-                         c.name() + " at " + std::to_string(kPeerDistances[i]) + " m");
+        for (size_t i = 0; i < c.percent.size(); ++i) {
+            const std::string what = c.name() + " at " + std::to_string(kPeerDistances[i]) + " m";
+            const double engine = percentAt(r, kPeerDistances[i]), ratio = engine / c.percent[i];
+            expectWithin(engine, c.percent[i], 3.0, what);
+            (ratio > 1.0 / 1.5 && ratio < 1.5 ? close : far).push_back(what);
+        }
     }
+    EXPECT_GE(close.size(), 10u) << "outside a factor of 1.5: " << ::testing::PrintToString(far);
 }
 
 // Rautmann et al. (2001): the 90th percentiles of many field trials, against
