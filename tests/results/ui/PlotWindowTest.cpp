@@ -164,9 +164,14 @@ TEST_F(PlotWindowTest, SelectorListsThePlotsOfferedInTheirOrder) {
     };
     const Case cases[] = {
         {"tier 1", 1, {0}, {0x8011DF01, 0x8011DF05, 0x8021FF08}},
+        {"tier 1, three slots", 1, {0, 1, 2}, {0x8011DF01, 0x8011DF05, 0x8021FF08}},
         {"tier 2",
          2,
          {0},
+         {0x8011DF01, 0x8011DF05, 0x8021FF08, 0x8021DE0A, 0x8021DE0B, 0x80229E14, 0x80229E19, 0x80259E1D}},
+        {"tier 2, two slots",
+         2,
+         {1, 0},
          {0x8011DF01, 0x8011DF05, 0x8021FF08, 0x8021DE0A, 0x8021DE0B, 0x80229E14, 0x80229E19, 0x80259E1D}},
         {"tier 3, slot 1", 3, {0, 0}, AllBut({0x8012DC00, 0x8011DC02, 0x8011DC03, 0x8012DC04, 0x8011DC06, 0x8011DC07})},
         {"tier 3, slot 2", 3, {1}, AllBut({0x8012DC00, 0x8011DF01, 0x8011DC03, 0x8012DC04, 0x8011DF05, 0x8011DC07})},
