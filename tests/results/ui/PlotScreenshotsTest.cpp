@@ -3,7 +3,6 @@
 // for what it must show, so a blank window fails here.
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,13 +98,9 @@ TEST_F(PlotScreenshots, APrintedPage) {
     Script().answerPrint(true, PrintRequest{1, QString(), pdf});
     Child<QPushButton>(w.get(), QStringLiteral("cmdPrint"))->click();
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess render;
-    const QString png = dir.filePath(QStringLiteral("page"));
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), pdf, png});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    const QImage page(png + QStringLiteral(".png"));
+    const QList<QImage> pages = RenderPdfPages(pdf, 50);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage& page = pages.first();
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(CountColor(page, Qt::black, 80), 200);
     SaveScreenshot(page, "plot-window-printed.png");

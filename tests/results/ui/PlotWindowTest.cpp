@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -669,14 +668,9 @@ TEST_F(PlotWindowTest, APdfFileHoldsOneCopyOfTheWholePlot) {
     ASSERT_TRUE(QFile::exists(pdf));
 
     // One page, drawn whole within it.
-    QProcess render;
-    const QString png = dir.filePath(QStringLiteral("page"));
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"), pdf, png});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    ASSERT_EQ(QDir(dir.path()).entryList({QStringLiteral("page*.png")}).size(), 1);
-    const QImage page(QDir(dir.path()).filePath(QDir(dir.path()).entryList({QStringLiteral("page*.png")}).first()));
+    const QList<QImage> pages = RenderPdfPages(pdf, 48);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage& page = pages.first();
     ASSERT_FALSE(page.isNull());
     const QPoint extent = DarkExtent(page);
     EXPECT_LT(extent.x(), page.width() - 5);
