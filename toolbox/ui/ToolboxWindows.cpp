@@ -3,6 +3,7 @@
 #include <map>
 
 #include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBMultiApp.h"
 #include "toolbox/ui/frmTBSBStats.h"
 
 namespace {
@@ -11,6 +12,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;
     default: return {};
     }
 }
