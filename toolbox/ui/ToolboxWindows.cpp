@@ -4,6 +4,9 @@
 
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
+// Far-field extension and trajectories.
+#include "toolbox/ui/frmTBGaussian.h"
+#include "toolbox/ui/frmTBTrajDetails.h"
 
 namespace {
 
@@ -11,6 +14,9 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    // Far-field extension and trajectories (the curve fit has no menu command).
+    case ToolboxTool::GaussianExtension: return &frmTBGaussian::ShowForResults;
+    case ToolboxTool::TrajectoryDetails: return &frmTBTrajDetails::ShowForResults;
     default: return {};
     }
 }
