@@ -3,6 +3,7 @@
 #include <map>
 
 #include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBMultiApp.h"
 #include "toolbox/ui/frmTBSBStats.h"
 // Far-field extension and trajectories.
 #include "toolbox/ui/frmTBGaussian.h"
@@ -14,6 +15,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;
     // Far-field extension and trajectories (the curve fit has no menu command).
     case ToolboxTool::GaussianExtension: return &frmTBGaussian::ShowForResults;
     case ToolboxTool::TrajectoryDetails: return &frmTBTrajDetails::ShowForResults;
