@@ -4,6 +4,8 @@
 
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
+// Spray block details
+#include "toolbox/ui/frmTBSprayBlockDetails.h"
 
 namespace {
 
@@ -11,6 +13,8 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    // Spray block details: no menu item calls it.
+    case ToolboxTool::SprayBlockDetails: return &frmTBSprayBlockDetails::ShowForScenario;
     default: return {};
     }
 }
