@@ -182,7 +182,7 @@ void frmTBSBDBoundary::ExportTable() { ExportColumns(Units()); }
 
 frmTBSBDReceptors::frmTBSBDReceptors(QWidget* parent)
     : frmTBSBDTable(QStringLiteral("frmTBSBDReceptors"), QStringLiteral("Discrete Receptors"), parent) {
-    grdTable->setMinimumWidth(TwipsToPixels(10800));
+    grdTable->setMinimumWidth(TwipsToPixels(14400));
     setFixedSize(sizeHint());
     CenterForm(this);
 }

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -521,6 +522,15 @@ void frmTBSprayBlockDetails::cmdReceptors_Click() {
                      cboUnitsDen->currentText() + QLatin1Char(')'),
                  false);
     eg.Resize();
+    // The deposition header is the longest: its column takes the width it
+    // needs, the others share the rest.
+    QTableWidget* grid = form.grdTable;
+    const int last = grid->horizontalHeader()->sectionSizeHint(8);
+    const int rest = (grid->width() - grid->verticalHeader()->width() - TwipsToPixels(280) - last) / 8;
+    if (rest > last / 2) {
+        for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, rest);
+        grid->setColumnWidth(8, last);
+    }
     const auto n = static_cast<int16_t>(std::clamp<int32_t>(k.NumReceptors, 0, kSBMaxReceptors));
     const auto& units = frmTBSBDReceptors::Units();
     for (int c = 0; c < 8; ++c) eg.ArrayToGrid(static_cast<int16_t>(c + 1), n, *fields[c], units[c]);

@@ -53,12 +53,17 @@ protected:
         Child<QPushButton>(w.data(), QStringLiteral("cmdCalc"))->click();
         ASSERT_TRUE(w->GridValid());
     }
-    // Plots everything; the plot window's picture into shot.
-    void PlotAll(QImage* shot = nullptr) {
-        for (int i = 0; i < 5; ++i) Child<QCheckBox>(w.data(), QStringLiteral("cbxPlotIncludes_%1").arg(i))->setChecked(true);
+    // Plots everything (the grid when asked); the plot window's picture
+    // into shot.
+    void PlotAll(QImage* shot = nullptr, bool grid = true) {
+        for (int i = 0; i < 5; ++i)
+            Child<QCheckBox>(w.data(), QStringLiteral("cbxPlotIncludes_%1").arg(i))->setChecked(i != 2 || grid);
         WhenModal([shot](QWidget* plot) {
-            QApplication::processEvents();
-            if (shot) *shot = plot->grab().toImage();
+            if (shot) {
+                plot->resize(760, 560);
+                WaitFor([] { return false; }, 300);
+                *shot = plot->grab().toImage();
+            }
             Child<QPushButton>(plot, QStringLiteral("cmdClose"))->click();
         });
         Child<QPushButton>(w.data(), QStringLiteral("cmdPlot"))->click();
@@ -133,6 +138,6 @@ TEST_F(SprayBlockMapTest, Screenshots) {
         Child<QPushButton>(w.data(), QLatin1String(opener))->click();
     }
     QImage map;
-    PlotAll(&map);
+    PlotAll(&map, false);
     EXPECT_TRUE(map.save(QDir(dir).filePath(QStringLiteral("toolbox-spray-block-map.png"))));
 }
