@@ -151,7 +151,12 @@ frmTBSprayBlockDetails::frmTBSprayBlockDetails(QWidget* parent)
     FormLoad();
 }
 
-frmTBSprayBlockDetails::~frmTBSprayBlockDetails() { calcContinue = 0; }
+frmTBSprayBlockDetails::~frmTBSprayBlockDetails() {
+    calcContinue = 0;
+    // Focus moving while the controls go must not run the entry handlers.
+    eventsEnabled = 0;
+    txtFlightDir->removeEventFilter(this);
+}
 
 void frmTBSprayBlockDetails::ShowForScenario(QWidget* opener) {
     ToolInstance<frmTBSprayBlockDetails>::Load(opener)->exec();
