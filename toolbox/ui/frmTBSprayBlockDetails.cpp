@@ -381,6 +381,7 @@ void frmTBSprayBlockDetails::FormLoad() {
 // Input handlers
 
 void frmTBSprayBlockDetails::InvalidateSprayBlockGrid() {
+    ++m_gridEdits;
     gridValid = false;
     plotGeometryValid = false;
     lblDepMax->clear();
@@ -389,6 +390,7 @@ void frmTBSprayBlockDetails::InvalidateSprayBlockGrid() {
 }
 
 void frmTBSprayBlockDetails::InvalidateAreaCoverage() {
+    ++m_areaEdits;
     areaCoverageValid = false;
     lblACArea->clear();
     lblACAmount->clear();
@@ -589,10 +591,13 @@ void frmTBSprayBlockDetails::CalcSprayBlock() {
         calcContinue = -1;
         lblProgress->setText(QStringLiteral("Calculating"));
         ShowCalcProgress(0, 0);
+        const int gridEdits = m_gridEdits, areaEdits = m_areaEdits;
         if (RunCalculation()) {
             plotGeometryValid = false;
-            gridValid = true;
-            areaCoverageValid = true;
+            // An input changed while the run went on (it computed the values
+            // it had been handed): the results shown stay stale.
+            gridValid = m_gridEdits == gridEdits;
+            areaCoverageValid = gridValid && m_areaEdits == areaEdits;
         }
         SetBusy(false);
     }

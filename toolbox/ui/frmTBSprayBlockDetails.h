@@ -164,6 +164,9 @@ private:
     bool m_calculating = false;
     int m_busy = 0;  // calculations and map building under way
     bool m_unloadPending = false;
+    // Counts of the invalidations, to tell an edit made during a run.
+    int m_gridEdits = 0;
+    int m_areaEdits = 0;
 
     // Controls.
     QPushButton* cmdSBBound = nullptr;

@@ -255,6 +255,22 @@ TEST_F(SprayBlockDetailsTest, StopDuringTheClassesEndsSilently) {
     EXPECT_TRUE(w->GridValid());
 }
 
+TEST_F(SprayBlockDetailsTest, AnInputChangedDuringTheRunLeavesTheResultsStale) {
+    Open();
+    sbfake::R().onDrop = [this](int32_t k) {
+        if (k == 2) C<QScrollBar>(QStringLiteral("hscFlightDir"))->setValue(90);
+    };
+    Click(QStringLiteral("cmdCalc"));
+    EXPECT_EQ(sbfake::R().count("tqsend"), 1) << "the run went on";
+    EXPECT_FLOAT_EQ(sbfake::R().direction, 0);
+    EXPECT_FALSE(w->GridValid());
+    EXPECT_FALSE(w->AreaCoverageValid());
+    sbfake::R().onDrop = {};
+    Click(QStringLiteral("cmdCalc"));
+    EXPECT_FLOAT_EQ(sbfake::R().direction, 90);
+    EXPECT_TRUE(w->GridValid());
+}
+
 TEST_F(SprayBlockDetailsTest, ReceptorTypesReachTheEngineRoundedHalfToEven) {
     SprayBlockKeptInputs& k = frmTBSprayBlockDetails::Kept();
     const float typed[] = {2.5f, 3.5f, 0.4f, 1.6f};
