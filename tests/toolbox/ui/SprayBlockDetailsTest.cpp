@@ -328,6 +328,52 @@ TEST_F(SprayBlockDetailsTest, PlotQuestionYesNoAndCancel) {
     EXPECT_EQ(PlotCurves[4].NPts, 1) << "the curves were not rebuilt";
 }
 
+TEST_F(SprayBlockDetailsTest, ShortBoundariesOnTheMap) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> corners;
+        std::vector<std::pair<float, float>> drawn;
+    };
+    const std::vector<Case> cases = {
+        {{{"5", "5"}}, {}},
+        {{{"0", "0"}, {"10", "20"}}, {{0, 0}, {10, 20}, {0, 0}}},
+    };
+    Open();
+    for (int i = 0; i < 5; ++i) C<QCheckBox>(QStringLiteral("cbxPlotIncludes_%1").arg(i))->setChecked(i == 0);
+    for (const Case& c : cases) {
+        SetBlock(c.corners);
+        ClosePlotWhenShown();
+        Click(QStringLiteral("cmdPlot"));
+        ASSERT_EQ(PlotCurves[0].NPts, int(c.drawn.size())) << c.corners.size();
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            EXPECT_FLOAT_EQ(PlotCurves[0].X[i], c.drawn[i].first);
+            EXPECT_FLOAT_EQ(PlotCurves[0].Y[i], c.drawn[i].second);
+            EXPECT_EQ(PlotCurves[0].Pen[i], i == 0 ? kPenMove : kPenDraw);
+        }
+    }
+    EXPECT_TRUE(Script().prompts().isEmpty()) << "no grid wanted, no question";
+}
+
+TEST_F(SprayBlockDetailsTest, KeptInputsSurviveTheWindowAndTheBlockDoesNot) {
+    Open();
+    SetBlock({{"0", "0"}, {"50", "0"}, {"50", "50"}});
+    Type(QStringLiteral("txtFlightDir"), QStringLiteral("135"));
+    w->txtFlightDir_LostFocus();
+    C<QCheckBox>(QStringLiteral("cbxAuto"))->setChecked(false);
+    Type(QStringLiteral("txtContourLevel_2"), QStringLiteral("0.5"));
+    Click(QStringLiteral("cmdCalc"));
+    Script().answer(MsgResult::OK);
+    Click(QStringLiteral("cmdOK"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w.isNull());
+    Open();
+    EXPECT_EQ(Text(QStringLiteral("txtFlightDir")), QStringLiteral("135"));
+    EXPECT_EQ(C<QScrollBar>(QStringLiteral("hscFlightDir"))->value(), 135);
+    EXPECT_EQ(Text(QStringLiteral("txtContourLevel_0")), QStringLiteral("0.5")) << "the level moved to the front";
+    EXPECT_TRUE(C<QCheckBox>(QStringLiteral("cbxAuto"))->isChecked());
+    EXPECT_EQ(w->NumBlockCorners(), 4);
+    EXPECT_FALSE(w->GridValid());
+}
+
 TEST_F(SprayBlockDetailsTest, EditedContourIsTracedFromTheStoredGrid) {
     Open();
     Click(QStringLiteral("cmdCalc"));
