@@ -3,6 +3,7 @@
 #include <map>
 
 #include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBMultiApp.h"
 #include "toolbox/ui/frmTBSBStats.h"
 // Spray block details
 #include "toolbox/ui/frmTBSprayBlockDetails.h"
@@ -15,6 +16,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
     // Spray block details: no menu item calls it.
     case ToolboxTool::SprayBlockDetails: return &frmTBSprayBlockDetails::ShowForScenario;
+    case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;
     default: return {};
     }
 }
