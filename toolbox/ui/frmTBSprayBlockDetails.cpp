@@ -838,7 +838,7 @@ void frmTBSprayBlockDetails::cmdPlot_Click() {
     }
     if (!plotGeometryValid) BuildPlotGeometry();
     ++m_busy;
-    ShowPlot(kSprayBlockDetailsPlot);
+    ::ShowPlot(kSprayBlockDetailsPlot);
     --m_busy;
     restore();
     UnloadWhenIdle();
