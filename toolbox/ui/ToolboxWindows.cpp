@@ -4,6 +4,7 @@
 
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
+#include "toolbox/ui/frmTBStream.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    case ToolboxTool::StreamAssessment: return &frmTBStream::ShowForResults;
     default: return {};
     }
 }
