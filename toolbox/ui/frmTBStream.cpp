@@ -196,7 +196,7 @@ frmTBStream::frmTBStream(QWidget* parent)
         auto* label = new QLabel(QString::fromLatin1(row.label), fraGeometry);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setMaximumWidth(TwipsToPixels(2800));
+        label->setMaximumWidth(TwipsToPixels(4200));
         geometryGrid->addWidget(label, r, 0);
         geometryGrid->addWidget(row.value, r, 1);
         geometryGrid->addWidget(row.units, r, 2);
