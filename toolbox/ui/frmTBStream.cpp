@@ -483,7 +483,6 @@ int16_t frmTBStream::HandleStreamStatus(const CalcMessage& message) {
 }
 
 void frmTBStream::CalcStreamAssessment() {
-    WaitCursor wait;
     float sprayLine = FromUserUnits(LeadingNumber(txtSprayLine->text()), 2);
     float turnTime = static_cast<float>(LeadingNumber(txtTurnTime->text()));
     float width = FromUserUnits(LeadingNumber(txtStreamWidth->text()), 2);
@@ -563,13 +562,17 @@ void frmTBStream::CalcStreamAssessment() {
         message.Status = -1;
         message.TextLength = 0;
         EngineImage image = ToEngineImage(UD);
-        Engine().tqstrm(image.data(), &count, x.data(), y.data(), aux.data(), &mode, &given, &width, &depth, &zero,
-                        &distance, &flow, &sprayLine, &turnTime, &ripFact, &decay, &recharge, control.data(),
-                        &units, &continueState, single.data(), &out.curveCount, out.curveValue.data(),
-                        out.curveDischarge.data(), pointCounts.data(), ToolboxPlotData.X.data(),
-                        ToolboxPlotData.Y.data(), &out.initialCount, out.initialTime.data(),
-                        out.initialDistance.data(), out.initialConc.data(), &message.Status,
-                        message.Limits.data(), message.textBuffer(), &message.TextLength);
+        {
+            // Not over the messages that follow.
+            WaitCursor wait;
+            Engine().tqstrm(image.data(), &count, x.data(), y.data(), aux.data(), &mode, &given, &width, &depth, &zero,
+                            &distance, &flow, &sprayLine, &turnTime, &ripFact, &decay, &recharge, control.data(),
+                            &units, &continueState, single.data(), &out.curveCount, out.curveValue.data(),
+                            out.curveDischarge.data(), pointCounts.data(), ToolboxPlotData.X.data(),
+                            ToolboxPlotData.Y.data(), &out.initialCount, out.initialTime.data(),
+                            out.initialDistance.data(), out.initialConc.data(), &message.Status,
+                            message.Limits.data(), message.textBuffer(), &message.TextLength);
+        }
         FromEngineImage(image, UD);
         switch (HandleStreamStatus(message)) {
         case 0: done = true; break;
