@@ -16,6 +16,7 @@
 #include "core/UserData.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
+#include "results/PlotSettings.h"
 #include "support/RunState.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -51,9 +52,12 @@ protected:
         Prefs.Units = 1;
         SetUnitsSystem(1);
         ToolboxPlotData = ToolboxSeriesData{};
+        m_settings = CurrentPlotSettings;
+        DefaultPlotSettings(CurrentPlotSettings);
     }
     void TearDown() override {
         ToolboxPlotData = ToolboxSeriesData{};
+        CurrentPlotSettings = m_settings;
         SetUnitsSystem(m_system);
     }
     template <class Form>
@@ -74,6 +78,7 @@ protected:
     static inline std::unique_ptr<ResultData> s_rd;
     static inline bool s_ran = false;
     int16_t m_system = 0;
+    PlotSettings m_settings;
 };
 
 // The value of a curve at x, linear between its points.
@@ -127,6 +132,15 @@ TEST_F(ToolboxOnARun, Screenshots) {
     Prefs.DepUnitsDen = 2;
     auto deposition = Shown<frmTBDeposAssess>();
     EXPECT_TRUE(deposition->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-deposition-assessment.png"))));
+    bool plotted = false;
+    WhenModal([&](QWidget* plot) {
+        plotted = plot->objectName() == QStringLiteral("frmPlot");
+        QApplication::processEvents();
+        EXPECT_TRUE(plot->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-deposition-assessment-plot.png"))));
+        static_cast<QDialog*>(plot)->reject();
+    });
+    Child<QPushButton>(deposition.get(), QStringLiteral("cmdPlot"))->click();
+    EXPECT_TRUE(plotted);
     auto stats = Shown<frmTBSBStats>();
     EXPECT_TRUE(stats->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-spray-block-statistics.png"))));
     std::fprintf(stderr, "%s%s", qPrintable(deposition->BuildDepositionReport()), qPrintable(stats->StatisticsReportText()));

@@ -131,8 +131,11 @@ TEST_F(ToolboxWindowTest, CloseFollowsTheToolsRule) {
         EXPECT_EQ(Script().texts().size(), c.asks ? 2 : 0) << i;
         EXPECT_FALSE(t->isVisible()) << i;
         EXPECT_EQ(t->cleared, c.clears ? 1 : 0) << i;
-        if (c.staleAfter) EXPECT_EQ(t->RecalcNeeded(), -1) << i;
-        else if (c.current) EXPECT_EQ(t->RecalcNeeded(), 0) << i;
+        if (c.staleAfter) {
+            EXPECT_EQ(t->RecalcNeeded(), -1) << i;
+        } else if (c.current) {
+            EXPECT_EQ(t->RecalcNeeded(), 0) << i;
+        }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(t.isNull(), c.unloads) << i;
         delete t.data();
