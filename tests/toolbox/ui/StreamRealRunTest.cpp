@@ -18,6 +18,7 @@
 #include "core/UserData.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
+#include "results/PlotSettings.h"
 #include "support/RunState.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
@@ -52,6 +53,8 @@ protected:
         Prefs.Units = 1;
         SetUnitsSystem(1);
         ToolboxPlotData = ToolboxSeriesData{};
+        m_settings = CurrentPlotSettings;
+        DefaultPlotSettings(CurrentPlotSettings);
         w = std::make_unique<frmTBStream>();
         w->show();
         QApplication::processEvents();
@@ -59,6 +62,7 @@ protected:
     void TearDown() override {
         w.reset();
         ToolboxPlotData = ToolboxSeriesData{};
+        CurrentPlotSettings = m_settings;
         SetUnitsSystem(m_system);
     }
     QString Text(const QString& name) const { return Child<QLineEdit>(w.get(), name)->text(); }
@@ -78,6 +82,7 @@ protected:
     static inline std::unique_ptr<ResultData> s_rd;
     static inline bool s_ran = false;
     int16_t m_system = 0;
+    PlotSettings m_settings;
     std::unique_ptr<frmTBStream> w;
 };
 
@@ -149,6 +154,11 @@ TEST_F(StreamOnARun, Screenshots) {
     Type(QStringLiteral("txtDistDist_2"), QStringLiteral("1000"));
     Click(QStringLiteral("cmdCalc"));
     Save(dir, w.get(), "toolbox-stream-given-distances.png");
+    WhenModal([&](QWidget* plot) {
+        Save(dir, plot, "toolbox-stream-plot.png");
+        static_cast<QDialog*>(plot)->reject();
+    });
+    Click(QStringLiteral("cmdPlot"));
 
     frmRiparian dialog(Text(QStringLiteral("txtStreamDist")), w.get());
     Child<QLineEdit>(&dialog, QStringLiteral("txtHeight"))->setText(QStringLiteral("5"));
