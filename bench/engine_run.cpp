@@ -3,6 +3,7 @@
 // curve, the spray lines and the summary numbers.
 #include <benchmark/benchmark.h>
 
+#include "tests/calcengine/ReferenceCases.h"
 #include "tests/calcengine/RunSequence.h"
 #include "tests/calcengine/ScenarioBuilder.h"
 
@@ -37,8 +38,13 @@ void GroundRun(benchmark::State& state) {
     runWhole(state, b);
 }
 
+// The field trial's set-up of the reference figures: a 12 m boom of 24
+// nozzles at 0.5 m, 40 classes, a block two swaths deep.
+void GroundTrialRun(benchmark::State& state) { runWhole(state, tqtest::groundTrial(0.5, 200, 3)); }
+
 }  // namespace
 
 BENCHMARK(DefaultAerialRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullAerialRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroundRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundTrialRun)->Unit(benchmark::kMillisecond);

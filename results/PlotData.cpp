@@ -69,9 +69,6 @@ int16_t kindOfKeyword(const QString& keyword) {
     return kSourceNone;
 }
 
-// The toolbox series number of a source's field: its leading number, halves
-// to the even neighbour; anything beyond a 16-bit number is no series.
-
 // The new contents of the slots, put in place only once loading succeeded.
 struct StagedSlot {
     int16_t n = 0;

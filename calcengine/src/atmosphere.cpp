@@ -156,6 +156,22 @@ Atmosphere::Point Atmosphere::at(double z) const {
             a.Ku + f * (b.Ku - a.Ku), a.sigw + f * (b.sigw - a.sigw)};
 }
 
+Atmosphere::Point Atmosphere::overCloud(double zg, double h, double sigma) const {
+    // A cloud thin against its height sees the air at its middle: the rule
+    // corrects the log-law wind by about (sigma/h)²/(2 ln(h/z0)), under
+    // 0.1 % there, and the shear by (sigma/h)², under 1 %.
+    if (!(sigma > 0.1 * std::fabs(h))) return at(zg + std::fabs(h));
+    const double r = 1.7320508075688772 * sigma;
+    const Point a = at(zg + std::fabs(h - r)), b = at(zg + std::fabs(h)), c = at(zg + std::fabs(h + r));
+    auto mean = [](double x, double y, double z) { return (x + z) / 6.0 + y * (2.0 / 3.0); };
+    // The shear that tilts the cloud is read at the mean height of the
+    // reflected cloud: the mean of du/dz over it would be ruled by the log
+    // law's 1/z near the plane, tilting a cloud that lies on the plane (and
+    // so meets the same wind above and below its middle) without end.
+    return {mean(a.u, b.u, c.u), at(zg + cloudHeight(h, sigma)).dudz, mean(a.K, b.K, c.K), mean(a.Ku, b.Ku, c.Ku),
+            mean(a.sigw, b.sigw, c.sigw)};
+}
+
 double CanopyLayers::totalLAI() const {
     double t = 0;
     for (size_t i = 0; i < area.size(); ++i) t += area[i] * (top[i] - bottom[i]);

@@ -25,6 +25,12 @@ public:
     // False (with the reason) when the profile cannot be formed.
     bool build(const Scenario& s, double zTop, std::string& why);
     Point at(double z) const;
+    // The air averaged over a cloud whose height above the plane zg is
+    // normal (mean h, spread sigma) and reflected at the plane: the
+    // three-point Gauss–Hermite rule, nodes h and h ± sqrt(3) sigma with
+    // weights 2/3 and 1/6; the shear at the mean height of the reflected
+    // cloud.
+    Point overCloud(double zg, double h, double sigma) const;
 
     double ustar = 0;       // friction velocity, m/s
     double invL = 0;        // inverse Obukhov length, 1/m

@@ -76,26 +76,98 @@ double evaporationLifetime(double d0, double dEnd, double lambda, double depress
 
 namespace {
 // Mills ratio Phi(-x) / phi(x), finite for every x >= -30.
-double millsRatio(double x) {
+double millsRatioExact(double x) {
     if (x < 6.0) return 0.5 * std::erfc(x * 0.7071067811865476) / (0.3989422804014327 * std::exp(-0.5 * x * x));
     const double r = 1.0 / (x * x);
     return (1.0 - r * (1.0 - 3.0 * r * (1.0 - 5.0 * r))) / x;
 }
+// Tables of the Mills ratio on [0, 6] and of the normal density on [-9, 9]
+// (linear between steps of 1/1024 and 1/512: within 1e-7): the deposition
+// of every cloud near the plane needs both at every step.
+constexpr int kMillsSteps = 1024, kDensitySteps = 512;
+std::vector<double> makeTable(double from, double to, int perUnit, double (*f)(double)) {
+    const int n = static_cast<int>((to - from) * perUnit) + 2;
+    std::vector<double> t(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) t[static_cast<size_t>(i)] = f(from + double(i) / perUnit);
+    return t;
+}
+const std::vector<double> millsTable = makeTable(0.0, 6.0, kMillsSteps, millsRatioExact);
+const std::vector<double> densityTable =
+    makeTable(-9.0, 9.0, kDensitySteps, [](double x) { return 0.3989422804014327 * std::exp(-0.5 * x * x); });
+inline double lookup(const std::vector<double>& t, double from, int perUnit, double x) {
+    const double f = (x - from) * perUnit;
+    const size_t i = static_cast<size_t>(f);
+    return t[i] + (f - double(i)) * (t[i + 1] - t[i]);
+}
+double millsRatio(double x) { return x < 6.0 ? lookup(millsTable, 0.0, kMillsSteps, x) : millsRatioExact(x); }
 }  // namespace
 
 SettlingCloud settlingCloud(double a, double b) {
     a = std::max(a, 0.0);
     b = std::max(b, 0.0);
     const double q = b - a;
-    if (q < -30.0) return {0.0, 0.0};
-    // Far above the plane nothing reaches it yet.
+    // Far below or above the plane: landed, or nothing reaches it yet.
+    if (q < -9.0) return {0.0, 0.0};
     if (q > 9.0) return {0.0, 1.0};
-    const double pq = 0.3989422804014327 * std::exp(-0.5 * q * q);
+    const double pq = lookup(densityTable, -9.0, kDensitySteps, q);
     const double r = millsRatio(a + b);
     SettlingCloud c;
     c.density = std::max(0.0, 2.0 * pq * (1.0 - a * r));
-    c.airborne = std::clamp(normalCdfExact(q) + pq * (r * (1.0 + 2.0 * a * (a + b)) - 2.0 * a), 0.0, 1.0);
+    c.airborne = std::clamp(normalCdf(q) + pq * (r * (1.0 + 2.0 * a * (a + b)) - 2.0 * a), 0.0, 1.0);
     return c;
+}
+
+PlaneJet::PlaneJet(double momentum, double airDensity, double crossflow, double exitSpeed, double maxDepth)
+    : J_(momentum), rho_(airDensity), uc_(crossflow), exit_(exitSpeed) {
+    if (!(J_ > 0) || !(rho_ > 0) || !(uc_ > 0) || !(exit_ > 0) || !(maxDepth > 0) || !std::isfinite(J_ + maxDepth))
+        return;
+    // The centre's path: ds/dt = speed(s), integrated on steps of 1 % of the
+    // depth (RK2; the speed is smooth within each of its three regimes).
+    double t = 0, s = 0;
+    times_.push_back(0.0);
+    depths_.push_back(0.0);
+    const double cap = std::min(maxDepth, 1e3);
+    while (s < cap && times_.size() < 20000) {
+        const double ds = std::max(1e-4, 0.01 * s);
+        const double v0 = speed(s), v1 = speed(s + 0.5 * ds);
+        if (!(v0 > 0) || !(v1 > 0)) break;
+        t += ds / v1;
+        s += ds;
+        times_.push_back(t);
+        depths_.push_back(s);
+    }
+}
+
+double PlaneJet::bendLength() const { return uc_ > 0 ? J_ / (rho_ * uc_ * uc_) : 0.0; }
+
+double PlaneJet::speed(double s) const {
+    if (!(J_ > 0) || !(s >= 0)) return 0.0;
+    const double l = bendLength();
+    const double free = s > 0 ? kDecay * std::sqrt(J_ / (rho_ * s)) : exit_;
+    const double bent = s > l ? kDecay * uc_ * l / s : free;
+    return std::min({exit_, free, bent});
+}
+
+namespace {
+// Linear in an ascending table, held at its ends (0 before a positive start).
+double tableAt(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+    if (xs.empty() || !(x > 0)) return 0.0;
+    if (x >= xs.back()) return ys.back();
+    const size_t i = static_cast<size_t>(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
+    const double f = (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
+    return ys[i - 1] + f * (ys[i] - ys[i - 1]);
+}
+}  // namespace
+
+double PlaneJet::depthAt(double t) const { return tableAt(times_, depths_, t); }
+
+double PlaneJet::timeToDepth(double depth) const { return tableAt(depths_, times_, depth); }
+
+double jetImpaction(double stokes) {
+    if (!(stokes > 0)) return 0.0;
+    if (!std::isfinite(stokes)) return 1.0;
+    const double q = stokes / kSlotImpactorCut, q4 = q * q * q * q;
+    return q4 / (q4 + 1.0);
 }
 
 double wetBulb(double T, double rh) {
@@ -136,7 +208,12 @@ double inverseObukhov(double pasquill, double z0) {
     const double p = std::isfinite(pasquill) ? std::clamp(pasquill, 1.0, 6.0) - 1.0 : 3.0;
     const int i = std::min(4, static_cast<int>(p));
     const double f = p - i;
-    const double lz = std::log10(std::clamp(z0, 1e-5, 2.0));
+    // The fits hold for roughness lengths of 0.01 to 0.5 m, the range in which
+    // dispersion models apply them (CTDMPLUS, Perry et al. 1989, and CALPUFF
+    // hold z0 there); beyond 0.5 m the slightly unstable and slightly stable
+    // fits would change sign (at 1.3 m and 1.7 m). Rougher canopies take the
+    // 0.5 m values.
+    const double lz = std::log10(std::clamp(std::isfinite(z0) ? z0 : 0.01, kGolderMinRoughness, kGolderMaxRoughness));
     const double v0 = a[i] + b[i] * lz, v1 = a[i + 1] + b[i + 1] * lz;
     return v0 + f * (v1 - v0);
 }

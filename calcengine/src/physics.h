@@ -61,7 +61,9 @@ double wetBulb(double temperatureC, double humidityPercent);
 // at a 10 m wind speed, after the Pasquill–Turner table.
 double pasquillIndex(int stabilityClass, double wind10);
 // Inverse Obukhov length (1/m) of a Pasquill class index for a roughness
-// length z0 (m), Golder (Boundary-Layer Meteorol. 3, 1972).
+// length z0 (m), Golder (Boundary-Layer Meteorol. 3, 1972), with z0 held
+// inside the fits' range: unstable classes stay unstable, stable ones stable.
+constexpr double kGolderMinRoughness = 0.01, kGolderMaxRoughness = 0.5;
 double inverseObukhov(double pasquill, double z0);
 
 // Businger–Dyer similarity functions of zeta = z/L.
@@ -113,6 +115,49 @@ struct SettlingCloud {
     double airborne;  // fraction still above the plane
 };
 SettlingCloud settlingCloud(double a, double b);
+
+// The air that a ground boom's spray sheets drive down: the overlapping fans
+// form a curtain, a plane jet of momentum flux J per metre of boom, bent over
+// by the cross-flow Uc that meets the curtain (the boom's travel and the
+// wind's component along the spray line). Its centreline speed at a distance
+// s along its path is the free plane jet's 2.47 sqrt(J/(rho s)) (Rajaratnam
+// 1976) up to the momentum length l = J/(rho Uc²); beyond it the jet is bent
+// over and its descent slows as 1/s (a line momentum puff: depth
+// C sqrt(l x) along the cross-flow), continuous at l: 2.47 Uc l/s. It never
+// moves faster than the liquid leaving the nozzle.
+class PlaneJet {
+public:
+    static constexpr double kDecay = 2.47;   // free plane jet, Rajaratnam (1976)
+    static constexpr double kSpread = 0.1;   // velocity half-width over distance, Rajaratnam (1976)
+    PlaneJet() = default;
+    // maxDepth: how far below the nozzle the jet's path is tabulated.
+    PlaneJet(double momentum, double airDensity, double crossflow, double exitSpeed, double maxDepth);
+    bool active() const { return J_ > 0 && !times_.empty(); }
+    double momentum() const { return J_; }
+    double bendLength() const;            // l, m
+    double speed(double s) const;         // centreline speed at s, m/s
+    // Depth of the jet's centre below the nozzle t seconds after the boom
+    // passed, and the time at which it reaches the given depth (the ground,
+    // where it spreads out and stops driving drops down).
+    double depthAt(double t) const;
+    double timeToDepth(double depth) const;
+    // Gaussian spread of the velocity across the jet at s (the half-width
+    // kSpread s of a plane jet), m.
+    static double width(double s) { return kSpread * s / 1.1774100225154747; }
+
+private:
+    double J_ = 0, rho_ = 1.204, uc_ = 0, exit_ = 0;
+    std::vector<double> times_, depths_;  // the centre's path, ascending
+};
+
+// Share of the drops a jet lands where it meets a surface and turns along
+// it, against their Stokes number St = tau U / b (relaxation time, jet speed,
+// jet half-width): a slot impactor's efficiency, with its cut at St50 = 0.59
+// (Marple and Liu 1974: sqrt(St50) = 0.77 for rectangular jets) and rising
+// from 10 % to 90 % over a factor of 3 in St, about as sharply as their
+// measured curves: St⁴/(St⁴ + St50⁴).
+double jetImpaction(double stokes);
+constexpr double kSlotImpactorCut = 0.59;
 
 // Stokes number of a drop meeting an element, rho d² U / (18 mu de).
 double stokesNumber(double diameter, double density, double speed, double elementSize, const Air& air);

@@ -45,11 +45,13 @@ Trajectories::Trajectories(const uint8_t* image, double micrometres, int frame) 
     const double speed = m.travelSpeed();
     const double zg = m.depositionPlane;
     const phys::Air& air = m.air;
-    const int releases = static_cast<int>(m.releases().size());
     paths_.assign(kNozzles, {});
     times_.assign(kNozzles, {});
-    for (int i = 0; i < std::min(releases, kNozzles); ++i) {
-        const std::vector<PathPoint> p = m.trace(i, 0);
+    for (int i = 0; i < kNozzles; ++i) {
+        // A ground nozzle's sheet is drawn by the middle of its fan.
+        const int release = m.nozzleRelease(i);
+        if (release < 0) continue;
+        const std::vector<PathPoint> p = m.trace(release, 0);
         if (p.empty()) continue;
         const double fwd = (s.aerial() ? s.boomFwd : 0.0) + (s.dry() ? 0.0 : s.fwd[static_cast<size_t>(i)]);
         std::vector<std::array<double, 3>>& out = paths_[static_cast<size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tq {
 
@@ -15,6 +16,20 @@ int binIndex(double f, int lo, int hi) {
     if (f >= hi) return hi;
     return static_cast<int>(f);
 }
+
+// A flat fan's angle when the nozzle data carry none: the 110° fans of most
+// field booms (ISO 10625 size codes 110-xx).
+constexpr double kFanAngle = 110.0;
+// Sub-sources across a fan, and the spread of each at the nozzle: the sheet
+// is thin, its width comes from the sub-sources' directions.
+constexpr int kFanSources = 5;
+constexpr double kFanSpread = 0.02;
+// Nozzle spacing of a boom with a single nozzle (the usual 50 cm).
+constexpr double kDefaultSpacing = 0.5;
+// Csanady's (1963) crossing-trajectories coefficient: the ratio of the
+// Lagrangian to the Eulerian time scale of the turbulence, about 1 near the
+// ground.
+constexpr double kCrossingBeta = 1.0;
 
 // Consecutive deposits of a packet that land close together are laid on the
 // grid as one Gaussian with their combined mean and variance.
@@ -116,6 +131,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
 
     // Releases.
     releases_.clear();
+    jetMomentum = jetFrom = jetTo = nozzleFlow = nozzleSpacing = 0;
     const double H = s.releaseHeight;
     if (s.dry()) {
         Release r;
@@ -138,41 +154,69 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
             break;
         }
         releases_.push_back(r);
-    } else {
+    } else if (s.aerial()) {
         const int n = s.nozzleCount();
-        // Ground nozzles eject the liquid sheet at 0.85 of Bernoulli's speed.
-        const double exit = s.aerial() ? 0.0 : 0.85 * std::sqrt(2.0 * s.boomPressure * 1e5 / rhoMix);
         for (int i = 0; i < n; ++i) {
             Release r;
             r.y = side * s.hor[static_cast<size_t>(i)];
             r.z = H + s.ver[static_cast<size_t>(i)];
-            r.vz = -exit;
-            r.sigma0 = s.aerial() ? 0.2 : 0.1;
+            r.sigma0 = 0.2;
             r.slot = s.nozzleType[static_cast<size_t>(i)];
             r.group = r.y > 0 ? 1 : 0;
             r.share = 1.0 / n;
+            r.nozzle = i;
             releases_.push_back(r);
         }
-    }
-    // The sheets of a ground boom carry air down with them: a plane jet
-    // whose momentum flux per metre of boom is the liquid's, q × exit speed,
-    // q the liquid flow per metre of boom (for a rate per area at a boom
-    // speed of 2.5 m/s).
-    jetMomentum = 0;
-    if (!s.aerial() && !s.dry() && !releases_.empty()) {
-        double lo = releases_.front().y, hi = lo;
-        for (const Release& r : releases_) {
-            lo = std::min(lo, r.y);
-            hi = std::max(hi, r.y);
+    } else {
+        // A ground nozzle's liquid sheet leaves at 0.85 of Bernoulli's speed
+        // across its fan, which lies along the boom: kFanSources sub-sources,
+        // each leaving along the middle of its equal share of the fan angle
+        // with the volume that a tapered flat fan's pattern (triangular on
+        // the ground) puts there.
+        const int n = s.nozzleCount();
+        double exit = 0.85 * std::sqrt(2.0 * std::max(s.boomPressure, 0.0) * 1e5 / rhoMix);
+        if (!std::isfinite(exit)) exit = 0.0;
+        const double half = 0.5 * kFanAngle * Pi / 180.0, tanHalf = std::tan(half);
+        auto below = [](double u) {  // share of the triangular pattern 1 - |u| below u
+            return u < 0 ? 0.5 * (1.0 + u) * (1.0 + u) : 1.0 - 0.5 * (1.0 - u) * (1.0 - u);
+        };
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < kFanSources; ++k) {
+                const double a0 = -half + 2.0 * half * k / kFanSources, a1 = a0 + 2.0 * half / kFanSources;
+                const double a = 0.5 * (a0 + a1);
+                Release r;
+                r.y = side * s.hor[static_cast<size_t>(i)];
+                r.z = H + s.ver[static_cast<size_t>(i)];
+                r.vy = side * exit * std::sin(a);
+                r.vz = -exit * std::cos(a);
+                r.sigma0 = kFanSpread;
+                // The drops of a share leave across its width of the fan:
+                // their cross-wind speeds spread by exit cos(a) × width/sqrt(12).
+                r.sigmaV = exit * std::cos(a) * (a1 - a0) / std::sqrt(12.0);
+                r.slot = s.nozzleType[static_cast<size_t>(i)];
+                r.group = r.y > 0 ? 1 : 0;
+                r.share = (below(std::tan(a1) / tanHalf) - below(std::tan(a0) / tanHalf)) / n;
+                r.nozzle = i;
+                releases_.push_back(r);
+            }
+        // The sheets carry air down with them: a plane jet whose momentum
+        // flux per metre of boom is the liquid's, the flow per metre of boom
+        // times the exit speed. A rate per area gives each nozzle the flow
+        // rate × travel speed × spacing; a flow rate is shared by the boom.
+        double lo = 0, hi = 0;
+        for (int i = 0; i < n; ++i) {
+            const double y = side * s.hor[static_cast<size_t>(i)];
+            lo = i == 0 ? y : std::min(lo, y);
+            hi = i == 0 ? y : std::max(hi, y);
         }
-        const double spacing = releases_.size() > 1 ? (hi - lo) / double(releases_.size() - 1) : 0.5;
-        jetFrom = lo - 0.5 * spacing;
-        jetTo = hi + 0.5 * spacing;
-        const double width = jetTo - jetFrom;
+        nozzleSpacing = n > 1 && hi > lo ? (hi - lo) / double(n - 1) : kDefaultSpacing;
+        jetFrom = lo - 0.5 * nozzleSpacing;
+        jetTo = hi + 0.5 * nozzleSpacing;
         const double kgPerLitre = rhoMix / 1000.0;
-        const double q = s.rateUnits == 1 ? s.sprayVolumeRate / 60.0 * kgPerLitre / width
-                                          : s.sprayVolumeRate / 1e4 * kgPerLitre * kBoomSpeed;
-        jetMomentum = q * releases_.front().vz * -1.0;
+        const double perNozzle = s.rateUnits == 1 ? s.sprayVolumeRate / 60.0 * kgPerLitre / std::max(n, 1)
+                                                  : s.sprayVolumeRate / 1e4 * kgPerLitre * kBoomSpeed * nozzleSpacing;
+        nozzleFlow = perNozzle;
+        jetMomentum = n > 0 && std::isfinite(perNozzle) ? std::max(0.0, perNozzle * exit / nozzleSpacing) : 0.0;
     }
 
     groupShare = {0.0, 0.0};
@@ -213,6 +257,20 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         wake_.build(p, [&at, cf](double z) { return at.at(z).u * cf; }, std::min(600.0, s.maxComputeTime));
     }
 
+    // The curtain's jet meets the boom's travel and the wind along the line
+    // (the wind across the line blows along the curtain and bends the sheets'
+    // drops instead); the two travel directions of alternate passes average
+    // to sqrt(V² + U²).
+    jet_ = PlaneJet();
+    if (jetMomentum > 0) {
+        double depth = 0;
+        for (const Release& r : releases_) depth = std::max(depth, r.z - depositionPlane);
+        const double along = atm_.at(H).u * std::sqrt(std::max(0.0, 1.0 - crossFactor * crossFactor));
+        const double exit = std::hypot(releases_.front().vy, releases_.front().vz);
+        jet_ = PlaneJet(jetMomentum, air.density, std::hypot(kBoomSpeed, along), exit, depth);
+    }
+    buildFamilies();
+
     // Relative distances at which each line's flux plane and downwind limit
     // are met (ascending, since line 0 is the downwind one).
     fluxRel_.resize(lineY.size());
@@ -226,6 +284,9 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     const double rmin = -(yMax + swath + 2.0 * span + 4.0 * spreadMax + 30.0);
     const double rmax = limitRel_.back() + 2.0 * swath + 20.0;
     double h0 = std::clamp(swath / 80.0, 0.05, 0.5);
+    // A whole number of bins to the nozzle spacing of a boom, so that the
+    // nozzles' footprints are the same one shifted by whole bins.
+    if (nozzleSpacing > 0 && std::isfinite(nozzleSpacing)) h0 = nozzleSpacing / std::ceil(nozzleSpacing / h0);
     h0 = std::max(h0, (rmax - rmin) / 16000.0);
     footprintBins = {rmin, h0, static_cast<int>(std::ceil((rmax - rmin) / h0))};
     levelCount_ = 1;
@@ -271,18 +332,35 @@ std::vector<double> RunModel::transportProfile(int g, int line) const {
 }
 
 void RunModel::splat(int g, double mass, double mu, double s) {
+    splatInto(levels_[static_cast<size_t>(g)], nullptr, mass, mu, s);
+}
+
+void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,
+                         double mass, double mu, double s) {
     if (!(mass > 0) || !std::isfinite(mu)) return;
     const double h0 = footprintBins.h;
     // The level whose bins are between one and two spreads wide: each
     // deposit covers about a dozen bins there.
     int k = 0;
-    if (s > h0) k = binIndex(std::log2(s / h0), 0, levelCount_ - 1);
-    std::vector<double>& lv = levels_[static_cast<size_t>(g)][static_cast<size_t>(k)];
+    if (s > h0) {
+        int e = 0;
+        std::frexp(s / h0, &e);  // s / h0 in [2^(e-1), 2^e)
+        k = std::clamp(e - 1, 0, levelCount_ - 1);
+    }
+    std::vector<double>& lv = levels[static_cast<size_t>(k)];
     const int n = static_cast<int>(lv.size());
     const double h = h0 * double(1 << k);
     const double x0 = footprintBins.x0;
+    auto touch = [&](int a, int b) {
+        if (!touched) return;
+        auto& r = (*touched)[static_cast<size_t>(k)];
+        r[0] = std::min(r[0], a);
+        r[1] = std::max(r[1], b);
+    };
     if (!(s > 1e-6 * h)) {
-        lv[static_cast<size_t>(binIndex((mu - x0) / h, 0, n - 1))] += mass;
+        const int i = binIndex((mu - x0) / h, 0, n - 1);
+        lv[static_cast<size_t>(i)] += mass;
+        touch(i, i + 1);
         return;
     }
     // Bin masses from the normal distribution at the bin edges; the tails
@@ -295,6 +373,76 @@ void RunModel::splat(int g, double mass, double mu, double s) {
         lv[static_cast<size_t>(i)] += mass * (c - prev);
         prev = c;
     }
+    touch(ia, ib);
+}
+
+void RunModel::layShared(const Track& tr) {
+    // The deposits of the traced path in three parts: before the jet meets
+    // the ground, after it, and what it lands itself; each part batched as
+    // a release's own deposits are.
+    for (int p = 0; p < 3; ++p) {
+        auto& lv = shared_[static_cast<size_t>(p)];
+        bool fits = lv.size() == static_cast<size_t>(levelCount_);
+        for (int k = 0; fits && k < levelCount_; ++k)
+            fits = lv[static_cast<size_t>(k)].size() == levels_[0][static_cast<size_t>(k)].size();
+        if (!fits) {
+            lv.assign(static_cast<size_t>(levelCount_), {});
+            for (int k = 0; k < levelCount_; ++k)
+                lv[static_cast<size_t>(k)].assign(static_cast<size_t>(((footprintBins.n - 1) >> k) + 1), 0.0);
+        }
+        sharedTouched_[static_cast<size_t>(p)].assign(static_cast<size_t>(levelCount_), {INT32_MAX, -1});
+    }
+    DepositBatch batch[3];
+    auto layer = [&](int p) {
+        return [this, p](double m, double mu, double sp) {
+            splatInto(shared_[static_cast<size_t>(p)], &sharedTouched_[static_cast<size_t>(p)], m, mu, sp);
+        };
+    };
+    for (size_t k = 0; k < tr.steps.size(); ++k) {
+        const Step& st = tr.steps[k];
+        const int part = tr.impactStep >= 0 && static_cast<int>(k) > tr.impactStep ? 1 : 0;
+        if (st.dep > 0) batch[part].add(st.dep, st.depAt, st.depSpread, layer(part));
+        if (static_cast<int>(k) == tr.impactStep) batch[2].add(st.M, st.depAt, st.depSpread, layer(2));
+    }
+    for (int p = 0; p < 3; ++p) batch[p].flush(layer(p));
+}
+
+void RunModel::addShared(int g, double offset, double w, double impact) {
+    // Shifted across the wind by the release's offset, shared linearly
+    // between the two bins it falls across at each level.
+    const double weights[3] = {w, w * (1.0 - impact), w * impact};
+    for (int p = 0; p < 3; ++p) {
+        if (!(weights[p] > 0)) continue;
+        for (int k = 0; k < levelCount_; ++k) {
+            const auto& r = sharedTouched_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            if (r[1] <= r[0]) continue;
+            const std::vector<double>& src = shared_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            std::vector<double>& dst = levels_[static_cast<size_t>(g)][static_cast<size_t>(k)];
+            const int n = static_cast<int>(dst.size());
+            const double sh = offset / (footprintBins.h * double(1 << k));
+            const double fl = std::floor(sh);
+            const int i0 = static_cast<int>(fl);
+            const double f = sh - fl;
+            for (int j = r[0]; j < r[1]; ++j) {
+                const double v = src[static_cast<size_t>(j)] * weights[p];
+                if (v == 0.0) continue;
+                dst[static_cast<size_t>(std::clamp(j + i0, 0, n - 1))] += (1.0 - f) * v;
+                dst[static_cast<size_t>(std::clamp(j + i0 + 1, 0, n - 1))] += f * v;
+            }
+        }
+    }
+}
+
+void RunModel::clearShared() {
+    for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < levelCount_; ++k) {
+            auto& r = sharedTouched_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            if (r[1] > r[0]) {
+                auto& lv = shared_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+                std::fill(lv.begin() + r[0], lv.begin() + r[1], 0.0);
+            }
+            r = {INT32_MAX, -1};
+        }
 }
 
 void RunModel::collapse(int g, ClassResult& cr) {
@@ -328,10 +476,57 @@ void RunModel::collapse(int g, ClassResult& cr) {
     while (hi > lo && fine[static_cast<size_t>(hi - 1)] == 0.0) --hi;
     cr.first[static_cast<size_t>(g)] = lo;
     auto& out = cr.footprint[static_cast<size_t>(g)];
-    out.assign(static_cast<size_t>(hi - lo), 0.0f);
-    for (int i = lo; i < hi; ++i) {
-        out[static_cast<size_t>(i - lo)] = static_cast<float>(fine[static_cast<size_t>(i)]);
-        fine[static_cast<size_t>(i)] = 0.0;
+    out.assign(fine.begin() + lo, fine.begin() + hi);
+    std::fill(fine.begin() + lo, fine.begin() + hi, 0.0);
+}
+
+void RunModel::buildFamilies() {
+    // Releases that differ only in where they start across the wind follow
+    // the same path shifted: without a wake nothing in the air depends on
+    // the cross-wind position, and the boom's jet acts once, where it meets
+    // the ground, on whatever lies under the curtain there.
+    families_.clear();
+    const bool shiftable = !wake_.active();
+    for (size_t i = 0; i < releases_.size(); ++i) {
+        const Release& r = releases_[i];
+        Family* f = nullptr;
+        if (shiftable)
+            for (Family& c : families_) {
+                const Release& q = releases_[c.members.front()];
+                if (q.z == r.z && q.vy == r.vy && q.vz == r.vz && q.sigma0 == r.sigma0 && q.sigmaV == r.sigmaV) {
+                    f = &c;
+                    break;
+                }
+            }
+        if (!f) {
+            families_.push_back(Family{});
+            f = &families_.back();
+        }
+        f->members.push_back(i);
+    }
+    for (Family& f : families_) {
+        const Release& q = releases_[f.members.front()];
+        f.behind = 0;
+        for (size_t m : f.members) f.behind = std::max(f.behind, q.y - releases_[m].y);
+        // The jet reaches the deposition plane below this release: the air of
+        // the curtain has meanwhile drifted with the cross-wind, and the
+        // curtain spans the fans' reach at that depth.
+        f.jetEnd = 0;
+        const double depth = q.z - depositionPlane;
+        if (jet_.active() && depth > 0) {
+            f.jetEnd = jet_.timeToDepth(depth);
+            const int n = 100;
+            double drift = 0;
+            for (int k = 0; k < n; ++k) {
+                const double t = f.jetEnd * (k + 0.5) / n;
+                drift += atm_.at(std::max(q.z - jet_.depthAt(t), depositionPlane)).u * crossFactor * f.jetEnd / n;
+            }
+            const double reach = depth * std::tan(0.5 * kFanAngle * Pi / 180.0);
+            f.curtainFrom = jetFrom + drift - reach;
+            f.curtainTo = jetTo + drift + reach;
+            f.jetSpeed = jet_.speed(depth);
+            f.jetHalfWidth = PlaneJet::kSpread * depth;
+        }
     }
 }
 
@@ -344,12 +539,33 @@ void RunModel::computeClass(int index) {
     cr.atLimit.assign(lineY.size(), {});
     cr.stopped.assign(lineY.size(), {});
     const double settling = terminalVelocity(cr.diameter * 1e-6, rhoMix, air);
-    for (const Release& r : releases_) {
-        const double f = classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-        const double w = r.share * f;
-        if (!(w > 0)) continue;
-        cr.released[static_cast<size_t>(r.group)] += w;
-        follow(r, index, w, settling, cr);
+    for (const Family& f : families_) {
+        bool any = false;
+        for (size_t m : f.members) {
+            const Release& r = releases_[m];
+            const double w = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+            if (w > 0) any = true;
+        }
+        if (!any) continue;
+        const Release& q = releases_[f.members.front()];
+        tracePath(q, f, index, settling);
+        const bool shared = f.members.size() > 1;
+        if (shared) layShared(track_);
+        for (size_t m : f.members) {
+            const Release& r = releases_[m];
+            const double w = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+            if (!(w > 0)) continue;
+            cr.released[static_cast<size_t>(r.group)] += w;
+            const double offset = r.y - q.y;
+            double impact = 0;
+            if (track_.impactStep >= 0) {
+                const double y = track_.steps[static_cast<size_t>(track_.impactStep)].y + offset;
+                if (y >= f.curtainFrom && y <= f.curtainTo) impact = track_.impactShare;
+            }
+            replay(offset, w, r.group, impact, cr, !shared);
+            if (shared) addShared(r.group, offset, w, impact);
+        }
+        if (shared) clearShared();
     }
     for (auto* v : {&cr.atLimit, &cr.stopped})
         for (auto& lineGroups : *v)
@@ -362,23 +578,43 @@ void RunModel::computeClass(int index) {
 std::vector<PathPoint> RunModel::trace(int release, int ci) {
     std::vector<PathPoint> path;
     if (release < 0 || release >= static_cast<int>(releases_.size()) || ci < 0 || ci >= classes_.size()) return path;
-    ClassResult scratch;
-    scratch.aloftAtFlux.assign(lineY.size(), {0.0, 0.0});
-    scratch.atLimit.assign(lineY.size(), {});
-    scratch.stopped.assign(lineY.size(), {});
+    const Release& r = releases_[static_cast<size_t>(release)];
+    Family alone;
+    alone.members = {static_cast<size_t>(release)};
+    for (const Family& f : families_)
+        if (std::find(f.members.begin(), f.members.end(), static_cast<size_t>(release)) != f.members.end()) {
+            alone.jetEnd = f.jetEnd;
+            alone.jetSpeed = f.jetSpeed;
+            alone.jetHalfWidth = f.jetHalfWidth;
+            alone.curtainFrom = f.curtainFrom;
+            alone.curtainTo = f.curtainTo;
+        }
     const double d0 = classes_.diam[static_cast<size_t>(ci)] * 1e-6;
-    follow(releases_[static_cast<size_t>(release)], ci, 1.0, terminalVelocity(d0, rhoMix, air), scratch, &path);
-    for (int g = 0; g < kGroups; ++g) collapse(g, scratch);  // leaves the class grids empty
+    tracePath(r, alone, ci, terminalVelocity(d0, rhoMix, air));
+    path.reserve(track_.steps.size() + 1);
+    path.push_back({0.0, track_.y0, track_.z0, d0, rhoMix});
+    for (const Step& st : track_.steps) path.push_back({st.t, st.y, st.z, st.d, st.rho});
     return path;
 }
 
-double RunModel::travelSpeed() const { return sc_.aerial() ? sc_.typSpeed : kBoomSpeed; }
+double RunModel::travelSpeed() const { return sc_.travelSpeed(); }
 
-void RunModel::follow(const Release& rel, int ci, double w, double settling, ClassResult& cr,
-                      std::vector<PathPoint>* path) {
-    const int g = rel.group;
-    const int lines = static_cast<int>(lineY.size());
-    const int nt = static_cast<int>(timeNodes.size());
+int RunModel::nozzleRelease(int nozzle) const {
+    // A ground nozzle's sheet stands for it by its middle release.
+    int found = -1, count = 0;
+    for (size_t i = 0; i < releases_.size(); ++i)
+        if (releases_[i].nozzle == nozzle) {
+            if (count++ == kFanSources / 2 || found < 0) found = static_cast<int>(i);
+        }
+    return found;
+}
+
+void RunModel::tracePath(const Release& rel, const Family& fam, int ci, double settling) {
+    Track& tr = track_;
+    tr.steps.clear();
+    tr.captures.clear();
+    tr.impactStep = -1;
+    tr.impactShare = 0;
     const double zg = depositionPlane;
     const double tMax = sc_.maxComputeTime;
     const double mu = air.viscosity, rhoA = air.density;
@@ -394,53 +630,33 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
     const bool hasCanopy = !canopy_.empty();
     const double hc = hasCanopy ? canopy_.top.back() : 0.0;
     const double elementSize = sc_.elementSize;
-    // Crossing-trajectory effect (Csanady): settling drops leave eddies early.
-    const double beta = 1.0;
+    // The path ends once the release furthest upwind of the family has
+    // passed every line's downwind limit.
+    const double yEnd = limitRel_.back() + fam.behind;
 
     // State of the packet: mean path, velocity, diameter, cloud moments and
     // the split of its mass (fractions of the packet's initial mass).
     double t = 0, y = rel.y, z = rel.z, vy = rel.vy, vz = rel.vz, d = d0;
-    const double sigma0 = std::max(rel.sigma0, 0.05);
+    const double sigma0 = sc_.aerial() || sc_.dry() ? std::max(rel.sigma0, 0.05) : rel.sigma0 > 0 ? rel.sigma0 : 0.05;
     double sy2 = sigma0 * sigma0, sz2 = sy2, syz = 0;
-    double M = 1, Ground_ = 0, Canopy_ = 0, Vap = 0, r = 1;
-    double relSpeed = settling;
-    auto state = [&](double out[kAccounts]) {
-        out[Aloft] = w * M * r;
-        out[Vapour] = w * Vap;
-        out[Canopy] = w * Canopy_;
-        out[Ground] = w * Ground_;
-    };
-    double Hprev[kAccounts], Hnow[kAccounts];
-    state(Hprev);
-    int frozen = 0;
-    int node = 0;
-    auto freeze = [&](const double H[kAccounts], int nodeFrom) {
-        if (nodeFrom < nt)
-            for (int a = 0; a < kAccounts; ++a) timeFrozen[timeIndex(g, frozen, a, nodeFrom)] += H[a];
-        cr.atLimit[static_cast<size_t>(frozen)][static_cast<size_t>(g)].add(w * M, limitRel_[static_cast<size_t>(frozen)],
-                                                                            z, sz2, d);
-        ++frozen;
-    };
-    while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hprev, 0);
-    for (int a = 0; a < kAccounts; ++a) timeOpen[timeIndex(g, frozen, a, 0)] += Hprev[a];
-    node = 1;
-    int nextFlux = 0;
-    while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
-
-    const double hz = heightBins.h, hzInv = 1.0 / hz;
-    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
-    auto dbin = [&](double yy) { return distBins.index(yy); };
-
-    double settled = 0;
-    DepositBatch pending;
-    if (path) path->push_back({t, y, z, d, rhoMix});
+    double M = 1, r = 1;
+    double relSpeed = settling, slipY = rel.vy, slipZ = rel.vz;
+    if (std::hypot(slipY, slipZ) < settling) {
+        slipY = 0;
+        slipZ = settling;
+    }
+    double settled = 0, prevRate = 0;
+    tr.y0 = y;
+    tr.z0 = z;
+    tr.sz20 = sz2;
+    tr.d0 = d0;
     // A packet gets a bounded number of steps (a few hundred are usual); one
     // that has not finished by then stays aloft.
     for (int step = 0; step < 20000 && t < tMax; ++step) {
-        // Wind and turbulence act on the cloud as a whole: read them at the
-        // mean height of the cloud reflected at the deposition plane, which
-        // for a cloud spread near the ground lies above its mean path.
-        const Atmosphere::Point ap = atm_.at(zg + cloudHeight(z - zg, std::sqrt(sz2)));
+        // Wind and turbulence act on the cloud as a whole: averaged over its
+        // height, reflected at the deposition plane.
+        const double szStart = std::sqrt(sz2);
+        const Atmosphere::Point ap = atm_.overCloud(zg, z - zg, szStart);
         double ay = ap.u * crossFactor, az = 0;
         double wakeDist = 1e30, wakeSpeed = 0;
         if (wake_.active() && t < wake_.endTime()) {
@@ -449,15 +665,6 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
             ay += wy;
             az += wz;
             wakeSpeed = std::sqrt(wy * wy + wz * wz);
-        }
-        if (jetMomentum > 0 && y >= jetFrom && y <= jetTo && z < rel.z) {
-            // Plane jet: centreline speed 2.41 sqrt(J / (rho x)) (Rajaratnam),
-            // from a virtual origin 0.1 m above the nozzle, at most the exit
-            // speed; the air met by the moving boom bends it over beyond its
-            // momentum length J / (rho V²).
-            const double x = rel.z - z + 0.1;
-            const double bend = jetMomentum / (rhoA * kBoomSpeed * kBoomSpeed);
-            az -= std::min(-rel.vz, 2.41 * std::sqrt(jetMomentum / (rhoA * x))) * std::exp(-(x - 0.1) / bend);
         }
         const double rhoD = evaporates ? r * m0 / (d * d * d) : rhoMix;
         const double re = rhoA * relSpeed * d / mu;
@@ -468,18 +675,20 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
         // Step size: resolve the start, the approach to the ground, the
         // vortex cores, the horizontal spread of deposits and evaporation.
         double dt = std::max(0.02, 0.25 * t);
-        const double sz0 = std::sqrt(sz2);
         {
             // Approach the plane in steps of a tenth of the height or of the
             // cloud's spread.
-            const double above = std::max(std::fabs(z - zg), 0.5 * sz0);
-            const double vzMax = std::max({std::fabs(vz), std::fabs(ez), 1e-4});
+            const double above = std::max(std::fabs(z - zg), 0.5 * szStart);
+            const double vzMax = std::max(std::max(std::fabs(vz), std::fabs(ez)), 1e-4);
             dt = std::min(dt, std::max(0.1 * above / vzMax, 2e-4));
         }
         if (wakeSpeed > 0)
             dt = std::min(dt, 0.25 * std::max(wakeDist, wake_.params().coreRadius) / (wakeSpeed + 0.1));
-        const double vyMax = std::max({std::fabs(vy), std::fabs(ey), 1e-3});
-        dt = std::min(dt, std::max(0.5, 0.5 * std::sqrt(sy2)) / vyMax);
+        const double vyMax = std::max(std::max(std::fabs(vy), std::fabs(ey)), 1e-3);
+        // Across the wind a step moves the cloud by its spread at most.
+        dt = std::min(dt, std::max(1.0, std::sqrt(sy2)) / vyMax);
+        // The jet's meeting with the ground falls on a step boundary.
+        if (fam.jetEnd > t) dt = std::min(dt, fam.jetEnd - t);
         double evap = 0;
         if (evaporates && d > dnv) {
             const double dT = (hasCanopy && z < hc) ? depressionCanopy : depressionAir;
@@ -491,41 +700,61 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
 
         // Drop velocity relaxes exponentially towards the air velocity plus
         // settling: exact for a frozen drag over the step, stable for any tau.
-        const double e = std::exp(-dt / tau);
+        const double e = dt > 40.0 * tau ? 0.0 : std::exp(-dt / tau);
         const double ge = tau * (1.0 - e);
         const double yPrev = y, zPrev = z;
         y += ey * dt + (vy - ey) * ge;
         z += ez * dt + (vz - ez) * ge;
         vy = ey + (vy - ey) * e;
         vz = ez + (vz - ez) * e;
-        relSpeed = std::sqrt((vy - ay) * (vy - ay) + (vz - az) * (vz - az));
-        if (relSpeed < 0.5 * vs) relSpeed = vs;
+        slipY = vy - ay;
+        slipZ = vz - az;
+        relSpeed = std::sqrt(slipY * slipY + slipZ * slipZ);
+        if (relSpeed < 0.5 * vs) {
+            relSpeed = vs;
+            slipY = 0;
+            slipZ = vs;
+        }
 
+        Step& st = tr.steps.emplace_back();
         if (evap > 0) {
             const double d2 = std::max(d * d - evap * dt, dnv * dnv);
             d = std::sqrt(d2);
             const double rNew = ratio(d);
-            const double dv = M * (r - rNew);
-            Vap += dv;
+            st.dVap = M * (r - rNew);
             r = rNew;
-            distance[distIndex(g, 2, dbin(y))] += w * dv;
-            height[static_cast<size_t>(2 * heightBins.n + hbin(z))] += w * dv;
         }
 
-        // Spread about the mean path (Taylor, with the Csanady reduction),
-        // and the shear that tilts the cloud.
+        // Spread about the mean path (Taylor), reduced for drops that cross
+        // eddies by their slip through the air (Csanady 1963): along the slip
+        // by 1/sqrt(1 + (beta s/sigma_w)²), across it by
+        // 1/sqrt(1 + 4 (beta s/sigma_w)²); and the shear that tilts the cloud.
         {
-            const double ct = 1.0 / std::sqrt(1.0 + (beta * vs / ap.sigw) * (beta * vs / ap.sigw));
-            const double tl = ap.K / (ap.sigw * ap.sigw) * ct;
-            const double taylor = 1.0 - std::exp(-(t + 0.5 * dt) / tl);
+            const double q = kCrossingBeta * kCrossingBeta / (ap.sigw * ap.sigw);
+            const double s2 = slipY * slipY + slipZ * slipZ;
+            const double cz = 1.0 / std::sqrt(1.0 + q * (s2 + 3.0 * slipY * slipY));
+            const double cy = 1.0 / std::sqrt(1.0 + q * (s2 + 3.0 * slipZ * slipZ));
+            const double tl = ap.K / (ap.sigw * ap.sigw);
+            const double th = t + 0.5 * dt;
+            auto ramp = [](double x) { return x > 40.0 ? 1.0 : 1.0 - std::exp(-x); };
+            const double rampZ = ramp(th / (tl * cz));
+            const double rampY = cy == cz ? rampZ : ramp(th / (tl * cy));
+            // Integrated exactly over the step for its rates: the tilt grows
+            // with the vertical spread as it grows, the along-wind spread
+            // with the tilt.
             const double shear = ap.dudz * crossFactor;
-            syz += shear * sz2 * dt;
-            sy2 += (2.0 * ap.Ku * ct * taylor + 2.0 * shear * syz) * dt;
-            sz2 += 2.0 * ap.K * ct * taylor * dt;
+            const double a = 2.0 * ap.K * cz * rampZ, b = 2.0 * ap.Ku * cy * rampY;
+            sy2 += b * dt + 2.0 * shear * (syz * dt + shear * (0.5 * sz2 * dt * dt + a * dt * dt * dt / 6.0));
+            syz += shear * (sz2 * dt + 0.5 * a * dt * dt);
+            sz2 += a * dt;
         }
         t += dt;
-        if (!std::isfinite(y + z + vy + vz + sy2 + sz2 + syz + d)) break;
-        if (path) path->push_back({t, y, z, d, rhoD});
+        if (!std::isfinite(y + z + vy + vz + sy2 + sz2 + syz + d)) {
+            tr.steps.pop_back();
+            break;
+        }
+        st.d = d;
+        st.rho = rhoD;
         const double sz = std::sqrt(sz2);
 
         // Descent relative to the air: what the cloud has settled.
@@ -534,14 +763,16 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
         // Capture by the canopy: the cloud's share in each layer (the cloud
         // reflected at the deposition plane) meets leaves by impaction and
         // sedimentation at the rate a (E U + 0.5 vs).
+        st.captureFrom = static_cast<int>(tr.captures.size());
         if (hasCanopy && std::fabs(h) - 4.0 * sz < hc - zg && M > 0) {
             double captured = 0;
             const double ah = std::fabs(h);
             auto below = [&](double zz) {
-                const double q = zz - zg;
-                return normalCdf((q - ah) / sz) - normalCdf((-q - ah) / sz);
+                const double qq = zz - zg;
+                return normalCdf((qq - ah) / sz) - normalCdf((-qq - ah) / sz);
             };
             double lowCdf = below(canopy_.bottom[0]);
+            const size_t first = tr.captures.size();
             for (size_t k = 0; k < canopy_.area.size(); ++k) {
                 const double hiCdf = below(canopy_.top[k]);
                 const double share = std::max(0.0, hiCdf - lowCdf);
@@ -552,45 +783,160 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
                 const double rate = canopy_.area[k] * (eff * u + 0.5 * vs);
                 const double c = M * std::min(1.0, share) * (1.0 - std::exp(-rate * dt));
                 captured += c;
-                const int hb = hbin(0.5 * (canopy_.bottom[k] + canopy_.top[k]));
-                height[static_cast<size_t>(1 * heightBins.n + hb)] += w * c * r;
-                height[static_cast<size_t>(3 * heightBins.n + hb)] += w * c;
+                tr.captures.push_back({static_cast<int>(k), c, c * r});
             }
-            captured = std::min(captured, M);
+            if (captured > M) {
+                // Never more than the cloud holds.
+                const double f = M / captured;
+                for (size_t k = first; k < tr.captures.size(); ++k) {
+                    tr.captures[k].active *= f;
+                    tr.captures[k].mix *= f;
+                }
+                captured = M;
+            }
             if (captured > 0) {
                 M -= captured;
-                Canopy_ += captured * r;
-                cr.canopy[static_cast<size_t>(g)] += w * captured;
-                distance[distIndex(g, 1, dbin(y))] += w * captured * r;
-                distance[distIndex(g, 4, dbin(y))] += w * captured;
+                st.dCan = captured * r;
             }
         }
+        st.captureTo = static_cast<int>(tr.captures.size());
 
         // Deposition: the cloud settles onto the deposition plane where it
         // deposits at its settling speed (Ermak's solution, normalised to the
         // part still airborne); its mean path may pass below the plane while
         // the rest of it comes down. Deposits land at the cloud's conditional
         // position at the plane.
-        double dep = 0, depAt = y;
         const double sCond2 = std::max(sy2 - syz * syz / sz2, 1e-6);
         const double ballistic = rel.sigmaV > 0 ? rel.sigmaV * tau * (1.0 - std::exp(-t / tau)) : 0.0;
-        const double depSpread = std::sqrt(sCond2 + ballistic * ballistic);
+        st.depSpread = std::sqrt(sCond2 + ballistic * ballistic);
+        st.depAt = y - syz / sz2 * h;
         {
             const SettlingCloud sc = settlingCloud(settled / sz, (h + settled) / sz);
-            const double rate = sc.airborne > 1e-12 ? vs * cosS * sc.density / (sz * sc.airborne) : 1e30;
+            // The rate at the step's end, averaged with its start's (trapezoid).
+            const double rateEnd = sc.airborne > 1e-12 ? vs * cosS * sc.density / (sz * sc.airborne) : 1e30;
+            const double rate = rateEnd < 1e29 && prevRate < 1e29 ? 0.5 * (rateEnd + prevRate) : rateEnd;
+            prevRate = rateEnd;
             // The last millionth of a packet lands with the rest.
-            dep = (rate * dt > 20.0 || sc.airborne < 1e-6 || M < 1e-6) ? M : M * (1.0 - std::exp(-rate * dt));
-            depAt = y - syz / sz2 * h;
+            double dep = (rate * dt > 20.0 || sc.airborne < 1e-6 || M < 1e-6) ? M
+                         : rate > 0                                             ? M * (1.0 - std::exp(-rate * dt))
+                                                                                : 0.0;
+            dep = std::clamp(dep, 0.0, M);
+            M -= dep;
+            st.dep = dep;
+        }
+        // The boom's jet meets the ground: drops that cannot follow the air
+        // turning along it land there, the share a slot impactor takes from
+        // its jet; the rest turn with the air and stay in it. Whether the
+        // packet is under the curtain depends on where its nozzle is, so the
+        // share is applied per nozzle when the path is laid out.
+        if (tr.impactStep < 0 && fam.jetEnd > 0 && t >= fam.jetEnd * (1.0 - 1e-12)) {
+            tr.impactStep = static_cast<int>(tr.steps.size()) - 1;
+            const double stokes = tau * fam.jetSpeed / fam.jetHalfWidth;
+            tr.impactShare = jetImpaction(stokes);
+        }
+        st.t = t;
+        st.dt = dt;
+        st.y = y;
+        st.z = z;
+        st.yPrev = yPrev;
+        st.zPrev = zPrev;
+        st.sz2 = sz2;
+        st.M = M;
+        st.r = r;
+        if (M <= 0.0 || y >= yEnd) break;
+    }
+    // Time nodes within each step, and where within it they fall: worked
+    // out once for the releases that share the path.
+    tr.nodeEnd.clear();
+    if (fam.members.size() < 2) return;
+    const int nt = static_cast<int>(timeNodes.size());
+    tr.nodeEnd.resize(tr.steps.size());
+    tr.nodeF.assign(static_cast<size_t>(nt), 1.0);
+    int node = 1;
+    for (size_t k = 0; k < tr.steps.size(); ++k) {
+        const Step& st = tr.steps[k];
+        while (node < nt && timeNodes[static_cast<size_t>(node)] <= st.t) {
+            const double tn = timeNodes[static_cast<size_t>(node)];
+            tr.nodeF[static_cast<size_t>(node)] = st.dt > 0 ? std::clamp((tn - (st.t - st.dt)) / st.dt, 0.0, 1.0) : 1.0;
+            ++node;
+        }
+        tr.nodeEnd[k] = node;
+    }
+}
+
+void RunModel::replay(double offset, double w, int g, double impact, ClassResult& cr, bool lay) {
+    const Track& tr = track_;
+    const int lines = static_cast<int>(lineY.size());
+    const int nt = static_cast<int>(timeNodes.size());
+    const double hz = heightBins.h, hzInv = 1.0 / hz;
+    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
+    auto dbin = [&](double yy) { return distBins.index(yy); };
+    const int nh = heightBins.n;
+
+    // The packet's mass splits into aloft, vapour, canopy and ground; what
+    // the jet takes at its meeting with the ground scales all that follows.
+    double scale = 1, vap = 0, can = 0, gnd = 0;
+    double Hprev[kAccounts] = {w, 0, 0, 0}, Hnow[kAccounts];
+    double y = tr.y0 + offset, z = tr.z0, sz2 = tr.sz20, M = 1, d = tr.d0;
+    int frozen = 0, node = 0;
+    auto freeze = [&](const double H[kAccounts], int nodeFrom) {
+        if (nodeFrom < nt)
+            for (int a = 0; a < kAccounts; ++a) timeFrozen[timeIndex(g, frozen, a, nodeFrom)] += H[a];
+        cr.atLimit[static_cast<size_t>(frozen)][static_cast<size_t>(g)].add(w * M * scale,
+                                                                            limitRel_[static_cast<size_t>(frozen)], z, sz2, d);
+        ++frozen;
+    };
+    while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hprev, 0);
+    for (int a = 0; a < kAccounts; ++a) timeOpen[timeIndex(g, frozen, a, 0)] += Hprev[a];
+    node = 1;
+    int nextFlux = 0;
+    while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
+
+    DepositBatch pending;
+    auto layDeposit = [&](double pm, double mu, double sp) { splat(g, pm, mu, sp); };
+    for (size_t k = 0; k < tr.steps.size(); ++k) {
+        const Step& st = tr.steps[k];
+        const double yPrev = y, zPrev = z;
+        y = st.y + offset;
+        z = st.z;
+        sz2 = st.sz2;
+        d = st.d;
+        const double ws = w * scale;
+        if (st.dVap > 0) {
+            vap += scale * st.dVap;
+            distance[distIndex(g, 2, dbin(y))] += ws * st.dVap;
+            height[static_cast<size_t>(2 * nh + hbin(z))] += ws * st.dVap;
+        }
+        if (st.captureTo > st.captureFrom) {
+            double active = 0, mix = 0;
+            for (int c = st.captureFrom; c < st.captureTo; ++c) {
+                const Capture& cp = tr.captures[static_cast<size_t>(c)];
+                const int hb = hbin(0.5 * (canopy_.bottom[static_cast<size_t>(cp.layer)] + canopy_.top[static_cast<size_t>(cp.layer)]));
+                height[static_cast<size_t>(1 * nh + hb)] += ws * cp.mix;
+                height[static_cast<size_t>(3 * nh + hb)] += ws * cp.active;
+                active += cp.active;
+                mix += cp.mix;
+            }
+            can += scale * st.dCan;
+            cr.canopy[static_cast<size_t>(g)] += ws * active;
+            distance[distIndex(g, 1, dbin(y))] += ws * mix;
+            distance[distIndex(g, 4, dbin(y))] += ws * active;
+        }
+        double dep = scale * st.dep;
+        if (static_cast<int>(k) == tr.impactStep && impact > 0) {
+            // The jet's share of what is still airborne lands here too.
+            dep += scale * impact * st.M;
+            scale *= 1.0 - impact;
         }
         if (dep > 0) {
-            dep = std::min(dep, M);
-            M -= dep;
-            Ground_ += dep * r;
-            pending.add(w * dep, depAt, depSpread, [&](double pm, double mu, double sp) { splat(g, pm, mu, sp); });
-            distance[distIndex(g, 0, dbin(depAt))] += w * dep * r;
-            distance[distIndex(g, 3, dbin(depAt))] += w * dep;
-            height[static_cast<size_t>(hbin(z))] += w * dep * r;
+            const double at = st.depAt + offset;
+            gnd += dep * st.r;
+            if (lay) pending.add(w * dep, at, st.depSpread, layDeposit);
+            distance[distIndex(g, 0, dbin(at))] += w * dep * st.r;
+            distance[distIndex(g, 3, dbin(at))] += w * dep;
+            height[static_cast<size_t>(hbin(z))] += w * dep * st.r;
         }
+        M = st.M;
 
         // Flux planes passed during the step: the airborne mass there, spread
         // over height as the cloud above the deposition plane.
@@ -598,56 +944,80 @@ void RunModel::follow(const Release& rel, int ci, double w, double settling, Cla
             const double X = fluxRel_[static_cast<size_t>(nextFlux)];
             const double f = y > yPrev ? std::clamp((X - yPrev) / (y - yPrev), 0.0, 1.0) : 1.0;
             const double zc = zPrev + f * (z - zPrev);
-            const double m = w * M;
+            const double m = w * scale * M;
             if (m > 0) {
                 cr.aloftAtFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)] += m;
-                const double hcz = std::max(zc - zg, 0.0);
-                auto below = [&](double zz) {
-                    const double qq = zz - zg;
-                    return normalCdf((qq - hcz) / sz) - normalCdf((-qq - hcz) / sz);
-                };
-                const int b0 = hbin(zg);
-                const int b1 = std::max(b0, std::min(heightBins.n - 1, hbin(zc + 5 * sz)));
-                // The profile on steps of about half a spread, each step's
-                // mass shared evenly among its bins.
-                const int stride = std::max(1, binIndex(0.5 * sz / hz, 1, heightBins.n));
-                double prev = 0.0;
-                double* tr = &transport[transportIndex(g, nextFlux, 0)];
-                for (int b = b0; b <= b1; b += stride) {
-                    const int e = std::min(b + stride, b1 + 1);
-                    const double c = e > b1 ? 1.0 : below(heightBins.x0 + e * hz);
-                    const double share = m * std::max(0.0, c - prev) / (e - b);
-                    tr[b] += share;  // held as differences: summed over height when read
-                    if (e < heightBins.n) tr[e] -= share;
-                    prev = std::max(prev, c);
-                }
+                addTransport(g, nextFlux, m, zc, std::sqrt(sz2));
             }
             ++nextFlux;
         }
 
-        state(Hnow);
+        Hnow[Aloft] = w * scale * M * st.r;
+        Hnow[Vapour] = w * vap;
+        Hnow[Canopy] = w * can;
+        Hnow[Ground] = w * gnd;
         // Downwind limits passed: those lines keep this state from here on.
         const int nodeFrom = node;
         while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hnow, nodeFrom);
         // Time nodes passed during the step.
-        while (node < nt && timeNodes[static_cast<size_t>(node)] <= t) {
-            const double tn = timeNodes[static_cast<size_t>(node)];
-            const double f = dt > 0 ? std::clamp((tn - (t - dt)) / dt, 0.0, 1.0) : 1.0;
-            for (int a = 0; a < kAccounts; ++a)
-                timeOpen[timeIndex(g, frozen, a, node)] += Hprev[a] + f * (Hnow[a] - Hprev[a]);
-            ++node;
+        int nodeEnd = node;
+        if (!tr.nodeEnd.empty()) nodeEnd = tr.nodeEnd[k];
+        else
+            while (nodeEnd < nt && timeNodes[static_cast<size_t>(nodeEnd)] <= st.t) ++nodeEnd;
+        if (node < nodeEnd) {
+            double* open = &timeOpen[timeIndex(g, frozen, 0, 0)];
+            const double d0 = Hnow[0] - Hprev[0], d1 = Hnow[1] - Hprev[1], d2 = Hnow[2] - Hprev[2],
+                         d3 = Hnow[3] - Hprev[3];
+            for (; node < nodeEnd; ++node) {
+                const double f = tr.nodeEnd.empty()
+                                     ? (st.dt > 0 ? std::clamp((timeNodes[static_cast<size_t>(node)] - (st.t - st.dt)) / st.dt, 0.0, 1.0) : 1.0)
+                                     : tr.nodeF[static_cast<size_t>(node)];
+                double* p = open + node;
+                p[0] += Hprev[0] + f * d0;
+                p[nt] += Hprev[1] + f * d1;
+                p[2 * nt] += Hprev[2] + f * d2;
+                p[3 * nt] += Hprev[3] + f * d3;
+            }
         }
         for (int a = 0; a < kAccounts; ++a) Hprev[a] = Hnow[a];
-
-        if (M <= 0.0 || frozen >= lines) break;
+        if (M * scale <= 0.0 || frozen >= lines) break;
     }
-    pending.flush([&](double pm, double mu, double sp) { splat(g, pm, mu, sp); });
+    pending.flush(layDeposit);
     // Ended by the time or step limit short of some lines' downwind limits:
     // a far-field model continues it from where it stopped.
-    if (M > 0 && std::isfinite(y + z + sz2 + d))
-        for (int l = frozen; l < lines; ++l) cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M, y, z, sz2, d);
+    if (M * scale > 0 && frozen < lines && std::isfinite(y + z + sz2 + d))
+        for (int l = frozen; l < lines; ++l)
+            cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d);
     if (node < nt)
         for (int a = 0; a < kAccounts; ++a) timeTail[timeIndex(g, frozen, a, node)] += Hprev[a];
+}
+
+void RunModel::addTransport(int g, int line, double m, double zc, double sz) {
+    const double zg = depositionPlane;
+    const double hz = heightBins.h, hzInv = 1.0 / hz;
+    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
+    const double hcz = std::max(zc - zg, 0.0);
+    const bool image = hcz < 6.0 * sz;  // the reflection adds nothing to a cloud well clear of the plane
+    auto below = [&](double zz) {
+        const double qq = zz - zg;
+        return normalCdf((qq - hcz) / sz) - (image ? normalCdf((-qq - hcz) / sz) : 0.0);
+    };
+    // The cloud lies within five spreads of its middle.
+    const int b0 = std::max(hbin(zg), image ? hbin(zg) : hbin(zc - 5 * sz));
+    const int b1 = std::max(b0, std::min(heightBins.n - 1, hbin(zc + 5 * sz)));
+    // The profile on steps of about half a spread, each step's mass shared
+    // evenly among its bins.
+    const int stride = std::max(1, binIndex(0.5 * sz / hz, 1, heightBins.n));
+    double prev = b0 > hbin(zg) ? below(heightBins.x0 + b0 * hz) : 0.0;
+    double* trp = &transport[transportIndex(g, line, 0)];
+    for (int b = b0; b <= b1; b += stride) {
+        const int e = std::min(b + stride, b1 + 1);
+        const double c = e > b1 ? 1.0 : below(heightBins.x0 + e * hz);
+        const double share = m * std::max(0.0, c - prev) / (e - b);
+        trp[b] += share;  // held as differences: summed over height when read
+        if (e < heightBins.n) trp[e] -= share;
+        prev = std::max(prev, c);
+    }
 }
 
 }  // namespace tq

@@ -35,6 +35,7 @@ struct Release {
     double sigmaV = 0;      // spread of the initial lateral velocity (dry spreaders), m/s
     int slot = 0, group = 0;
     double share = 0;       // fraction of a pass's release
+    int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
 };
 
 // A uniform grid of bins: bin i covers [x0 + i h, x0 + (i+1) h).
@@ -94,9 +95,12 @@ public:
     // the scenario cannot be computed.
     bool setup(const Scenario& s, int classCapacity, std::string& why);
     void computeClass(int index);  // 0-based; repeated or out-of-range calls do nothing
-    // The mean path of one class from one release, as a run follows it. The
-    // run-wide sums take the packet as well: trace on a model kept for that.
+    // The mean path of one class from one release, as a run follows it (the
+    // run-wide sums are left alone).
     std::vector<PathPoint> trace(int release, int classIndex);
+    // The release whose path stands for a nozzle: the nozzle's own, or the
+    // middle of a ground nozzle's fan; -1 for no such nozzle.
+    int nozzleRelease(int nozzle) const;
     // Speed of the aircraft, or of the ground boom, along the spray line, m/s.
     double travelSpeed() const;
 
@@ -154,14 +158,64 @@ public:
     phys::Air air;
     double crossFactor = 1;       // cross-wind share of the wind
     // Air driven down by a ground boom's spray sheets: a plane jet of this
-    // momentum flux per metre of boom (N/m) over the boom's cross-wind extent.
+    // momentum flux per metre of boom (N/m) over the boom's cross-wind extent,
+    // from the liquid flow of each nozzle (kg/s) at their spacing (m).
     double jetMomentum = 0, jetFrom = 0, jetTo = 0;
+    double nozzleFlow = 0, nozzleSpacing = 0;
+    const phys::PlaneJet& jet() const { return jet_; }
     double slope = 0;             // side slope, rad (ground rising downwind)
 
 private:
-    struct Packet;
-    void follow(const Release& r, int classIndex, double weight, double settling, ClassResult& cr,
-                std::vector<PathPoint>* path = nullptr);
+    // Releases that share a path up to a shift across the wind (a ground
+    // boom's fan directions at one height); each is traced once per class.
+    struct Family {
+        std::vector<size_t> members;  // into releases_, the first traced
+        double behind = 0;            // how far the last member starts upwind of the first, m
+        // The boom's jet meets the deposition plane below the family at
+        // jetEnd (s) with this centreline speed (m/s) and half-width (m),
+        // under the curtain from curtainFrom to curtainTo (m, across the wind).
+        double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1, curtainFrom = 0, curtainTo = 0;
+    };
+    // One step of a traced path, per unit of the packet's initial active
+    // mass: where it ends, what it lost to vapour, canopy and ground.
+    struct Step {
+        double t = 0, dt = 0, y = 0, z = 0, yPrev = 0, zPrev = 0, sz2 = 0;
+        double d = 0, rho = 0;             // drop diameter after the step, its density over it
+        double M = 0, r = 1;               // active airborne after the step; tank mix per active
+        double dVap = 0, dCan = 0;         // tank mix evaporated and captured
+        double dep = 0, depAt = 0, depSpread = 0;  // active deposited, where, its spread
+        int captureFrom = 0, captureTo = 0;        // into Track::captures
+    };
+    struct Capture {
+        int layer;
+        double active, mix;
+    };
+    struct Track {
+        std::vector<Step> steps;
+        std::vector<Capture> captures;
+        double y0 = 0, z0 = 0, sz20 = 0, d0 = 0;
+        std::vector<int> nodeEnd;     // the time nodes before this one lie within steps 0..k
+        std::vector<double> nodeF;    // where each time node falls within its step
+        int impactStep = -1;     // the step at whose end the jet meets the ground
+        double impactShare = 0;  // the share of the airborne drops it lands there
+    };
+    void buildFamilies();
+    void tracePath(const Release& r, const Family& f, int classIndex, double settling);
+    // Lays the traced path out for a release offset across the wind, of the
+    // given weight and group; impact is the share the jet lands (0 when the
+    // release lies outside the curtain where the jet meets the ground). lay:
+    // the deposits go on the footprint here (else through the shared parts).
+    void replay(double offset, double weight, int group, double impact, ClassResult& cr, bool lay);
+    // A family's deposits laid once (layShared), then added for each release
+    // shifted to its place (addShared): the same footprint, without laying
+    // every release's deposits again. What a release deposits after it has
+    // passed every line's downwind limit, where nothing is read, stays on it.
+    void layShared(const Track& tr);
+    void addShared(int group, double offset, double weight, double impact);
+    void clearShared();
+    void splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched, double mass,
+                   double mu, double s);
+    void addTransport(int group, int line, double mass, double height, double spread);
     void splat(int g, double mass, double mu, double s);
     void collapse(int g, ClassResult& cr);
 
@@ -171,6 +225,11 @@ private:
     size_t done_ = 0;
     Atmosphere atm_;
     phys::VortexWake wake_;
+    phys::PlaneJet jet_;
+    std::vector<Family> families_;
+    Track track_;
+    std::array<std::vector<std::vector<double>>, 3> shared_;
+    std::array<std::vector<std::array<int, 2>>, 3> sharedTouched_;
     CanopyLayers canopy_;
     std::vector<double> canopyWind_;  // wind speed in each canopy layer
     std::vector<Release> releases_;

@@ -573,14 +573,15 @@ void frmPlot::Drop(const QPoint& globalPos) {
     QWidget* object = m_dragged;
     m_dragged = nullptr;
     m_outline->hide();
+    const float offsetX = DragOffsetX, offsetY = DragOffsetY;
+    DragOffsetX = 0;
+    DragOffsetY = 0;
     // The plot area, a title or the legend takes the drop; anything else
     // (the command strip, another window) ends the drag where it began.
     QWidget* target = QApplication::widgetAt(globalPos);
     if (!target || (target != picArea && !picArea->isAncestorOf(target))) return;
     const QPoint at = picArea->mapFromGlobal(globalPos);
-    object->move(Px(Tw(at.x()) - DragOffsetX), Px(Tw(at.y()) - DragOffsetY));
-    DragOffsetX = 0;
-    DragOffsetY = 0;
+    object->move(Px(Tw(at.x()) - offsetX), Px(Tw(at.y()) - offsetY));
     SaveLabelPositions();
     RedrawPlot();
 }

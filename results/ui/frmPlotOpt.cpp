@@ -206,11 +206,12 @@ QGroupBox* frmPlotOpt::BuildAxis(Axis& axis, QChar name, const QString& caption)
 // Loading and the two copies
 
 void frmPlotOpt::InitOptions() {
-    adjustSize();
-    CenterForm(this);
     for (QComboBox* list : cboDataSource) FillDataSourceList(list);
     for (QComboBox* list : cboStyle)
         for (const char* style : kStyles) list->addItem(QLatin1String(style));
+    // Sized after the lists are filled, so the style names show whole.
+    adjustSize();
+    CenterForm(this);
     m_handleEvents = true;
     m_regenNeeded = false;
     m_work = CurrentPlotSettings;

@@ -66,20 +66,20 @@ TEST(Evaporation, LifetimesOfWaterDrops) {
 }
 
 // Golder (1972) by Pasquill class, with the classes of the Pasquill–Turner
-// table for the scenario's insolation and cloud cover, over z0 = 0.0075 m.
+// table for the scenario's insolation and cloud cover, over z0 = 0.03 m.
 TEST(Stability, ObukhovLengthOfEachClass) {
     struct Case { int cls; double wind10, pasquill, obukhov; };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0, 1.0, 1.0, -6.344},  {1, 1.0, 1.5, -7.805}, {2, 1.0, 2.0, -10.14}, {3, 1.0, 3.0, -24.85},
-        {4, 1.0, 4.0, inf},     {5, 1.0, 5.5, 13.01},  {6, 1.0, 6.0, 8.969},
+        {0, 1.0, 1.0, -7.135},  {1, 1.0, 1.5, -9.037}, {2, 1.0, 2.0, -12.32}, {3, 1.0, 3.0, -34.00},
+        {4, 1.0, 4.0, inf},     {5, 1.0, 5.5, 16.50},  {6, 1.0, 6.0, 11.13},
         // Strong winds take every class towards neutral.
-        {0, 7.0, 3.0, -24.85},  {1, 7.0, 4.0, inf},    {5, 7.0, 4.0, inf},    {6, 7.0, 4.0, inf},
+        {0, 7.0, 3.0, -34.00},  {1, 7.0, 4.0, inf},    {5, 7.0, 4.0, inf},    {6, 7.0, 4.0, inf},
     };
     for (const Case& c : cases) {
         const double p = pasquillIndex(c.cls, c.wind10);
         EXPECT_DOUBLE_EQ(p, c.pasquill) << "class " << c.cls << " at " << c.wind10;
-        const double inv = inverseObukhov(p, 0.0075);
+        const double inv = inverseObukhov(p, 0.03);
         if (std::isinf(c.obukhov)) {
             EXPECT_DOUBLE_EQ(inv, 0.0) << "class " << c.cls;
         } else {
@@ -88,6 +88,30 @@ TEST(Stability, ObukhovLengthOfEachClass) {
     }
     // Between the table's wind speeds the class moves smoothly.
     EXPECT_DOUBLE_EQ(pasquillIndex(0, 1.75), 1.25);
+}
+
+// The fits are held to the roughness lengths they were made for (0.01 to
+// 0.5 m): beyond 0.5 m the slightly unstable fit would turn stable (at 1.3 m)
+// and the slightly stable one unstable (at 1.7 m). Every class keeps its sign
+// over the roughness lengths the input check lets through: surfaces up to
+// 1 m, canopies up to 0.5 × 100 m.
+TEST(Stability, ClassesKeepTheirSignOverEveryRoughness) {
+    const double roughness[] = {1e-6, 1e-4, 0.0075, 0.01, 0.1, 0.5, 1.0, 1.3, 1.7, 3.0, 10.0, 50.0};
+    for (double p = 1.0; p <= 6.0; p += 0.25)
+        for (double z0 : roughness) {
+            const double inv = inverseObukhov(p, z0);
+            if (p < 4.0) {
+                EXPECT_LT(inv, 0.0) << "Pasquill " << p << ", z0 " << z0;
+            } else if (p > 4.0) {
+                EXPECT_GT(inv, 0.0) << "Pasquill " << p << ", z0 " << z0;
+            } else {
+                EXPECT_EQ(inv, 0.0) << "z0 " << z0;
+            }
+        }
+    EXPECT_DOUBLE_EQ(inverseObukhov(3.0, 0.001), inverseObukhov(3.0, 0.01));
+    EXPECT_DOUBLE_EQ(inverseObukhov(3.0, 2.99), inverseObukhov(3.0, 0.5));
+    EXPECT_LT(inverseObukhov(3.0, 0.3), inverseObukhov(3.0, 0.5));  // inside the range z0 still counts
+    EXPECT_TRUE(std::isfinite(inverseObukhov(2.0, std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(Stability, SimilarityFunctions) {
@@ -168,4 +192,83 @@ TEST(Canopy, ImpactionEfficiencyGrowsWithDropSize) {
     EXPECT_GT(large, 0.5);
     EXPECT_LT(large, 1.0);
     EXPECT_EQ(impactionEfficiency(200e-6, 1000, 0.0, 0.02, a), 0.0);
+}
+
+// The spray curtain's jet: the free plane jet's 2.47 sqrt(J/(rho s))
+// (Rajaratnam 1976) up to the momentum length J/(rho Uc²), the bent-over
+// jet's 2.47 Uc l/s beyond it, never faster than the liquid. Two flows a
+// factor of four apart, as 100 and 400 L/ha would give.
+TEST(Jet, CentrelineSpeedFollowsThePlaneJetLaws) {
+    const double rho = 1.2, uc = 2.5, exit = 20.0;
+    struct Case { double momentum, s, speed; };
+    const Case cases[] = {
+        // J = 0.5 N/m: l = 0.0667 m.
+        {0.5, 0.001, 20.0},  // the liquid's speed near the nozzle
+        {0.5, 0.02, 2.47 * std::sqrt(0.5 / (rho * 0.02))},
+        {0.5, 0.05, 2.47 * std::sqrt(0.5 / (rho * 0.05))},
+        {0.5, 0.2, 2.47 * uc * (0.5 / (rho * uc * uc)) / 0.2},
+        {0.5, 0.5, 2.47 * uc * (0.5 / (rho * uc * uc)) / 0.5},
+        // J = 2 N/m: l = 0.267 m.
+        {2.0, 0.05, 2.47 * std::sqrt(2.0 / (rho * 0.05))},
+        {2.0, 0.2, 2.47 * std::sqrt(2.0 / (rho * 0.2))},
+        {2.0, 0.5, 2.47 * uc * (2.0 / (rho * uc * uc)) / 0.5},
+        {2.0, 1.0, 2.47 * uc * (2.0 / (rho * uc * uc)) / 1.0},
+    };
+    for (const Case& c : cases) {
+        const PlaneJet jet(c.momentum, rho, uc, exit, 1.0);
+        EXPECT_NEAR(jet.speed(c.s), c.speed, 1e-9 * c.speed) << "J " << c.momentum << " at " << c.s << " m";
+    }
+    // Continuous where the jet bends over, at 2.47 Uc.
+    const PlaneJet jet(2.0, rho, uc, exit, 1.0);
+    const double l = jet.bendLength();
+    EXPECT_NEAR(l, 2.0 / (rho * uc * uc), 1e-12);
+    EXPECT_NEAR(jet.speed(l * (1 - 1e-9)), 2.47 * uc, 1e-6);
+    EXPECT_NEAR(jet.speed(l * (1 + 1e-9)), 2.47 * uc, 1e-6);
+    // Four times the flow: twice the speed near the nozzle, four times it bent over.
+    const PlaneJet weak(0.5, rho, uc, exit, 1.0);
+    EXPECT_NEAR(jet.speed(0.05) / weak.speed(0.05), 2.0, 1e-9);
+    EXPECT_NEAR(jet.speed(0.8) / weak.speed(0.8), 4.0, 1e-9);
+}
+
+// The jet's centre descends at its speed: the time to a depth is the
+// integral of ds / speed, here from the bend on in closed form.
+TEST(Jet, DescentTimeIsTheIntegralOfItsSlowness) {
+    const double rho = 1.2, uc = 2.5, exit = 20.0, J = 1.0;
+    const PlaneJet jet(J, rho, uc, exit, 1.0);
+    const double l = jet.bendLength(), B = 2.47 * uc * l;
+    const double tl = jet.timeToDepth(l);
+    for (double d : {0.3, 0.5, 1.0}) {
+        EXPECT_NEAR(jet.timeToDepth(d) - tl, (d * d - l * l) / (2.0 * B), 2e-3 * (d * d) / B) << d << " m";
+        EXPECT_NEAR(jet.depthAt(jet.timeToDepth(d)), d, 1e-6) << d << " m";
+    }
+    // Near the nozzle: s^1.5 grows as 1.5 × 2.47 sqrt(J/rho) t once the jet is slower than the liquid.
+    const double s1 = (2.47 * 2.47 * J / rho) / (exit * exit);
+    const double t1 = jet.timeToDepth(s1), t2 = jet.timeToDepth(0.5 * l);
+    EXPECT_NEAR(t2 - t1, (std::pow(0.5 * l, 1.5) - std::pow(s1, 1.5)) / (1.5 * 2.47 * std::sqrt(J / rho)), 0.01 * (t2 - t1));
+}
+
+// No flow, no jet.
+TEST(Jet, NoMomentumNoJet) {
+    const PlaneJet none(0.0, 1.2, 2.5, 20.0, 1.0);
+    EXPECT_FALSE(none.active());
+    EXPECT_EQ(none.speed(0.3), 0.0);
+    EXPECT_EQ(none.timeToDepth(0.5), 0.0);
+    EXPECT_FALSE(PlaneJet(1.0, 1.2, 2.5, 0.0, 1.0).active());  // the liquid does not leave the nozzle
+    EXPECT_FALSE(PlaneJet(std::numeric_limits<double>::quiet_NaN(), 1.2, 2.5, 20.0, 1.0).active());
+}
+
+// Where the jet meets the ground, a slot impactor's efficiency: half at
+// St50 = 0.59, 10 % and 90 % a factor of sqrt(3) either side.
+TEST(Jet, ImpactionAtTheGround) {
+    EXPECT_NEAR(jetImpaction(0.59), 0.5, 1e-12);
+    EXPECT_NEAR(jetImpaction(0.59 / std::sqrt(3.0)), 0.1, 1e-12);
+    EXPECT_NEAR(jetImpaction(0.59 * std::sqrt(3.0)), 0.9, 1e-12);
+    EXPECT_EQ(jetImpaction(0.0), 0.0);
+    EXPECT_EQ(jetImpaction(-1.0), 0.0);
+    EXPECT_EQ(jetImpaction(std::numeric_limits<double>::infinity()), 1.0);
+    double prev = 0;
+    for (double st = 0.01; st < 100; st *= 1.5) {
+        EXPECT_GT(jetImpaction(st), prev);
+        prev = jetImpaction(st);
+    }
 }

@@ -43,9 +43,16 @@ public:
     // classes spaced evenly in log diameter between dmin and dmax (µm).
     ScenarioBuilder& rosinRammler(int slot, double dv50, double spread, int classes = 32,
                                   double dmin = 10.0, double dmax = 1200.0) {
+        return distribution(slot, classes, dmin, dmax,
+                            [&](double d) { return 1.0 - std::exp(-std::log(2.0) * std::pow(d / dv50, spread)); });
+    }
+
+    // A cumulative volume curve cut into classes at the geometric midpoints
+    // between diameters spaced evenly in log diameter.
+    template <class Cdf>
+    ScenarioBuilder& distribution(int slot, int classes, double dmin, double dmax, Cdf cdf) {
         const int base = L::ud::DSD + slot * L::dsd::Size;
-        const double r = std::pow(dmax / dmin, 1.0 / (classes - 1));
-        auto cdf = [&](double d) { return 1.0 - std::exp(-std::log(2.0) * std::pow(d / dv50, spread)); };
+        const double r = classes > 1 ? std::pow(dmax / dmin, 1.0 / (classes - 1)) : 1.0;
         double prev = 0.0, sum = 0.0;
         double frac[100] = {};
         for (int i = 0; i < classes; ++i) {
@@ -63,6 +70,14 @@ public:
         }
         i16(base + L::dsd::NumDrop, classes);
         return *this;
+    }
+    // Log-normal volume distribution of median dv50 (µm) and geometric
+    // spread sigmaG on the same kind of classes.
+    ScenarioBuilder& logNormal(int slot, double dv50, double sigmaG, int classes = 32, double dmin = 10.0,
+                               double dmax = 1200.0) {
+        const double s = std::log(sigmaG);
+        return distribution(slot, classes, dmin, dmax,
+                            [&](double d) { return 0.5 * std::erfc(-std::log(d / dv50) / (s * std::sqrt(2.0))); });
     }
     ScenarioBuilder& allSlots(double dv50, double spread, int classes = 32) {
         for (int k = 0; k < 3; ++k) rosinRammler(k, dv50, spread, classes);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 
@@ -18,29 +19,30 @@ ScenarioBuilder aerialBase() {
     return b;
 }
 
-// Deposition (fraction of applied × m) over the band from 50 to 150 m
-// downwind, where buffer zones are drawn.
-double beyond50(ScenarioBuilder b) {
+// Deposition (fraction of applied × m) over a band downwind: from 50 to
+// 150 m, where buffer zones are drawn, unless the pair says otherwise.
+double inBand(ScenarioBuilder b, double from, double to) {
     const RunOutput r = runSequence(b.data());
     EXPECT_TRUE(r.checkPassed);
-    return r.integral(0, 50.0, 150.0);
+    return r.integral(0, from, to);
 }
 
 struct Pair {
     const char* name;
     std::function<void(ScenarioBuilder&)> change;
-    bool more;  // the change gives more deposition beyond 50 m
+    bool more;  // the change gives more deposition in the band
     std::function<ScenarioBuilder()> base = aerialBase;
+    double from = 50.0, to = 150.0;
 };
 
 class Trend : public ::testing::TestWithParam<Pair> {};
 
-TEST_P(Trend, DepositionFrom50To150m) {
+TEST_P(Trend, DepositionInTheBand) {
     const Pair& p = GetParam();
     const ScenarioBuilder base = p.base();
     ScenarioBuilder changed = base;
     p.change(changed);
-    const double before = beyond50(base), after = beyond50(changed);
+    const double before = inBand(base, p.from, p.to), after = inBand(changed, p.from, p.to);
     ASSERT_GT(before, 0.0);
     if (p.more) {
         EXPECT_GT(after, 1.1 * before) << p.name;
@@ -82,13 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                  b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0);
                  return b;
              }},
+        // Near a boom, where its drift lands (the field trials' set-up); far
+        // out a stronger wind dilutes the fine cloud of a deep block (see
+        // GroundBoomStrongerWindDriftsMore).
         Pair{"GroundBoomStrongerWind", [](ScenarioBuilder& b) { b.windSpeed(6.0); }, true,
-             [] {
-                 ScenarioBuilder b;
-                 b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0);
-                 return b;
-             }}),
+             [] { return groundTrial(0.5, 200, 3.0); }, 3.0, 20.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stronger wind takes more of a boom's spray past the edge, and more of
+// that stays airborne.
+TEST(TrendAloft, GroundBoomStrongerWindDriftsMore) {
+    ScenarioBuilder calm, windy;
+    calm.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0);
+    windy.noCanopy().groundBoom(0.5, 12.0).windSpeed(6.0);
+    const RunOutput c = runSequence(calm.data()), w = runSequence(windy.data());
+    EXPECT_GT(w.downwindDep + w.airborneDrift, 1.1f * (c.downwindDep + c.airborneDrift));
+    EXPECT_GT(w.airborneDrift, 1.1f * c.airborneDrift);
+}
 
 TEST(TrendAloft, UnstableAirKeepsMoreAloft) {
     ScenarioBuilder neutral = aerialBase();
@@ -109,36 +121,6 @@ TEST(TrendAloft, UnstableAirBringsAnElevatedFineCloudDown) {
     const double n = runSequence(neutral.data()).integral(0, 50.0, 300.0);
     const double u = runSequence(unstable.data()).integral(0, 50.0, 300.0);
     EXPECT_GT(u, 1.5 * n);
-}
-
-// Rautmann et al. (2001), basic drift values for field crops (90th
-// percentile, % of applied): a fine-to-medium boom 0.5 m over short crop in
-// a moderate wind, on a field four swaths deep.
-TEST(Reference, GroundBoomWithinFactorThreeOfBasicDriftValues) {
-    ScenarioBuilder b;
-    b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0).roughness(0.03).allSlots(235.0, 2.4).sprayLines(4);
-    const RunOutput r = runSequence(b.data());
-    ASSERT_TRUE(r.checkPassed);
-    struct Point { double metres, percent; };
-    for (const Point p : {Point{5, 0.57}, {10, 0.29}, {20, 0.15}, {50, 0.06}}) {
-        const double d = 100.0 * r.at(0, p.metres);
-        EXPECT_GT(d, p.percent / 3.0) << p.metres << " m";
-        EXPECT_LT(d, p.percent * 3.0) << p.metres << " m";
-    }
-}
-
-// FOCUS (2001) aerial drift curve: a fixed wing with a medium spray 3 m up
-// in a 4 m/s wind.
-TEST(Reference, AerialWithinFactorThreeOfFocusCurve) {
-    ScenarioBuilder b = aerialBase();
-    const RunOutput r = runSequence(b.data());
-    ASSERT_TRUE(r.checkPassed);
-    struct Point { double metres, percent; };
-    for (const Point p : {Point{50, 5.6}, {100, 2.8}, {300, 0.9}}) {
-        const double d = 100.0 * r.at(0, p.metres);
-        EXPECT_GT(d, p.percent / 3.0) << p.metres << " m";
-        EXPECT_LT(d, p.percent * 3.0) << p.metres << " m";
-    }
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ TEST_F(PlotMenuTest, ThePlotItemsFollowTierMethodAndLayout) {
     for (const char* shown : {"mnuViewDepos", "mnuViewTransport"}) method2Hidden.removeAll(QLatin1String(shown));
     const Case cases[] = {
         {"tier 1", 1, 0, 1, {0}, tier1Hidden},
+        {"tier 1, three slots", 1, 0, 1, {0, 1, 2}, tier1Hidden},
         {"tier 2", 2, 0, 1, {0}, tier2Hidden},
+        {"tier 2, two slots", 2, 0, 1, {0, 1}, tier2Hidden},
         {"tier 3, one slot", 3, 0, 1, {0}, {}},
         {"tier 3, two slots", 3, 0, 1, {0, 1}, {}},
         {"tier 3, three slots", 3, 0, 1, {0, 1, 2}, {}},

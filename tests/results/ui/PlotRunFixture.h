@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -73,4 +76,22 @@ inline int CountColor(const QImage& image, const QColor& color, int tolerance = 
                 ++n;
         }
     return n;
+}
+
+// The pages of a PDF file as images at dpi, rendered by pdftoppm next to the
+// file; none when it cannot be rendered.
+inline QList<QImage> RenderPdfPages(const QString& pdf, int dpi) {
+    QList<QImage> pages;
+    const QFileInfo file(pdf);
+    const QString stem = file.completeBaseName() + QStringLiteral("-page");
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                                              file.dir().filePath(stem)});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm: " << render.readAllStandardError().toStdString();
+        return pages;
+    }
+    for (const QString& name : file.dir().entryList({stem + QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(file.dir().filePath(name));
+    return pages;
 }

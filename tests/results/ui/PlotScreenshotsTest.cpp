@@ -3,13 +3,17 @@
 // for what it must show, so a blank window fails here.
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "core/ui/Twips.h"
 
 #include "results/PlotCodes.h"
 #include "results/ui/PlotRunFixture.h"
 #include "results/ui/frmPlot.h"
 #include "results/ui/frmPlotEditTitle.h"
 #include "results/ui/frmPlotOpt.h"
+#include "support/RecordingSurface.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -82,4 +86,22 @@ TEST_F(PlotScreenshots, OptionsAndTitleEditor) {
     QLabel* title = Child<QLabel>(w.get(), QStringLiteral("lblPlotTitle"));
     QTest::mouseDClick(title, Qt::LeftButton, {}, title->rect().center());
     EXPECT_EQ(text, CurrentPlotSettings.PlotTitle.Text);
+}
+
+TEST_F(PlotScreenshots, APrintedPage) {
+    // A window wider than an A4 page, printed into a PDF file.
+    auto w = Open(0x8021FF08);
+    w->resize(ClientSizeForOuterTwips(16000, 11000));
+    ASSERT_TRUE(WaitFor([&] { return w->size() == ClientSizeForOuterTwips(16000, 11000); }));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plot.pdf"));
+    Script().answerPrint(true, PrintRequest{1, QString(), pdf});
+    Child<QPushButton>(w.get(), QStringLiteral("cmdPrint"))->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QList<QImage> pages = RenderPdfPages(pdf, 50);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage& page = pages.first();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(CountColor(page, Qt::black, 80), 200);
+    SaveScreenshot(page, "plot-window-printed.png");
 }

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,9 +163,14 @@ TEST_F(PlotWindowTest, SelectorListsThePlotsOfferedInTheirOrder) {
     };
     const Case cases[] = {
         {"tier 1", 1, {0}, {0x8011DF01, 0x8011DF05, 0x8021FF08}},
+        {"tier 1, three slots", 1, {0, 1, 2}, {0x8011DF01, 0x8011DF05, 0x8021FF08}},
         {"tier 2",
          2,
          {0},
+         {0x8011DF01, 0x8011DF05, 0x8021FF08, 0x8021DE0A, 0x8021DE0B, 0x80229E14, 0x80229E19, 0x80259E1D}},
+        {"tier 2, two slots",
+         2,
+         {1, 0},
          {0x8011DF01, 0x8011DF05, 0x8021FF08, 0x8021DE0A, 0x8021DE0B, 0x80229E14, 0x80229E19, 0x80259E1D}},
         {"tier 3, slot 1", 3, {0, 0}, AllBut({0x8012DC00, 0x8011DC02, 0x8011DC03, 0x8012DC04, 0x8011DC06, 0x8011DC07})},
         {"tier 3, slot 2", 3, {1}, AllBut({0x8012DC00, 0x8011DF01, 0x8011DC03, 0x8012DC04, 0x8011DF05, 0x8011DC07})},
@@ -664,14 +668,9 @@ TEST_F(PlotWindowTest, APdfFileHoldsOneCopyOfTheWholePlot) {
     ASSERT_TRUE(QFile::exists(pdf));
 
     // One page, drawn whole within it.
-    QProcess render;
-    const QString png = dir.filePath(QStringLiteral("page"));
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-png"), pdf, png});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    ASSERT_EQ(QDir(dir.path()).entryList({QStringLiteral("page*.png")}).size(), 1);
-    const QImage page(QDir(dir.path()).filePath(QDir(dir.path()).entryList({QStringLiteral("page*.png")}).first()));
+    const QList<QImage> pages = RenderPdfPages(pdf, 48);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage& page = pages.first();
     ASSERT_FALSE(page.isNull());
     const QPoint extent = DarkExtent(page);
     EXPECT_LT(extent.x(), page.width() - 5);

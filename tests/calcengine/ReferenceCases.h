@@ -1,0 +1,72 @@
+// Published drift figures the engine is held to, with the scenarios that
+// reproduce their set-ups. Shared by the engine's tests and the validation
+// program that tabulates engine against reference for the docs.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ScenarioBuilder.h"
+
+namespace tqtest {
+
+// A field trial's ground boom: a 12 m boom with nozzles every 0.5 m at
+// 3 bar, 200 L/ha, a block two swaths deep over short crop (z0 3 cm),
+// neutral air at 20 °C and 50 % relative humidity, a water carrier, and a
+// log-normal spectrum of geometric spread 1.7. Wind measured at 2 m.
+inline ScenarioBuilder groundTrial(double boomHeight, double vmd, double wind) {
+    ScenarioBuilder b;
+    b.noCanopy().groundBoom(boomHeight, 12.0).sprayLines(2).windSpeed(wind).roughness(0.03);
+    b.temperature(20.0).humidity(50.0).stability(4);
+    b.f32(tq::layout::ud::BoomPressure, 3.0);
+    for (int k = 0; k < 3; ++k) b.logNormal(k, vmd, 1.7, 40, 10.0, 1200.0);
+    return b;
+}
+
+// Downwind distances (m) of the ground reference figures.
+inline constexpr std::array<double, 3> kPeerDistances{5.0, 10.0, 20.0};
+
+// A mechanistic ground-boom model run on the trial set-up (% of applied at
+// 5, 10 and 20 m from the edge of the block).
+struct PeerCase {
+    double boomHeight, vmd, wind;
+    std::array<double, 3> percent;
+    std::string name() const {
+        return std::to_string(static_cast<int>(boomHeight * 10 + 0.5)) + "dm_" +
+               std::to_string(static_cast<int>(vmd + 0.5)) + "um_" + std::to_string(static_cast<int>(wind + 0.5)) +
+               "ms";
+    }
+};
+inline const std::vector<PeerCase>& peerCases() {
+    static const std::vector<PeerCase> cases{
+        {0.5, 200, 3, {1.0, 0.62, 0.30}}, {1.0, 200, 2, {4.8, 1.6, 1.0}},  {0.5, 300, 2, {0.11, 0.058, 0.023}},
+        {1.0, 300, 3, {2.3, 0.42, 0.18}}, {1.0, 150, 2, {10.0, 3.9, 2.6}},
+    };
+    return cases;
+}
+
+// Basic drift values for field crops, 90th percentile of many trials
+// (Rautmann, Streloke and Winkler 2001), % of applied by distance (m); the
+// 0.5 m, 200 µm, 3 m/s trial stands for them.
+struct DistanceFigure {
+    double metres, percent;
+};
+inline const std::vector<DistanceFigure>& basicDriftValues() {
+    static const std::vector<DistanceFigure> v{{1, 2.77}, {3, 0.95}, {5, 0.57}, {10, 0.29}, {20, 0.15}, {50, 0.06}};
+    return v;
+}
+
+// The European aerial drift curve (FOCUS 2001, Appendix B) against a fixed
+// wing spraying a medium spray 3 m over bare ground in a 4 m/s wind.
+inline ScenarioBuilder aerialTrial() {
+    ScenarioBuilder b;
+    b.noCanopy().releaseHeight(3.0).windSpeed(4.0);
+    return b;
+}
+inline const std::vector<DistanceFigure>& aerialDriftCurve() {
+    static const std::vector<DistanceFigure> v{{10, 21.0}, {50, 5.6}, {100, 2.8}, {300, 0.9}};
+    return v;
+}
+
+}  // namespace tqtest

@@ -1,0 +1,95 @@
+// The engine against published drift figures (ReferenceCases.h): a
+// mechanistic ground-boom model and the basic drift values of field trials
+// on a trial's set-up, the wind and boom and spectrum responses they imply,
+// and the European aerial drift curve.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ReferenceCases.h"
+#include "RunSequence.h"
+
+using namespace tqtest;
+
+namespace {
+
+// Deposition (% of applied) of the trial set-up, each case run once.
+const RunOutput& trial(double boomHeight, double vmd, double wind) {
+    static std::map<std::string, RunOutput> runs;
+    const std::string key = std::to_string(boomHeight) + "/" + std::to_string(vmd) + "/" + std::to_string(wind);
+    auto it = runs.find(key);
+    if (it == runs.end()) {
+        ScenarioBuilder b = groundTrial(boomHeight, vmd, wind);
+        it = runs.emplace(key, runSequence(b.data())).first;
+        EXPECT_TRUE(it->second.checkPassed) << key;
+    }
+    return it->second;
+}
+double percentAt(const RunOutput& r, double metres) { return 100.0 * r.at(0, metres); }
+
+void expectWithin(double engine, double reference, double factor, const std::string& what) {
+    EXPECT_GT(engine, reference / factor) << what << ": engine " << engine << " %, reference " << reference << " %";
+    EXPECT_LT(engine, reference * factor) << what << ": engine " << engine << " %, reference " << reference << " %";
+}
+
+// The peer model's figures at 5, 10 and 20 m. The engine holds ten of the
+// fifteen within a factor of 1.5; the rest, the far values of the finer
+// sprays and the coarse spray at 3 m/s from 1 m, within a factor of 3. A
+// change that lets a close figure go shows here before the table moves.
+TEST(GroundReference, PeerModelOnTheTrialSetUp) {
+    std::vector<std::string> close, far;
+    for (const PeerCase& c : peerCases()) {
+        const RunOutput& r = trial(c.boomHeight, c.vmd, c.wind);
+        for (size_t i = 0; i < c.percent.size(); ++i) {
+            const std::string what = c.name() + " at " + std::to_string(kPeerDistances[i]) + " m";
+            const double engine = percentAt(r, kPeerDistances[i]), ratio = engine / c.percent[i];
+            expectWithin(engine, c.percent[i], 3.0, what);
+            (ratio > 1.0 / 1.5 && ratio < 1.5 ? close : far).push_back(what);
+        }
+    }
+    EXPECT_GE(close.size(), 10u) << "outside a factor of 1.5: " << ::testing::PrintToString(far);
+}
+
+// Rautmann et al. (2001): the 90th percentiles of many field trials, against
+// the trial set-up with a 0.5 m boom, a 200 µm spray and 3 m/s.
+TEST(GroundReference, BasicDriftValuesFrom3To50m) {
+    const RunOutput& r = trial(0.5, 200, 3);
+    for (const DistanceFigure& f : basicDriftValues())
+        if (f.metres >= 3.0) expectWithin(percentAt(r, f.metres), f.percent, 2.0, std::to_string(f.metres) + " m");
+}
+
+// The trials and the peer model grow about in proportion to the wind near
+// the boom; a drop's ballistic range alone would give far more.
+TEST(GroundReference, DoublingTheWindLessThanTriplesTheDepositAt5m) {
+    const double slow = percentAt(trial(0.5, 200, 2.5), 5.0), fast = percentAt(trial(0.5, 200, 5.0), 5.0);
+    EXPECT_GT(fast, slow);
+    EXPECT_LT(fast, 3.0 * slow);
+}
+
+// A higher boom and a finer spray drift further, at every distance from 3 m.
+TEST(GroundReference, HigherBoomAndFinerSprayGiveMoreAtEveryDistance) {
+    const double distances[] = {3, 5, 10, 20, 50};
+    for (double wind : {2.0, 3.0})
+        for (double x : distances)
+            EXPECT_GT(percentAt(trial(1.0, 200, wind), x), percentAt(trial(0.5, 200, wind), x))
+                << x << " m at " << wind << " m/s";
+    for (double height : {0.5, 1.0})
+        for (double x : distances) {
+            EXPECT_GT(percentAt(trial(height, 150, 2), x), percentAt(trial(height, 200, 2), x)) << x << " m";
+            EXPECT_GT(percentAt(trial(height, 200, 2), x), percentAt(trial(height, 300, 2), x)) << x << " m";
+        }
+}
+
+// FOCUS (2001), the European aerial drift curve, against a fixed wing with a
+// medium spray 3 m up in a 4 m/s wind.
+TEST(AerialReference, FocusCurveFrom10To300m) {
+    ScenarioBuilder b = aerialTrial();
+    const RunOutput r = runSequence(b.data());
+    ASSERT_TRUE(r.checkPassed);
+    for (const DistanceFigure& f : aerialDriftCurve())
+        expectWithin(percentAt(r, f.metres), f.percent, 2.0, std::to_string(f.metres) + " m");
+}
+
+}  // namespace
