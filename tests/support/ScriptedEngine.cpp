@@ -15,6 +15,7 @@ struct ScriptedEngineCalls {
     static void tqinit(uint8_t* image, int32_t* run) {
         ScriptedEngine& e = *g_engine;
         ++e.initCalls;
+        e.calls << QStringLiteral("tqinit");
         e.initRuns.push_back(*run);
         e.m_next = 0;
         if (e.onInit) e.onInit(image);
@@ -25,6 +26,7 @@ struct ScriptedEngineCalls {
                        char* text, int32_t* textLength) {
         ScriptedEngine& e = *g_engine;
         const int index = e.readCalls++;
+        e.calls << QStringLiteral("tqread");
         e.readUnits.push_back(*units);
         if (e.onRead) e.onRead(index);
         if (e.m_next >= e.messages.size()) {
@@ -44,6 +46,7 @@ struct ScriptedEngineCalls {
     static void tqlims(int32_t* count, float* diameters, float* work) {
         ScriptedEngine& e = *g_engine;
         ++e.limsCalls;
+        e.calls << QStringLiteral("tqlims");
         *count = e.classCount.value_or(static_cast<int32_t>(e.diameters.size()));
         std::copy_n(e.diameters.begin(), std::min(e.diameters.size(), kClassCapacity), diameters);
         std::copy_n(e.work.begin(), std::min(e.work.size(), kClassCapacity), work);
@@ -52,12 +55,14 @@ struct ScriptedEngineCalls {
     static void tqdrop(int32_t* number) {
         ScriptedEngine& e = *g_engine;
         e.drops.push_back(*number);
+        e.calls << QStringLiteral("tqdrop");
         if (e.onDrop) e.onDrop(*number);
     }
 
     static void tqends(int32_t* code, int32_t* count, float* first, float* second) {
         ScriptedEngine& e = *g_engine;
         e.endsCodes.push_back(*code);
+        e.calls << QStringLiteral("tqends");
         const auto it = e.curves.find(*code);
         if (it == e.curves.end()) {
             *count = 0;
@@ -86,6 +91,71 @@ struct ScriptedEngineCalls {
         float* out[] = {rangeFlag, cov, meanDep, appEff, downwindDep, airborneDrift, evapFrac, canDep};
         for (int i = 0; i < 8; ++i) *out[i] = e.nums[i];
     }
+
+    static void tqwdrs(int32_t* direction, float* monthlyTemperature, float* monthlyHumidity, int32_t* maxWindSpeed,
+                       int16_t* monthlyFrequency, int32_t* firstMonth, int32_t* lastMonth, float* temperature,
+                       float* humidity, float* windTable) {
+        g_engine->calls << QStringLiteral("tqwdrs");
+        LinkedEngine().tqwdrs(direction, monthlyTemperature, monthlyHumidity, maxWindSpeed, monthlyFrequency,
+                              firstMonth, lastMonth, temperature, humidity, windTable);
+    }
+
+    static void tqsmck(int32_t* tier, float* temperature, float* humidity, int32_t* eventsPerYear, int32_t* years,
+                       float* windTable, int32_t* maxWindSpeed, int32_t* errorFlag, float* limits, char* text,
+                       int32_t* textLength) {
+        ScriptedEngine& e = *g_engine;
+        e.calls << QStringLiteral("tqsmck");
+        e.samplingChecks.push_back({*tier, *temperature, *humidity, *eventsPerYear, *years, *maxWindSpeed,
+                                    std::vector<float>(windTable, windTable + 720)});
+        *errorFlag = e.samplingCheck.flag;
+        std::copy(e.samplingCheck.limits.begin(), e.samplingCheck.limits.end(), limits);
+        const QByteArray bytes = ToCp1252(ScriptedEngine::Padded(e.samplingCheck.text));
+        std::memcpy(text, bytes.constData(), kCalcTextSize);
+        *textLength = static_cast<int32_t>(std::min<qsizetype>(e.samplingCheck.text.size(), kCalcTextSize));
+    }
+
+    static void tqsmpl(int32_t* sampleCount, float* sampleX, float* sampleY, int32_t* eventCount, int32_t* assessCount,
+                       float* assessX, float* assessY, int32_t* spareCount, float* spareX, float* spareY) {
+        ScriptedEngine& e = *g_engine;
+        e.calls << QStringLiteral("tqsmpl");
+        if (e.onSample) e.onSample();
+        const ScriptedEngine::Sampling& s = e.sampling;
+        const size_t n = std::min<size_t>(s.x.size(), 25);
+        *sampleCount = static_cast<int32_t>(n);
+        for (size_t i = 0; i < n; ++i) {
+            sampleX[i] = s.x[i];
+            sampleY[i] = i < s.controlled.size() ? s.controlled[i] : 0.0f;
+            sampleY[25 + i] = i < s.maximum.size() ? s.maximum[i] : 0.0f;
+        }
+        *eventCount = s.events;
+        const size_t m = std::min<size_t>(s.assessX.size(), TQ_CURVE_CAPACITY);
+        *assessCount = static_cast<int32_t>(m);
+        *spareCount = static_cast<int32_t>(m);
+        for (size_t i = 0; i < m; ++i) {
+            assessX[i] = spareX[i] = s.assessX[i];
+            assessY[i] = spareY[i] = i < s.assessY.size() ? s.assessY[i] : 0.0f;
+        }
+    }
+
+    static void tqwplt(float* windTable, int32_t* count, float* x, float* y10, float* y30, float* y50, float* y70,
+                       float* y90) {
+        g_engine->calls << QStringLiteral("tqwplt");
+        LinkedEngine().tqwplt(windTable, count, x, y10, y30, y50, y70, y90);
+    }
+
+    static void tqsmex(int32_t* event, int32_t* count, float* y, float* deposition, float* value) {
+        ScriptedEngine& e = *g_engine;
+        e.calls << QStringLiteral("tqsmex");
+        e.examsEvents.push_back(*event);
+        const size_t k = static_cast<size_t>(*event - 1);
+        const size_t n = std::min<size_t>(e.examsY.size(), TQ_CURVE_CAPACITY);
+        *count = static_cast<int32_t>(n);
+        *value = k < e.examsValues.size() ? e.examsValues[k] : 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            y[i] = e.examsY[i];
+            deposition[i] = k < e.examsDeps.size() && i < e.examsDeps[k].size() ? e.examsDeps[k][i] : 0.0f;
+        }
+    }
 };
 
 ScriptedEngine::ScriptedEngine() : m_api(LinkedEngine()) {
@@ -96,6 +166,11 @@ ScriptedEngine::ScriptedEngine() : m_api(LinkedEngine()) {
     m_api.tqends = &ScriptedEngineCalls::tqends;
     m_api.tqreps = &ScriptedEngineCalls::tqreps;
     m_api.tqnums = &ScriptedEngineCalls::tqnums;
+    m_api.tqwdrs = &ScriptedEngineCalls::tqwdrs;
+    m_api.tqsmck = &ScriptedEngineCalls::tqsmck;
+    m_api.tqsmpl = &ScriptedEngineCalls::tqsmpl;
+    m_api.tqwplt = &ScriptedEngineCalls::tqwplt;
+    m_api.tqsmex = &ScriptedEngineCalls::tqsmex;
     g_engine = this;
     SetEngine(&m_api);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -60,6 +61,29 @@ public:
     std::function<void(int)> onRead;       // with the 0-based message index
     std::function<void(uint8_t*)> onInit;  // may change the scenario image
 
+    // ---- multiple application
+    // tqsmck's answer: the error flag with its limits and text.
+    struct SamplingCheck {
+        int32_t flag = 0;
+        LimitValues limits{};
+        QString text;
+    };
+    SamplingCheck samplingCheck;
+    // tqsmpl's answer.
+    struct Sampling {
+        std::vector<float> x, controlled, maximum;  // at most 25
+        int32_t events = 0;
+        std::vector<float> assessX, assessY;
+    };
+    Sampling sampling;
+    std::function<void()> onSample;
+    // tqsmex: the positions of every event, and each event's value and
+    // depositions (event k at index k - 1).
+    std::vector<float> examsY;
+    std::vector<float> examsValues;
+    std::vector<std::vector<float>> examsDeps;
+    // tqwdrs and tqwplt are the linked engine's, counted.
+
     // ---- what happened
     int initCalls = 0;
     std::vector<int32_t> initRuns;
@@ -71,6 +95,16 @@ public:
     int repsCalls = 0;
     int numsCalls = 0;
     QByteArray lastImage;
+    // The engine functions called, by name, in order.
+    QStringList calls;
+    struct SamplingInputs {
+        int32_t tier;
+        float temperature, humidity;
+        int32_t events, years, maxSpeed;
+        std::vector<float> table;
+    };
+    std::vector<SamplingInputs> samplingChecks;
+    std::vector<int32_t> examsEvents;
 
     // The fixed message text: the text padded to 40 characters.
     static QString Padded(const QString& text);

@@ -149,7 +149,11 @@ bool ToolboxWindow::IsMarkedInput(const QLineEdit* box) {
 
 void ToolboxWindow::ToolboxPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
                                 const QString& button) {
-    if (!Gate()) return;
+    if (Gate()) ShowPlot(code, seriesTitles, fillSeries, button);
+}
+
+void ToolboxWindow::ShowPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
+                             const QString& button) {
     ShowToolboxPlot(
         code, seriesTitles, fillSeries,
         [this] {

@@ -95,6 +95,9 @@ protected:
     // "<button>,Click".
     void ToolboxPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries = {},
                      const QString& button = QStringLiteral("cmdPlot"));
+    // The same plot without the gate, for data that need no calculation.
+    void ShowPlot(PlotCode code, const QStringList& seriesTitles, const std::function<void()>& fillSeries,
+                  const QString& button);
     // cmdExport: the gate, fillSeries (when given), then the toolbox export
     // window for the code.
     void ToolboxExport(PlotCode code, const std::function<void()>& fillSeries = {});

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBMultiApp.h"
 #include "toolbox/ui/frmTBSBStats.h"
 #include "toolbox/ui/frmTBStream.h"
 
@@ -13,6 +14,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
     case ToolboxTool::StreamAssessment: return &frmTBStream::ShowForResults;
+    case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;
     default: return {};
     }
 }

@@ -1,0 +1,81 @@
+// The engine calls of a multiple application calculation that need no
+// window: the check of the sampling inputs, the messages of a per-speed
+// run, the sampling, the wind rose curves and the per-event data.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/CalcMessage.h"
+#include "toolbox/MultiAppData.h"
+
+class MessageList;
+
+constexpr int kMaxSamplePoints = 25;
+constexpr int kMaxAssessPoints = 4901;
+// The drop classes a per-speed run hands back at most.
+constexpr int kMaxSpeedRunClasses = 200;
+
+// What a sampling gave: the controlled sample and the maximum deposition
+// at up to 25 distances (m, fraction of applied), the events of a year, the
+// curve for the deposition assessment and a third curve kept unused.
+struct MultiAppResults {
+    int32_t SampleCount = 0;
+    std::array<float, kMaxSamplePoints> SampleX{};
+    // Column 0 (elements 0..24) the controlled sample, column 1 (25..49)
+    // the maximum deposition.
+    std::array<float, 2 * kMaxSamplePoints> SampleY{};
+    int32_t EventCount = 0;
+    int32_t AssessCount = 0;
+    std::vector<float> AssessX = std::vector<float>(kMaxAssessPoints, 0.0f);
+    std::vector<float> AssessY = std::vector<float>(kMaxAssessPoints, 0.0f);
+    int32_t SpareCount = 0;
+    std::vector<float> SpareX = std::vector<float>(kMaxAssessPoints, 0.0f);
+    std::vector<float> SpareY = std::vector<float>(kMaxAssessPoints, 0.0f);
+
+    float Controlled(int i) const { return SampleY[static_cast<size_t>(i)]; }
+    float Maximum(int i) const { return SampleY[static_cast<size_t>(kMaxSamplePoints + i)]; }
+};
+
+// The inputs the engine checks before a calculation.
+struct SamplingInputs {
+    int32_t Tier = 0;
+    float Temperature = 0;
+    float Humidity = 0;
+    int32_t Events = 0;
+    int32_t Years = 0;
+    int32_t MaxSpeed = 0;
+};
+// tqsmck: the error flag (1 or more refuses the inputs) with its limits
+// and text in msg (Status holds the flag).
+CalcMessage CheckSampling(const SamplingInputs& in, const WindTableData& table);
+// The refusal of a check: its list line into list and its box.
+void ReportSamplingError(const CalcMessage& check, MessageList& list);
+
+// One message of a per-speed run, listed and asked about: -1 stop, 1 the
+// messages ended, 0 go on. Warnings ask unless the preference suppresses
+// them; errors always end the run.
+int16_t HandleMultiAppStatus(const CalcMessage& msg, MessageList& list);
+
+// tqsmpl. Counts the engine gives are kept within their arrays.
+void SampleApplicationEvents(MultiAppResults& results);
+
+// tqwplt: the 10th, 30th, 50th, 70th and 90th percentile wind speeds (m/s)
+// against the direction the wind comes from (deg).
+struct WindRoseCurves {
+    int32_t Count = 0;
+    std::array<float, kWindDirections + 1> X{};
+    std::array<std::array<float, kWindDirections + 1>, 5> Y{};  // 10th first
+};
+WindRoseCurves WindRosePercentiles(const WindTableData& table);
+
+// tqsmex for event k (1-based) of the last sampling.
+struct ExamsEvent {
+    int32_t Count = 0;
+    std::vector<float> Y = std::vector<float>(kMaxAssessPoints, 0.0f);
+    std::vector<float> Dep = std::vector<float>(kMaxAssessPoints, 0.0f);
+    float Value = 0;
+};
+ExamsEvent FetchExamsEvent(int32_t event);
