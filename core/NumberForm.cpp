@@ -190,3 +190,19 @@ NumberRead ParseFileInteger(QStringView token, int16_t& value) {
     value = static_cast<int16_t>(d);
     return NumberRead::Ok;
 }
+
+// ---- Numbers as a classic print statement writes them ------------------
+
+QString PrintNumber(float value) {
+    QString text = FileNumber(value);
+    // The sign (or its blank) stands first, the digits after it.
+    if (text.size() > 2 && text[1] == QLatin1Char('0') && text[2] == QLatin1Char('.')) text.remove(1, 1);
+    return text;
+}
+
+QString PrintNumber(int value) { return FileNumber(value); }
+
+void PadToPrintZone(QString& line) {
+    const qsizetype rest = line.size() % kPrintZoneWidth;
+    if (rest != 0) line.append(QString(kPrintZoneWidth - rest, QLatin1Char(' ')));
+}

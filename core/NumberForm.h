@@ -38,3 +38,14 @@ NumberRead ParseFileFloat(QStringView token, float& value);
 // Integers are rounded to the nearest whole number, halves to even, and
 // must fit 16 bits.
 NumberRead ParseFileInteger(QStringView token, int16_t& value);
+
+// ---- Numbers as a classic print statement writes them ------------------
+// The FileNumber form without the 0 before the point of a magnitude below
+// 1 (" .25 ", "-.5 "). The spray block grid, boundary and receptor files
+// are written so.
+QString PrintNumber(float value);
+QString PrintNumber(int value);
+// Blanks up to the start of the next print zone (zones start every 14
+// characters); a line that ends on a zone start is left as it is.
+constexpr int kPrintZoneWidth = 14;
+void PadToPrintZone(QString& line);

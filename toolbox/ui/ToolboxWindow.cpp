@@ -188,7 +188,25 @@ bool ToolboxWindow::QueryExitToolbox() {
                   MsgButtons::OKCancel, MsgIcon::Exclamation) == MsgResult::OK;
 }
 
+void ToolboxWindow::BeginBusy(std::function<void()> stop) {
+    m_stop = std::move(stop);
+    m_pendingClose = PendingClose::None;
+}
+
+void ToolboxWindow::EndBusy() {
+    m_stop = nullptr;
+    const PendingClose pending = m_pendingClose;
+    m_pendingClose = PendingClose::None;
+    if (pending == PendingClose::Close) cmdOK_Click();
+    else if (pending == PendingClose::TitleBar) close();
+}
+
 void ToolboxWindow::cmdOK_Click() {
+    if (m_stop) {
+        m_pendingClose = PendingClose::Close;
+        m_stop();
+        return;
+    }
     switch (m_rule) {
     case CloseRule::Hide:
         hide();
@@ -220,6 +238,13 @@ void ToolboxWindow::cmdOK_Click() {
 void ToolboxWindow::reject() { cmdOK_Click(); }
 
 void ToolboxWindow::closeEvent(QCloseEvent* event) {
+    if (m_stop) {
+        // The loop under the event loop still uses the window.
+        event->ignore();
+        m_pendingClose = PendingClose::TitleBar;
+        m_stop();
+        return;
+    }
     event->accept();
     Unload();
 }

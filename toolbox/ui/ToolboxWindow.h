@@ -128,6 +128,13 @@ protected:
     void MarkInputBox(std::span<QLineEdit* const> boxes, int input);
     static bool IsMarkedInput(const QLineEdit* box);
 
+    // A calculation that yields to the event loop: while it runs, Close,
+    // Esc and the title bar call stop and leave the window in place; once
+    // EndBusy says the loop has ended, the close asked for is carried out.
+    void BeginBusy(std::function<void()> stop);
+    void EndBusy();
+    bool Busy() const { return static_cast<bool>(m_stop); }
+
     // eventsEnabled held at 0 for as long as it lives, then put back.
     class EventsOff {
     public:
@@ -166,6 +173,8 @@ private:
     QString ActivationState() const;
 
     CloseRule m_rule;
+    std::function<void()> m_stop;
+    enum class PendingClose { None, Close, TitleBar } m_pendingClose = PendingClose::None;
     QTimer* m_showTimer = nullptr;
     bool m_justShown = false;
     bool m_activating = false;

@@ -4,8 +4,11 @@
 
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBMultiApp.h"
+#include "toolbox/ui/frmTBGaussian.h"
 #include "toolbox/ui/frmTBSBStats.h"
 #include "toolbox/ui/frmTBStream.h"
+#include "toolbox/ui/frmTBSprayBlockDetails.h"
+#include "toolbox/ui/frmTBTrajDetails.h"
 
 namespace {
 
@@ -14,7 +17,12 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
     case ToolboxTool::StreamAssessment: return &frmTBStream::ShowForResults;
+    // Spray block details: no menu item calls it.
+    case ToolboxTool::SprayBlockDetails: return &frmTBSprayBlockDetails::ShowForScenario;
     case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;
+    // Far-field extension and trajectories (the curve fit has no menu command).
+    case ToolboxTool::GaussianExtension: return &frmTBGaussian::ShowForResults;
+    case ToolboxTool::TrajectoryDetails: return &frmTBTrajDetails::ShowForResults;
     default: return {};
     }
 }

@@ -1,5 +1,5 @@
-// The deposition assessment and spray block statistics windows on a run of
-// the default scenario through the linked engine; their screenshots.
+// The Toolbox windows on a run of the default scenario through the linked
+// engine; their screenshots.
 #include <QApplication>
 #include <QDir>
 #include <QDialog>
@@ -24,6 +24,10 @@
 #include "support/Widgets.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
+#include "core/NumberForm.h"
+#include "toolbox/ui/frmTBCurveFit.h"
+#include "toolbox/ui/frmTBGaussian.h"
+#include "toolbox/ui/frmTBTrajDetails.h"
 
 namespace {
 
@@ -146,3 +150,71 @@ TEST_F(ToolboxOnARun, Screenshots) {
     std::fprintf(stderr, "%s%s", qPrintable(deposition->BuildDepositionReport()), qPrintable(stats->StatisticsReportText()));
 }
 
+
+// ---------------------------------------------------------------------------
+// The far-field extension, trajectories and curve fit on the same run.
+
+TEST_F(ToolboxOnARun, TheExtensionContinuesTheRunsCurveTo20Km) {
+    Prefs.DepUnitsFraction = 1;
+    frmTBGaussian w;
+    w.show();
+    Child<QPushButton>(&w, QStringLiteral("cmdCalc"))->click();
+    ASSERT_EQ(w.RecalcNeeded(), 0);
+    const frmTBGaussian::Curve& ext = w.Extension();
+    ASSERT_GT(ext.Count(), 100);
+    const int last = RD.Deposition.Count - 1;
+    EXPECT_NEAR(ext.x.front(), RD.Deposition.X[last], 1e-3) << "handed off where the run's curve ends";
+    EXPECT_FLOAT_EQ(ext.x.back(), 20000.0f);
+    // The two models meet within the factor the engine documents.
+    const double ratio = ext.y.front() / RD.Deposition.Y[last];
+    EXPECT_GT(ratio, 1 / 1.5);
+    EXPECT_LT(ratio, 1.5);
+    EXPECT_EQ(Child<QLineEdit>(&w, QStringLiteral("txtHandoff"))->text(), GeneralNumber(RD.Deposition.X[last]));
+    // The export carries the whole curve from the run's first distance.
+    const frmTBGaussian::Curve all = w.ExportCurve();
+    EXPECT_FLOAT_EQ(all.x.front(), RD.Deposition.X[0]);
+    EXPECT_FLOAT_EQ(all.x.back(), 20000.0f);
+}
+
+TEST_F(ToolboxOnARun, TrajectoriesOfTheRunEnd) {
+    frmTBTrajDetails w;
+    w.show();
+    Child<QLineEdit>(&w, QStringLiteral("txtDiam"))->setText(QStringLiteral("200"));
+    Child<QPushButton>(&w, QStringLiteral("cmdPlot"))->click();
+    EXPECT_GT(w.Segments(), UD.Nozzles.NumNozzles) << "every nozzle's drop moved";
+    EXPECT_LT(w.Steps(), 20001);
+}
+
+TEST_F(ToolboxOnARun, ScreenshotsOfTheExtensionTrajectoriesAndCurveFit) {
+    const QString dir = qEnvironmentVariable("TOLMEX_SCREENSHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "TOLMEX_SCREENSHOTS names no folder";
+    QDir().mkpath(dir);
+    Prefs.DepUnitsFraction = 1;
+    const PlotSettings settings = CurrentPlotSettings;
+    DefaultPlotSettings(CurrentPlotSettings);
+    frmTBGaussian gaussian;
+    gaussian.show();
+    Child<QPushButton>(&gaussian, QStringLiteral("cmdCalc"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(gaussian.grab().save(QDir(dir).filePath(QStringLiteral("toolbox-gaussian-extension.png"))));
+    WhenModal([&](QWidget* modal) {
+        modal->resize(900, 650);
+        WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(modal->grab().save(QDir(dir).filePath(QStringLiteral("toolbox-gaussian-extension-plot.png"))));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Child<QPushButton>(&gaussian, QStringLiteral("cmdPlot"))->click();
+    CurrentPlotSettings = settings;
+
+    frmTBTrajDetails trajectories;
+    trajectories.show();
+    Child<QLineEdit>(&trajectories, QStringLiteral("txtDiam"))->setText(QStringLiteral("200"));
+    Child<QPushButton>(&trajectories, QStringLiteral("cmdPlot"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(trajectories.grab().save(QDir(dir).filePath(QStringLiteral("toolbox-trajectory-details.png"))));
+
+    frmTBCurveFit fit;
+    fit.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(fit.grab().save(QDir(dir).filePath(QStringLiteral("toolbox-curve-fit.png"))));
+}

@@ -1,0 +1,203 @@
+// The trajectory details window on an engine double whose paths are known,
+// so the drawing can be probed pixel by pixel, stopped and copied.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <vector>
+
+#include "core/Units.h"
+#include "core/UserData.h"
+#include "core/ui/Twips.h"
+#include "results/draw/GraphLayer.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
+#include "toolbox/ToolboxFixture.h"
+#include "toolbox/ui/frmTBTrajDetails.h"
+
+namespace {
+
+// Nozzle 0 follows path (one x, y, z triple per point); the others end at
+// once. With endless set, nozzle 0 never ends: it walks back and forth.
+struct FakeTrajectories {
+    std::vector<std::array<float, 3>> path;
+    bool endless = false;
+    std::array<float, 6> limits{0, 10, 0, 10, 0, 10};
+    float diameter = -1;
+    int32_t frame = -1;
+    std::vector<int32_t> activeSent;
+    int steps = 0;
+    size_t next = 1;
+    std::function<void(int)> onStep;
+};
+FakeTrajectories* g_fake = nullptr;
+
+void FakeTraj(uint8_t*, float* diameter, int32_t* frame, float* limits, float* positions, int32_t* active) {
+    FakeTrajectories& f = *g_fake;
+    f.diameter = *diameter;
+    f.frame = *frame;
+    f.activeSent.assign(active, active + 60);
+    std::copy(f.limits.begin(), f.limits.end(), limits);
+    std::copy(f.path[0].begin(), f.path[0].end(), positions);
+    f.next = 1;
+}
+void FakeTrgo(int32_t* moving, float* positions, int32_t* active) {
+    FakeTrajectories& f = *g_fake;
+    ++f.steps;
+    if (f.onStep) f.onStep(f.steps);
+    for (int i = 1; i < 60; ++i) active[i] = 0;
+    if (f.endless && f.next >= f.path.size()) f.next = 0;
+    if (f.next < f.path.size()) {
+        std::copy(f.path[f.next].begin(), f.path[f.next].end(), positions);
+        ++f.next;
+    } else {
+        active[0] = 0;
+    }
+    *moving = active[0] > 0 ? 1 : 0;
+}
+
+class TrajectoryDetailsTest : public ToolboxTest {
+protected:
+    void SetUp() override {
+        ToolboxTest::SetUp();
+        g_fake = &fake;
+        // A diagonal across the rear view (y across, z up).
+        fake.path = {{1, 2, 8}, {4, 5, 5}, {7, 8, 2}};
+        m_api = LinkedEngine();
+        m_api.tqtraj = &FakeTraj;
+        m_api.tqtrgo = &FakeTrgo;
+        SetEngine(&m_api);
+        w = new frmTBTrajDetails;
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        delete w.data();
+        g_fake = nullptr;
+        ToolboxTest::TearDown();
+    }
+    QPushButton* Button(const char* name) const { return Child<QPushButton>(w.data(), QLatin1String(name)); }
+    // The picture's pixel at a world point of the last drawing.
+    QRgb Pixel(float x, float y) const {
+        float X = 0, Y = 0;
+        GraphToDevice(x, y, X, Y);
+        return w->Picture().pixel(static_cast<int>(X / TwipsPerPixel), static_cast<int>(Y / TwipsPerPixel));
+    }
+    static bool Dark(QRgb c) { return qGray(c) < 128; }
+    int DarkPixels() const {
+        int n = 0;
+        const QImage& img = w->Picture();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += Dark(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    FakeTrajectories fake;
+    EngineApi m_api;
+    QPointer<frmTBTrajDetails> w;
+};
+
+}  // namespace
+
+TEST_F(TrajectoryDetailsTest, PlotSendsTheControlsAndDrawsOneSegmentPerMovingDropPerStep) {
+    UD.Nozzles.NumNozzles = 3;
+    Child<QLineEdit>(w.data(), QStringLiteral("txtDiam"))->setText(QStringLiteral("200"));
+    Button("cmdPlot")->click();
+    EXPECT_FLOAT_EQ(fake.diameter, 200.0f);
+    EXPECT_EQ(fake.frame, 1) << "aircraft coordinates at first";
+    EXPECT_EQ(fake.activeSent[0], 1);
+    EXPECT_EQ(fake.activeSent[2], 1);
+    EXPECT_EQ(fake.activeSent[3], 0);
+    EXPECT_EQ(fake.steps, 3) << "two moves, then the path ends";
+    EXPECT_EQ(w->Segments(), 2);
+    // The diagonal is drawn, and nothing beside it.
+    EXPECT_TRUE(Dark(Pixel(3.5f, 6.5f)));
+    EXPECT_TRUE(Dark(Pixel(6.5f, 3.5f)));
+    EXPECT_FALSE(Dark(Pixel(3.5f, 3.5f)));
+    EXPECT_FALSE(Dark(Pixel(6.5f, 6.5f)));
+    EXPECT_TRUE(Button("cmdPlot")->isVisible());
+    EXPECT_FALSE(Button("cmdAbort")->isVisible());
+
+    // Terrain coordinates, top view (y across, x up): the other diagonal.
+    Child<QRadioButton>(w.data(), QStringLiteral("optTransform_0"))->click();
+    QComboBox* view = Child<QComboBox>(w.data(), QStringLiteral("cboView"));
+    view->setCurrentIndex(1);
+    Button("cmdPlot")->click();
+    EXPECT_EQ(fake.frame, 0);
+    EXPECT_FALSE(Dark(Pixel(3.5f, 6.5f)));
+    EXPECT_TRUE(Dark(Pixel(3.5f, 2.5f)));
+}
+
+TEST_F(TrajectoryDetailsTest, AbortKeepsTheSegmentsAndCopyPutsThemOnTheClipboard) {
+    UD.Nozzles.NumNozzles = 1;
+    fake.endless = true;
+    fake.onStep = [&](int step) {
+        EXPECT_TRUE(Button("cmdAbort")->isVisible());
+        if (step == 4) Button("cmdAbort")->click();
+    };
+    Button("cmdPlot")->click();
+    EXPECT_EQ(fake.steps, 4);
+    EXPECT_EQ(w->Segments(), 4);
+    EXPECT_TRUE(Dark(Pixel(3.5f, 6.5f)));
+    EXPECT_FALSE(Button("cmdAbort")->isVisible());
+    QApplication::clipboard()->clear();
+    Button("cmdCopy")->click();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), w->Picture().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(TrajectoryDetailsTest, ChangingTheViewTheFrameOrTheSizeClearsThePicture) {
+    UD.Nozzles.NumNozzles = 1;
+    const std::vector<std::function<void()>> changes = {
+        [&] { Child<QComboBox>(w.data(), QStringLiteral("cboView"))->activated(2); },
+        [&] { Child<QRadioButton>(w.data(), QStringLiteral("optTransform_0"))->click(); },
+        [&] { Child<QLineEdit>(w.data(), QStringLiteral("txtDiam"))->setText(QStringLiteral("150")); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        Button("cmdPlot")->click();
+        ASSERT_GT(DarkPixels(), 0);
+        changes[i]();
+        EXPECT_EQ(DarkPixels(), 0) << "change " << i;
+    }
+}
+
+TEST_F(TrajectoryDetailsTest, NoNozzlesDrawsTheFrameAndAxesOnly) {
+    UD.Nozzles.NumNozzles = 0;
+    Button("cmdPlot")->click();
+    EXPECT_EQ(fake.steps, 0);
+    EXPECT_GT(DarkPixels(), 0) << "the frame and the axes";
+    EXPECT_FALSE(Dark(Pixel(5.0f, 5.0f)));
+}
+
+TEST_F(TrajectoryDetailsTest, TheWindowSnapsBackToItsMinimumSize) {
+    const QSize minimum = ClientSizeForOuterTwips(9600, 7200);
+    w->resize(100, 100);
+    EXPECT_EQ(w->size(), minimum);
+    w->resize(minimum.width() + 200, minimum.height() + 100);
+    QApplication::processEvents();
+    // Close keeps to the bottom right corner, the drawing takes the rest.
+    const QWidget* close = Button("cmdOK");
+    EXPECT_EQ(close->geometry().right() + 1 + TwipsToPixels(100), w->width());
+    EXPECT_GT(Child<QWidget>(w.data(), QStringLiteral("picDrawArea"))->width(), minimum.width() / 2 + 200);
+}
+
+TEST_F(TrajectoryDetailsTest, CloseWhileDrawingStopsItAndThenUnloads) {
+    UD.Nozzles.NumNozzles = 1;
+    fake.endless = true;
+    fake.onStep = [&](int step) {
+        if (step == 3) Button("cmdOK")->click();
+        if (step == 3) EXPECT_FALSE(w.isNull());
+    };
+    Button("cmdPlot")->click();
+    EXPECT_EQ(fake.steps, 3);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(w->isVisible());
+    // Unloaded: the deletion a click outside any event loop leaves posted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
