@@ -22,7 +22,8 @@ QStringList LimitLines(const LimitValues& limits) {
 
 }  // namespace
 
-ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& messageLevel) {
+ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& messageLevel,
+                            const LimitWarningWords& words) {
     const QString quoted = QLatin1Char('"') + message.TrimmedText() + QLatin1Char('"');
     const QString question = QStringLiteral("Continue with calculations?");
     switch (message.Status) {
@@ -31,8 +32,8 @@ ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& mess
         case 1:
             messageLevel = std::max<int16_t>(messageLevel, 1);
             if (show && MsgBox(Lines(QStringList{QStringLiteral("Warning!"),
-                                                 QStringLiteral("Although calculations may continue,"), quoted,
-                                                 QStringLiteral("is beyond recommended limits. The limits are:")}
+                                                 QString::fromLatin1(words.lead), quoted,
+                                                 QString::fromLatin1(words.range)}
                                      + LimitLines(message.Limits) + QStringList{QString(), question}),
                                MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
                 return ModelReply::Stop;

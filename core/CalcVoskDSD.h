@@ -20,7 +20,14 @@ enum class ModelReply {
 // with calculations?", 2 (limit error) and 4 (text error) stop, 5 informs.
 // Nothing is shown when show is false. messageLevel rises to 1 with a
 // warning and to 2 with an error.
-ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& messageLevel);
+// The limit warning's wording around the quoted name: the drop size
+// models' by default; the stream assessment words it its own way.
+struct LimitWarningWords {
+    const char* lead = "Although calculations may continue,";
+    const char* range = "is beyond recommended limits. The limits are:";
+};
+ModelReply ModelMessageStep(const CalcMessage& message, bool show, int16_t& messageLevel,
+                            const LimitWarningWords& words = {});
 
 // The most calls one run of a model may take: an engine that keeps sending
 // messages without a result must not hold the program forever; no real

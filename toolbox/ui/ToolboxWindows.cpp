@@ -6,6 +6,7 @@
 #include "toolbox/ui/frmTBMultiApp.h"
 #include "toolbox/ui/frmTBGaussian.h"
 #include "toolbox/ui/frmTBSBStats.h"
+#include "toolbox/ui/frmTBStream.h"
 #include "toolbox/ui/frmTBSprayBlockDetails.h"
 #include "toolbox/ui/frmTBTrajDetails.h"
 
@@ -15,6 +16,7 @@ ToolboxOpener OwnWindow(ToolboxTool tool) {
     switch (tool) {
     case ToolboxTool::DepositionAssessment: return &frmTBDeposAssess::ShowForResults;
     case ToolboxTool::SprayBlockStatistics: return &frmTBSBStats::ShowForResults;
+    case ToolboxTool::StreamAssessment: return &frmTBStream::ShowForResults;
     // Spray block details: no menu item calls it.
     case ToolboxTool::SprayBlockDetails: return &frmTBSprayBlockDetails::ShowForScenario;
     case ToolboxTool::MultipleApplication: return &frmTBMultiApp::ShowForResults;

@@ -113,7 +113,7 @@ TEST_F(ToolboxMenuTest, ItemsEnabledByTheResultsWhenTheMenuOpens) {
     // A tool without a window keeps its item disabled.
     for (const ItemOf& i : kItems) SetToolWindowOpener(i.tool, {});
     OpenToolbox();
-    EXPECT_EQ(EnabledItems(), QStringLiteral("xx-xx-x"));
+    EXPECT_EQ(EnabledItems(), QStringLiteral("xxxxx-x"));
 }
 
 TEST_F(ToolboxMenuTest, EachGateOffersTheCalculationAndCancelOpensNothing) {

@@ -17,6 +17,7 @@
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
+#include "support/DefaultRun.h"
 #include "support/RunState.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -31,28 +32,12 @@
 
 namespace {
 
-class ToolboxOnARun : public ::testing::Test {
+class ToolboxOnARun : public DefaultRunTest {
 protected:
-    static void SetUpTestSuite() {
-        s_folder = std::make_unique<TempProgramFolder>();
-        ResetRunState();
-        Prefs.SuppressTier3Warn = -1;
-        s_ran = RunCalculation(0) == -1;
-        s_ud = std::make_unique<UserData>(UD);
-        s_rd = std::make_unique<ResultData>(RD);
-    }
-    static void TearDownTestSuite() {
-        s_ud.reset();
-        s_rd.reset();
-        s_folder.reset();
-    }
     void SetUp() override {
-        ASSERT_TRUE(s_ran) << "the default scenario did not run";
+        DefaultRunTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_GT(s_rd->Deposition.Count, 10);
-        m_system = GetUnitsSystem();
-        UD = *s_ud;
-        RD = *s_rd;
-        Prefs = PreferenceData{};
         Prefs.Units = 1;
         SetUnitsSystem(1);
         ToolboxPlotData = ToolboxSeriesData{};
@@ -62,7 +47,7 @@ protected:
     void TearDown() override {
         ToolboxPlotData = ToolboxSeriesData{};
         CurrentPlotSettings = m_settings;
-        SetUnitsSystem(m_system);
+        DefaultRunTest::TearDown();
     }
     template <class Form>
     std::unique_ptr<Form> Shown() {
@@ -77,11 +62,6 @@ protected:
     }
     static QString Text(const QWidget* w, int i) { return Child<QLineEdit>(w, QStringLiteral("txtCalc_%1").arg(i))->text(); }
 
-    static inline std::unique_ptr<TempProgramFolder> s_folder;
-    static inline std::unique_ptr<UserData> s_ud;
-    static inline std::unique_ptr<ResultData> s_rd;
-    static inline bool s_ran = false;
-    int16_t m_system = 0;
     PlotSettings m_settings;
 };
 

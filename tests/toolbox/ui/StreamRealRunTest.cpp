@@ -1,0 +1,169 @@
+// The stream assessment window on a run of the default scenario through the
+// linked engine, in each of its modes; its screenshots and the barrier
+// dialog's.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/Format.h"
+#include "core/Preferences.h"
+#include "core/ResultData.h"
+#include "core/Units.h"
+#include "core/UserData.h"
+#include "mainwin/ui/frmCalc.h"
+#include "results/PlotData.h"
+#include "results/PlotSettings.h"
+#include "support/RunState.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempProgramFolder.h"
+#include "support/Widgets.h"
+#include "toolbox/ui/frmRiparian.h"
+#include "toolbox/ui/frmTBStream.h"
+
+namespace {
+
+class StreamOnARun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<TempProgramFolder>();
+        ResetRunState();
+        Prefs.SuppressTier3Warn = -1;
+        s_ran = RunCalculation(0) == -1;
+        s_ud = std::make_unique<UserData>(UD);
+        s_rd = std::make_unique<ResultData>(RD);
+    }
+    static void TearDownTestSuite() {
+        s_ud.reset();
+        s_rd.reset();
+        s_folder.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_ran) << "the default scenario did not run";
+        ASSERT_GT(s_rd->StreamDeposition.Count, 10);
+        m_system = GetUnitsSystem();
+        UD = *s_ud;
+        RD = *s_rd;
+        Prefs = PreferenceData{};
+        Prefs.Units = 1;
+        SetUnitsSystem(1);
+        ToolboxPlotData = ToolboxSeriesData{};
+        m_settings = CurrentPlotSettings;
+        DefaultPlotSettings(CurrentPlotSettings);
+        w = std::make_unique<frmTBStream>();
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        w.reset();
+        ToolboxPlotData = ToolboxSeriesData{};
+        CurrentPlotSettings = m_settings;
+        SetUnitsSystem(m_system);
+    }
+    QString Text(const QString& name) const { return Child<QLineEdit>(w.get(), name)->text(); }
+    void Type(const QString& name, const QString& text) const {
+        QLineEdit* b = Child<QLineEdit>(w.get(), name);
+        b->selectAll();
+        b->insert(text);
+    }
+    void Click(const QString& name) const { Child<QAbstractButton>(w.get(), name)->click(); }
+    void Save(const QString& dir, QWidget* form, const char* name) const {
+        QApplication::processEvents();
+        EXPECT_TRUE(form->grab().save(QDir(dir).filePath(QLatin1String(name))));
+    }
+
+    static inline std::unique_ptr<TempProgramFolder> s_folder;
+    static inline std::unique_ptr<UserData> s_ud;
+    static inline std::unique_ptr<ResultData> s_rd;
+    static inline bool s_ran = false;
+    int16_t m_system = 0;
+    PlotSettings m_settings;
+    std::unique_ptr<frmTBStream> w;
+};
+
+}  // namespace
+
+TEST_F(StreamOnARun, EachModeGivesResults) {
+    // A single point: the default time 0 gives where the peak is and its size.
+    Type(QStringLiteral("txtSingle_0"), QStringLiteral("120"));
+    Click(QStringLiteral("cmdCalc"));
+    ASSERT_EQ(w->RecalcNeeded(), 0) << Script().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(LeadingNumber(Text(QStringLiteral("txtSingle_1"))), 0.0);
+    const double peak = LeadingNumber(Child<QLabel>(w.get(), QStringLiteral("lblSingleConc"))->text());
+    EXPECT_GT(peak, 0.0);
+
+    // Times chosen by the engine: ascending, each with its curve.
+    Click(QStringLiteral("optCalcType_1"));
+    Child<QCheckBox>(w.get(), QStringLiteral("cbxAuto_1"))->setChecked(true);
+    Click(QStringLiteral("cmdCalc"));
+    ASSERT_EQ(w->RecalcNeeded(), 0);
+    ASSERT_GE(ToolboxPlotData.NSeries, 1);
+    double last = -1;
+    for (int i = 0; i < ToolboxPlotData.NSeries; ++i) {
+        const double t = LeadingNumber(Text(QStringLiteral("txtTimeTime_%1").arg(i)));
+        EXPECT_GT(t, last);
+        last = t;
+        EXPECT_GT(ToolboxPlotData.NPts[i], 1);
+        EXPECT_LE(ToolboxPlotData.NPts[i], 1200);
+    }
+    EXPECT_EQ(w->SeriesTitles().size(), ToolboxPlotData.NSeries);
+
+    // A given distance: its curve over time.
+    Click(QStringLiteral("optCalcType_2"));
+    Type(QStringLiteral("txtDistDist_0"), QStringLiteral("500"));
+    Click(QStringLiteral("cmdCalc"));
+    ASSERT_EQ(w->RecalcNeeded(), 0);
+    ASSERT_EQ(ToolboxPlotData.NSeries, 1);
+    ASSERT_GT(ToolboxPlotData.NPts[0], 1);
+    float highest = 0;
+    for (int k = 0; k < ToolboxPlotData.NPts[0]; ++k) highest = std::max(highest, ToolboxPlotData.YAt(k, 0));
+    EXPECT_GT(highest, 0.0f);
+}
+
+TEST_F(StreamOnARun, BarrierOfNothingInterceptsNothing) {
+    Prefs.SuppressModelFeatureWarnings = -1;
+    frmRiparian dialog(QStringLiteral("50"));
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.Cancelled, 0);
+    EXPECT_EQ(dialog.RipFact, 0.0f);
+}
+
+TEST_F(StreamOnARun, Screenshots) {
+    const QString dir = qEnvironmentVariable("TOLMEX_SCREENSHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "TOLMEX_SCREENSHOTS names no folder";
+    QDir().mkpath(dir);
+    Type(QStringLiteral("txtSingle_0"), QStringLiteral("120"));
+    Click(QStringLiteral("cmdCalc"));
+    Save(dir, w.get(), "toolbox-stream-single-point.png");
+
+    Click(QStringLiteral("optCalcType_1"));
+    Type(QStringLiteral("txtTimeDist_1"), QStringLiteral("2000"));
+    Child<QCheckBox>(w.get(), QStringLiteral("cbxAuto_1"))->setChecked(true);
+    Click(QStringLiteral("cmdCalc"));
+    Save(dir, w.get(), "toolbox-stream-given-times.png");
+
+    Click(QStringLiteral("optCalcType_2"));
+    Type(QStringLiteral("txtDistTime_1"), QStringLiteral("3600"));
+    Type(QStringLiteral("txtDistDist_0"), QStringLiteral("100"));
+    Type(QStringLiteral("txtDistDist_1"), QStringLiteral("500"));
+    Type(QStringLiteral("txtDistDist_2"), QStringLiteral("1000"));
+    Click(QStringLiteral("cmdCalc"));
+    Save(dir, w.get(), "toolbox-stream-given-distances.png");
+    WhenModal([&](QWidget* plot) {
+        Save(dir, plot, "toolbox-stream-plot.png");
+        static_cast<QDialog*>(plot)->reject();
+    });
+    Click(QStringLiteral("cmdPlot"));
+
+    frmRiparian dialog(Text(QStringLiteral("txtStreamDist")), w.get());
+    Child<QLineEdit>(&dialog, QStringLiteral("txtHeight"))->setText(QStringLiteral("5"));
+    Child<QLineEdit>(&dialog, QStringLiteral("txtPorosity"))->setText(QStringLiteral("0.5"));
+    Child<QLineEdit>(&dialog, QStringLiteral("txtElementSize"))->setText(QStringLiteral("1"));
+    dialog.show();
+    Save(dir, &dialog, "toolbox-riparian-barrier.png");
+}
