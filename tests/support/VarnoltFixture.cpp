@@ -9,6 +9,9 @@
 VarnoltFixture::VarnoltFixture()
     : m_ud(UD), m_rd(RD), m_prefs(Prefs), m_saved(SavedMaterialValues), m_replaced(SavedMaterialReplaced),
       m_state(AppState) {
+    // Start-up results and preferences, whatever an earlier test of the process left.
+    InitResults(RD);
+    Prefs = PreferenceData{};
     AppState.VarnoltLibraryPath = folder.file(QStringLiteral("varnolt.db"));
     AppState.LibraryPath = folder.file(QStringLiteral("tolmex.db"));
     AppState.DataChanged = 0;
