@@ -23,47 +23,25 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
 #include "support/Widgets.h"
+#include "ToolboxRunFixture.h"
 #include "toolbox/ui/frmRiparian.h"
 #include "toolbox/ui/frmTBStream.h"
 
 namespace {
 
-class StreamOnARun : public ::testing::Test {
+class StreamOnARun : public ToolboxRunTest {
 protected:
-    static void SetUpTestSuite() {
-        s_folder = std::make_unique<TempProgramFolder>();
-        ResetRunState();
-        Prefs.SuppressTier3Warn = -1;
-        s_ran = RunCalculation(0) == -1;
-        s_ud = std::make_unique<UserData>(UD);
-        s_rd = std::make_unique<ResultData>(RD);
-    }
-    static void TearDownTestSuite() {
-        s_ud.reset();
-        s_rd.reset();
-        s_folder.reset();
-    }
     void SetUp() override {
-        ASSERT_TRUE(s_ran) << "the default scenario did not run";
+        ToolboxRunTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_GT(s_rd->StreamDeposition.Count, 10);
-        m_system = GetUnitsSystem();
-        UD = *s_ud;
-        RD = *s_rd;
-        Prefs = PreferenceData{};
-        Prefs.Units = 1;
-        SetUnitsSystem(1);
-        ToolboxPlotData = ToolboxSeriesData{};
-        m_settings = CurrentPlotSettings;
-        DefaultPlotSettings(CurrentPlotSettings);
         w = std::make_unique<frmTBStream>();
         w->show();
         QApplication::processEvents();
     }
     void TearDown() override {
         w.reset();
-        ToolboxPlotData = ToolboxSeriesData{};
-        CurrentPlotSettings = m_settings;
-        SetUnitsSystem(m_system);
+        ToolboxRunTest::TearDown();
     }
     QString Text(const QString& name) const { return Child<QLineEdit>(w.get(), name)->text(); }
     void Type(const QString& name, const QString& text) const {
@@ -77,12 +55,6 @@ protected:
         EXPECT_TRUE(form->grab().save(QDir(dir).filePath(QLatin1String(name))));
     }
 
-    static inline std::unique_ptr<TempProgramFolder> s_folder;
-    static inline std::unique_ptr<UserData> s_ud;
-    static inline std::unique_ptr<ResultData> s_rd;
-    static inline bool s_ran = false;
-    int16_t m_system = 0;
-    PlotSettings m_settings;
     std::unique_ptr<frmTBStream> w;
 };
 

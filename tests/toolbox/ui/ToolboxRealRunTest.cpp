@@ -17,12 +17,12 @@
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
-#include "support/DefaultRun.h"
 #include "support/RunState.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
 #include "support/Widgets.h"
+#include "ToolboxRunFixture.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
 #include "core/NumberForm.h"
@@ -32,22 +32,12 @@
 
 namespace {
 
-class ToolboxOnARun : public DefaultRunTest {
+class ToolboxOnARun : public ToolboxRunTest {
 protected:
     void SetUp() override {
-        DefaultRunTest::SetUp();
+        ToolboxRunTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_GT(s_rd->Deposition.Count, 10);
-        Prefs.Units = 1;
-        SetUnitsSystem(1);
-        ToolboxPlotData = ToolboxSeriesData{};
-        m_settings = CurrentPlotSettings;
-        DefaultPlotSettings(CurrentPlotSettings);
-    }
-    void TearDown() override {
-        ToolboxPlotData = ToolboxSeriesData{};
-        CurrentPlotSettings = m_settings;
-        DefaultRunTest::TearDown();
     }
     template <class Form>
     std::unique_ptr<Form> Shown() {
@@ -62,7 +52,6 @@ protected:
     }
     static QString Text(const QWidget* w, int i) { return Child<QLineEdit>(w, QStringLiteral("txtCalc_%1").arg(i))->text(); }
 
-    PlotSettings m_settings;
 };
 
 // The value of a curve at x, linear between its points.
