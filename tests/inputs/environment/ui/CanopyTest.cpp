@@ -14,21 +14,15 @@
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/FormDriving.h"
 #include "support/Widgets.h"
 
 namespace {
 
-QLineEdit* Box(QWidget* form, const char* name) { return Child<QLineEdit>(form, QLatin1String(name)); }
 QString Text(QWidget* form, const char* name) {
     if (auto* box = form->findChild<QLineEdit*>(QLatin1String(name))) return box->text();
     return Child<QLabel>(form, QLatin1String(name))->text();
 }
-void Type(QWidget* form, const char* name, const QString& text) {
-    QLineEdit* box = Box(form, name);
-    box->selectAll();
-    box->insert(text);
-}
-void Click(QWidget* form, const char* name) { Child<QAbstractButton>(form, QLatin1String(name))->click(); }
 QRadioButton* Option(QWidget* form, const char* name) { return Child<QRadioButton>(form, QLatin1String(name)); }
 QComboBox* List(QWidget* form) { return Child<QComboBox>(form, QStringLiteral("cboCanLib")); }
 

@@ -9,11 +9,11 @@
 #include "inputs/environment/ui/frmFlightLines.h"
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"
+#include "support/FormDriving.h"
 #include "support/Widgets.h"
 
 namespace {
 
-void Click(QWidget* form, const char* name) { Child<QAbstractButton>(form, QLatin1String(name))->click(); }
 QTableWidget* Grid(QWidget* form) { return Child<QTableWidget>(form, QStringLiteral("grdTable")); }
 QString Cell(QWidget* form, int row) {
     const QTableWidgetItem* item = Grid(form)->item(row - 1, 0);

@@ -13,22 +13,15 @@
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/FormDriving.h"
 #include "support/Widgets.h"
 
 namespace {
 
-QLineEdit* Box(QWidget* form, const char* name) { return Child<QLineEdit>(form, QLatin1String(name)); }
 QString Text(QWidget* form, const char* name) {
     if (auto* box = form->findChild<QLineEdit*>(QLatin1String(name))) return box->text();
     return Child<QLabel>(form, QLatin1String(name))->text();
 }
-// Replaces the box's text in one change, as typing over a selection does.
-void Type(QWidget* form, const char* name, const QString& text) {
-    QLineEdit* box = Box(form, name);
-    box->selectAll();
-    box->insert(text);
-}
-void Click(QWidget* form, const char* name) { Child<QAbstractButton>(form, QLatin1String(name))->click(); }
 bool Enabled(QWidget* form, const char* name) { return Child<QWidget>(form, QLatin1String(name))->isEnabled(); }
 PieChart* Chart(QWidget* form) { return Child<PieChart>(form, QStringLiteral("chtSummary")); }
 QComboBox* Units(QWidget* form) { return Child<QComboBox>(form, QStringLiteral("cboFlowRateUnits")); }

@@ -11,17 +11,11 @@
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/FormDriving.h"
 #include "support/Widgets.h"
 
 namespace {
 
-QLineEdit* Box(QWidget* form, const char* name) { return Child<QLineEdit>(form, QLatin1String(name)); }
-void Type(QWidget* form, const char* name, const QString& text) {
-    QLineEdit* box = Box(form, name);
-    box->selectAll();
-    box->insert(text);
-}
-void Click(QWidget* form, const char* name) { Child<QAbstractButton>(form, QLatin1String(name))->click(); }
 
 // The dialog as the main window prepares it.
 void Prepare(frmSurfaceDetails& d, int16_t type, float height, float surface, float roughness, float displacement) {

@@ -20,6 +20,7 @@
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
+#include "support/FormDriving.h"
 #include "support/Widgets.h"
 
 namespace {
@@ -27,7 +28,6 @@ namespace {
 QLineEdit* Box(QWidget* form, const QString& name) { return Child<QLineEdit>(form, name); }
 QRadioButton* Option(QWidget* form, int i) { return Child<QRadioButton>(form, QStringLiteral("optType_%1").arg(i)); }
 QComboBox* WingType(QWidget* form) { return Child<QComboBox>(form, QStringLiteral("cboWingType")); }
-void Click(QWidget* form, const char* name) { Child<QAbstractButton>(form, QLatin1String(name))->click(); }
 bool Shows(QWidget* form, const QString& name) { return Child<QWidget>(form, name)->isVisibleTo(form); }
 bool Enabled(QWidget* form, const char* name) { return Child<QWidget>(form, QLatin1String(name))->isEnabled(); }
 
