@@ -10,17 +10,10 @@
 
 #include "core/Prompt.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NamedControls.h"
 #include "libraries/ui/FormCopyTarget.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -30,17 +23,17 @@ LibraryBrowser::LibraryBrowser(QWidget* parent, const QString& name, const QStri
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    cmdFirst = Button(this, QStringLiteral("1st"), QStringLiteral("cmdFirst"));
-    cmdPrev = Button(this, QStringLiteral("Prev"), QStringLiteral("cmdPrev"));
-    cmdNext = Button(this, QStringLiteral("Next"), QStringLiteral("cmdNext"));
-    cmdLast = Button(this, QStringLiteral("Last"), QStringLiteral("cmdLast"));
+    cmdFirst = NewButton(QStringLiteral("1st"), "cmdFirst", this);
+    cmdPrev = NewButton(QStringLiteral("Prev"), "cmdPrev", this);
+    cmdNext = NewButton(QStringLiteral("Next"), "cmdNext", this);
+    cmdLast = NewButton(QStringLiteral("Last"), "cmdLast", this);
     lblPosition = new QLabel(this);
     lblPosition->setObjectName(QStringLiteral("lblPosition"));
     lblPosition->setAlignment(Qt::AlignCenter);
     // Room for the largest set, so the window's fixed size never cuts it.
     lblPosition->setMinimumWidth(lblPosition->fontMetrics().horizontalAdvance(QStringLiteral("00000 of 00000 matches")) + 8);
-    cmdOK = Button(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
-    cmdCancel = Button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
+    cmdOK = NewButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdCancel = NewButton(QStringLiteral("&Cancel"), "cmdCancel", this);
     connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(&BrowserSet::moveFirst); });
     connect(cmdPrev, &QPushButton::clicked, this, [this] { Move(&BrowserSet::movePrev); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { Move(&BrowserSet::moveNext); });

@@ -22,6 +22,7 @@
 #include "core/Format.h"
 #include "core/Prompt.h"
 #include "core/ui/Twips.h"
+#include "core/ui/NamedControls.h"
 #include "mainwin/EmpiricalRun.h"
 #include "mainwin/ui/frmSaveEquation.h"
 
@@ -29,12 +30,6 @@ namespace {
 
 const QString kMetadataCaption = QStringLiteral("Equation Metadata:");
 const QString kNoDescription = QStringLiteral("Equation Description");
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QComboBox* Combo(const char* name) {
     auto* box = Named(new QComboBox, name);
@@ -55,12 +50,6 @@ QLineEdit* Hidden(QWidget* parent, const char* name) {
     auto* box = Named(new QLineEdit(parent), name);
     box->hide();
     return box;
-}
-
-QPushButton* Button(const char* name, const QString& caption) {
-    auto* button = Named(new QPushButton(caption), name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 void Empty(QComboBox* box) {
@@ -164,7 +153,7 @@ EstablishedDatasetTab::EstablishedDatasetTab(QWidget* page) : QWidget(page) {
     rate->addWidget(txtAppRate);
     rate->addWidget(new QLabel(QStringLiteral("lb/acre")));
     rate->addStretch(1);
-    cmdRunfromTab = Button("cmdRunfromTab", QStringLiteral("Run"));
+    cmdRunfromTab = NewButton(QStringLiteral("Run"), "cmdRunfromTab");
     cmdRunfromTab->setMinimumWidth(TwipsToPixels(1200));
     rate->addWidget(cmdRunfromTab);
     outer->addLayout(rate);
@@ -407,7 +396,7 @@ CustomDatasetTab::CustomDatasetTab(QWidget* page) : QWidget(page) {
     lblB2 = Named(new QLabel(QStringLiteral("B")), "lblB2");
     paramB2 = addParam(4, lblB2, "paramB2");
     params->setColumnStretch(5, 1);
-    cmdSaveEq = Button("cmdSaveEq", QStringLiteral("Save"));
+    cmdSaveEq = NewButton(QStringLiteral("Save"), "cmdSaveEq");
     cmdSaveEq->setMinimumWidth(TwipsToPixels(1200));
     params->addWidget(cmdSaveEq, 1, 6);
     fresh->addLayout(params, 4, 0, 1, 2);
@@ -454,7 +443,7 @@ CustomDatasetTab::CustomDatasetTab(QWidget* page) : QWidget(page) {
     rate->addWidget(new QLabel(QStringLiteral("lb/acre")));
     bottom->addWidget(fraRate);
     bottom->addStretch(1);
-    cmdRunfromTab2 = Button("cmdRunfromTab2", QStringLiteral("Run"));
+    cmdRunfromTab2 = NewButton(QStringLiteral("Run"), "cmdRunfromTab2");
     cmdRunfromTab2->setMinimumWidth(TwipsToPixels(1200));
     bottom->addWidget(cmdRunfromTab2, 0, Qt::AlignBottom);
     outer->addLayout(bottom);

@@ -29,6 +29,7 @@
 #include "mainwin/ScenarioFields.h"
 #include "mainwin/ui/RegressionTabs.h"
 #include "core/draw/Fonts.h"
+#include "core/ui/NamedControls.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ private:
     bool& m_flag;
     bool m_saved;
 };
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel* Caption(const QString& text) { return new QLabel(text); }
 
@@ -67,12 +62,6 @@ QLabel* Summary(const char* name) {
     label->setMinimumWidth(110);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
-}
-
-QPushButton* Button(const char* name, const QString& caption) {
-    auto* button = Named(new QPushButton(caption), name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QGroupBox* Frame(const char* name, const QString& caption) { return Named(new QGroupBox(caption), name); }
@@ -198,7 +187,7 @@ QGroupBox* frmMain::BuildMethodFrame() {
     g->addWidget(cboApplicationMethod, 0, 1, 1, 2);
 
     // The aircraft button and the ground nozzle type share one place.
-    cmdEditAc = Button("cmdEditAc", tr("Aircraft"));
+    cmdEditAc = NewButton(tr("Aircraft"), "cmdEditAc");
     lblACDesc = Summary("lblACDesc");
     g->addWidget(cmdEditAc, 1, 0);
     g->addWidget(lblACDesc, 1, 1, 1, 2);
@@ -221,7 +210,7 @@ QGroupBox* frmMain::BuildMethodFrame() {
     g->addWidget(lblRelHeightUnits, 4, 2);
 
     txtAcFlightLines = NumberBox("txtAcFlightLines");
-    cmdEditFlightLines = Button("cmdEditFlightLines", tr("Reps"));
+    cmdEditFlightLines = NewButton(tr("Reps"), "cmdEditFlightLines");
     g->addWidget(Caption(tr("Spray Lines:")), 5, 0);
     g->addWidget(txtAcFlightLines, 5, 1);
     g->addWidget(cmdEditFlightLines, 5, 2);
@@ -239,11 +228,11 @@ QGroupBox* frmMain::BuildTechniqueFrame() {
     optAerialApplicationType->addButton(optAerialApplicationType_0, 0);
     optAerialApplicationType->addButton(optAerialApplicationType_1, 1);
 
-    cmdEditNozzles = Button("cmdEditNozzles", tr("Nozzles"));
+    cmdEditNozzles = NewButton(tr("Nozzles"), "cmdEditNozzles");
     lblNZDesc = Summary("lblNZDesc");
-    cmdEditDSD = Button("cmdEditDSD", tr("DSD"));
+    cmdEditDSD = NewButton(tr("DSD"), "cmdEditDSD");
     lblDSDDesc = Summary("lblDSDDesc");
-    cmdDryDeliveryDetails = Button("cmdDryDeliveryDetails", tr("Details"));
+    cmdDryDeliveryDetails = NewButton(tr("Details"), "cmdDryDeliveryDetails");
     lblDryDesc = Summary("lblDryDesc");
 
     g->addWidget(optAerialApplicationType_0, 0, 0, 1, 3);
@@ -295,7 +284,7 @@ QGroupBox* frmMain::BuildMeteorologyFrame() {
     auto* g = new QGridLayout(frame);
     cboWindType = Named(new QComboBox, "cboWindType");
     cboWindType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmdWindDetails = Button("cmdWindDetails", tr("Details"));
+    cmdWindDetails = NewButton(tr("Details"), "cmdWindDetails");
     g->addWidget(Caption(tr("Wind Type:")), 0, 0);
     g->addWidget(cboWindType, 0, 1);
     g->addWidget(cmdWindDetails, 0, 2);
@@ -329,7 +318,7 @@ QGroupBox* frmMain::BuildMeteorologyFrame() {
 QGroupBox* frmMain::BuildSprayFrame() {
     auto* frame = Frame("fraSpray", tr("Spray Material"));
     auto* row = new QHBoxLayout(frame);
-    cmdEditCarrier = Button("cmdEditCarrier", tr("Material"));
+    cmdEditCarrier = NewButton(tr("Material"), "cmdEditCarrier");
     lblSMDesc = Summary("lblSMDesc");
     row->addWidget(cmdEditCarrier);
     row->addWidget(lblSMDesc, 1);
@@ -339,7 +328,7 @@ QGroupBox* frmMain::BuildSprayFrame() {
 QGroupBox* frmMain::BuildStabilityFrame() {
     auto* frame = Frame("Frame2", tr("Atmospheric Stability"));
     auto* row = new QHBoxLayout(frame);
-    cmdStability = Button("cmdStability", tr("Stability"));
+    cmdStability = NewButton(tr("Stability"), "cmdStability");
     lblStabDesc = Summary("lblStabDesc");
     row->addWidget(cmdStability);
     row->addWidget(lblStabDesc, 1);
@@ -358,11 +347,11 @@ QGroupBox* frmMain::BuildSurfaceFrame() {
     g->addWidget(txtSideslope, 1, 1);
     g->addWidget(Named(new QLabel(tr("deg")), "lblSideslopeUnits"), 1, 2);
 
-    cmdEditCanopy = Button("cmdEditCanopy", tr("Canopy"));
+    cmdEditCanopy = NewButton(tr("Canopy"), "cmdEditCanopy");
     lblCANDesc = Summary("lblCANDesc");
     g->addWidget(cmdEditCanopy, 2, 0);
     g->addWidget(lblCANDesc, 2, 1, 1, 2);
-    cmdSurfaceDetails = Button("cmdSurfaceDetails", tr("Surface Details"));
+    cmdSurfaceDetails = NewButton(tr("Surface Details"), "cmdSurfaceDetails");
     g->addWidget(cmdSurfaceDetails, 3, 0);
     g->setColumnStretch(2, 1);
     g->setRowStretch(4, 1);
@@ -386,7 +375,7 @@ QGroupBox* frmMain::BuildTransportFrame() {
 QGroupBox* frmMain::BuildAdvancedFrame() {
     auto* frame = Frame("fraAdvanced", tr("Advanced Settings"));
     auto* row = new QHBoxLayout(frame);
-    cmdEditAdvanced = Button("cmdEditAdvanced", tr("Advanced"));
+    cmdEditAdvanced = NewButton(tr("Advanced"), "cmdEditAdvanced");
     row->addWidget(cmdEditAdvanced);
     row->addStretch(1);
     return frame;

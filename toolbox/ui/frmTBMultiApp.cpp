@@ -33,6 +33,7 @@
 #include "core/Units.h"
 #include "core/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NamedControls.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "results/PlotData.h"
@@ -83,12 +84,6 @@ QLabel* NamedLabel(const QString& caption, const char* name, QWidget* parent) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     return l;
-}
-
-template <typename T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 }  // namespace

@@ -15,16 +15,10 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "core/ui/clsEditGrid.h"
+#include "core/ui/NamedControls.h"
 #include "toolbox/SprayBlockFiles.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void ReportFileError(const QString& what, const QString& path, const QString& why) {
     MsgBox(what + path + QStringLiteral("\r\n") + why, MsgButtons::OK, MsgIcon::Critical);
@@ -45,13 +39,13 @@ frmTBSBDTable::frmTBSBDTable(const QString& name, const QString& caption, QWidge
     txtEditGrid->setObjectName(QStringLiteral("txtEditGrid"));
     txtEditGrid->hide();
 
-    cmdInsert = Button(this, "cmdInsert", QStringLiteral("&Insert"));
-    cmdDelete = Button(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClear = Button(this, "cmdClear", QStringLiteral("Clea&r"));
-    cmdImport = Button(this, "cmdImport", QStringLiteral("I&mport"));
-    cmdExport = Button(this, "cmdExport", QStringLiteral("E&xport"));
-    cmdOK = Button(this, "cmdOK", QStringLiteral("&OK"));
-    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdInsert = NewButton(QStringLiteral("&Insert"), "cmdInsert", this);
+    cmdDelete = NewButton(QStringLiteral("&Delete"), "cmdDelete", this);
+    cmdClear = NewButton(QStringLiteral("Clea&r"), "cmdClear", this);
+    cmdImport = NewButton(QStringLiteral("I&mport"), "cmdImport", this);
+    cmdExport = NewButton(QStringLiteral("E&xport"), "cmdExport", this);
+    cmdOK = NewButton(QStringLiteral("&OK"), "cmdOK", this);
+    cmdCancel = NewButton(QStringLiteral("&Cancel"), "cmdCancel", this);
 
     auto* side = new QVBoxLayout;
     for (QPushButton* b : {cmdInsert, cmdDelete, cmdClear}) side->addWidget(b);

@@ -22,6 +22,7 @@
 #include "core/ResultData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
+#include "core/ui/NamedControls.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
@@ -71,18 +72,6 @@ private:
     int16_t m_saved;
 };
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QPushButton* Button(const QString& caption, const char* name) {
-    auto* b = Named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 void SetDropSizeModelWindows(const DropSizeModelWindows& windows) { ModelWindows() = windows; }
@@ -105,16 +94,16 @@ frmDropDist::frmDropDist(QWidget* parent) : QDialog(parent) {
         connect(optDistType[i], &QRadioButton::clicked, this, [this, i] { optDistType_Click(i); });
     }
     for (int i : {int(Library), int(NozzleModel), int(RotaryAtomizer)}) {
-        cmdLibrary[i] = Button(QStringLiteral("Select"), "");
+        cmdLibrary[i] = NewButton(QStringLiteral("Select"), "");
         cmdLibrary[i]->setObjectName(QStringLiteral("cmdLibrary_%1").arg(i));
         connect(cmdLibrary[i], &QPushButton::clicked, this, [this, i] { SelectSource(i); });
     }
-    cmdInterpolate = Button(QStringLiteral("Interpolate"), "cmdInterpolate");
-    cmdImport = Button(QStringLiteral("Import"), "cmdImport");
-    cmdParametric = Button(QStringLiteral("Parametric"), "cmdParametric");
+    cmdInterpolate = NewButton(QStringLiteral("Interpolate"), "cmdInterpolate");
+    cmdImport = NewButton(QStringLiteral("Import"), "cmdImport");
+    cmdParametric = NewButton(QStringLiteral("Parametric"), "cmdParametric");
     fraUserLib = Named(new QGroupBox(QStringLiteral("User Library")), "fraUserLib");
-    cmdUserLibAdd = Button(QStringLiteral("Add Current"), "cmdUserLibAdd");
-    cmdUserLibSelect = Button(QStringLiteral("Select From/Modify"), "cmdUserLibSelect");
+    cmdUserLibAdd = NewButton(QStringLiteral("Add Current"), "cmdUserLibAdd");
+    cmdUserLibSelect = NewButton(QStringLiteral("Select From/Modify"), "cmdUserLibSelect");
     auto* userLibRow = new QHBoxLayout(fraUserLib);
     userLibRow->addWidget(cmdUserLibAdd);
     userLibRow->addWidget(cmdUserLibSelect);
@@ -161,8 +150,8 @@ frmDropDist::frmDropDist(QWidget* parent) : QDialog(parent) {
     lblRelSpan = drops.lblRelSpan;
     m_grid = drops.grid;
 
-    cmdOK = Button(QStringLiteral("&OK"), "cmdOK");
-    cmdCancel = Button(QStringLiteral("&Cancel"), "cmdCancel");
+    cmdOK = NewButton(QStringLiteral("&OK"), "cmdOK");
+    cmdCancel = NewButton(QStringLiteral("&Cancel"), "cmdCancel");
     lblDSDselection = Named(new QLabel(QStringLiteral("Change the caption of this label to force a DataToForm")),
                             "lblDSDselection");
     lblDSDselection->setVisible(false);
