@@ -1,14 +1,14 @@
-#include "core/ui/Startup.h"
+#include "app/Startup.h"
 
 #include <memory>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
-#include "core/ModelRun.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
+#include "core/run/ModelRun.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "mainwin/ui/frmAboutVarnolt.h"
 #include "mainwin/ui/frmCalc.h"

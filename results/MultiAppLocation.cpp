@@ -1,4 +1,4 @@
-#include "toolbox/MultiAppLocation.h"
+#include "results/MultiAppLocation.h"
 
 namespace {
 std::function<QString()>& locationSource() {

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "results/PlotCodes.h"
 
 // Points one series can hold; the settling velocity series hold at most

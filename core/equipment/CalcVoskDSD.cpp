@@ -1,11 +1,11 @@
-#include "core/CalcVoskDSD.h"
+#include "core/equipment/CalcVoskDSD.h"
 
 #include <QStringList>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 

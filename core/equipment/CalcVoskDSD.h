@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "engine/CalcMessage.h"
 
 // What the loop does after one message of a drop size model.

@@ -1,10 +1,10 @@
-#include "core/DistStats.h"
+#include "core/equipment/DistStats.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 
 DistStatistics DistStats(int n, const float* diam, const float* frac) {

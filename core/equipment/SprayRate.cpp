@@ -1,4 +1,4 @@
-#include "core/SprayRate.h"
+#include "core/equipment/SprayRate.h"
 
 namespace {
 

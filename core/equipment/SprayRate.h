@@ -2,7 +2,7 @@
 // the drop size editor and the spray material editor.
 #pragma once
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // ControlData.SwathWidth for a width in metres (type 0); for a factor of
 // the wingspan (types 1 and 2) that factor x 2 x the semispan.

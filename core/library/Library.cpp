@@ -1,4 +1,4 @@
-#include "core/Library.h"
+#include "core/library/Library.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "core/AppState.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

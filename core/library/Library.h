@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/FileUtil.h"
-#include "core/Prompt.h"
+#include "core/platform/FileUtil.h"
+#include "core/platform/Prompt.h"
 
 class QSqlQuery;
 class QVariant;

@@ -1,4 +1,4 @@
-#include "core/Varnolt.h"
+#include "core/library/Varnolt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <cmath>
 
-#include "core/AppState.h"
-#include "core/FileUtil.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/platform/FileUtil.h"
+#include "core/library/Library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/AppState.h"
+#include "core/platform/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "core/Library.h"
-#include "core/Prompt.h"
+#include "core/library/Library.h"
+#include "core/platform/Prompt.h"
 
 ProgramState AppState;
 

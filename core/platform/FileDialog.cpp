@@ -1,9 +1,9 @@
-#include "core/FileDialog.h"
+#include "core/platform/FileDialog.h"
 
 #include <QFileInfo>
 
-#include "core/FileUtil.h"
-#include "core/Prompt.h"
+#include "core/platform/FileUtil.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 enum class FileMode { Open = 1, Save = 2 };
 // Data files (*.tq), text files (reports, imports, exports; *.txt) and

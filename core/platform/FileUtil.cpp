@@ -1,4 +1,4 @@
-#include "core/FileUtil.h"
+#include "core/platform/FileUtil.h"
 
 #include <QDir>
 #include <QFile>

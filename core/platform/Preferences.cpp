@@ -1,9 +1,9 @@
-#include "core/Preferences.h"
+#include "core/platform/Preferences.h"
 
 #include <QDir>
 
-#include "core/Profile.h"
-#include "core/Prompt.h"
+#include "core/platform/Profile.h"
+#include "core/platform/Prompt.h"
 
 PreferenceData Prefs;
 

@@ -1,13 +1,13 @@
-#include "core/Profile.h"
+#include "core/platform/Profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/AppState.h"
-#include "core/Cp1252.h"
-#include "core/FileUtil.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/FileUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-#include "core/ResultData.h"
+#include "core/scenario/ResultData.h"
 
 // The regression grid: points at x = 1, 2, ..., kRegressionPoints m.
 constexpr int kRegressionPoints = 398;

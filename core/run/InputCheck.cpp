@@ -1,13 +1,13 @@
-#include "core/InputCheck.h"
+#include "core/run/InputCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cmath>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "engine/CalcMessage.h"
 
 // Where the check lists its lines: the calling window's list box (see

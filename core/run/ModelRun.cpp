@@ -1,11 +1,11 @@
-#include "core/ModelRun.h"
+#include "core/run/ModelRun.h"
 
 #include <QDir>
 #include <algorithm>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/Profile.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/platform/Profile.h"
 #include "engine/EngineApi.h"
 
 const std::array<ResultCode, kResultCurveCount> kResultCodes{{

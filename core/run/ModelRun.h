@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 // Drop classes a run may have (the capacity handed to tqlims).
 constexpr int kMaxRunClasses = 300;

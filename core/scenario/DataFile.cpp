@@ -1,15 +1,15 @@
-#include "core/DataFile.h"
+#include "core/scenario/DataFile.h"
 
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
 
-#include "core/Cp1252.h"
-#include "core/FileUtil.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
-#include "core/TextLines.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/FileUtil.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
+#include "core/text/TextLines.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 constexpr int kDataFileVersion = 8;
 inline QString DataFileHeader() { return QStringLiteral("TOLMEX_userdata"); }

@@ -1,4 +1,4 @@
-#include "core/EnumTexts.h"
+#include "core/scenario/EnumTexts.h"
 
 #include <initializer_list>
 

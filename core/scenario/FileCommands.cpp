@@ -1,11 +1,11 @@
-#include "core/FileCommands.h"
+#include "core/scenario/FileCommands.h"
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/FileDialog.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/platform/FileDialog.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/LibraryLoaders.h"
+#include "core/scenario/LibraryLoaders.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Prompt.h"
-#include "core/UserData.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/UserData.h"
 
 // Fills dsd from the BasicDSD row of that Type: source 0, category type,
 // the row's trimmed name with length 40, its classes (entries beyond the

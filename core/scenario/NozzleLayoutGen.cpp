@@ -1,11 +1,11 @@
-#include "core/NozzleLayoutGen.h"
+#include "core/scenario/NozzleLayoutGen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
 
 void CalcBoomLength(NozzleLayout& layout, float semiSpan, float& left, float& right) {
     float lo = 0;

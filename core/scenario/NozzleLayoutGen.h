@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // How far the first NumNozzles nozzles reach to either side, in percent of
 // semiSpan (m); stores the larger in layout.BoomLength. An empty layout

@@ -1,4 +1,4 @@
-#include "core/ResultData.h"
+#include "core/scenario/ResultData.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "core/RunID.h"
+#include "core/scenario/RunID.h"
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 namespace {
 QString Version(float v) { return Format(v, QStringLiteral("#0.00")); }

@@ -1,10 +1,10 @@
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
-#include "core/AppState.h"
-#include "core/EnumTexts.h"
-#include "core/FileUtil.h"
-#include "core/LibraryLoaders.h"
-#include "core/NozzleLayoutGen.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/platform/FileUtil.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/scenario/NozzleLayoutGen.h"
 
 UserData UD;
 VoskModelData VoskModelBuffer;

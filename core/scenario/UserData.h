@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include <array>
 #include <cstdint>
 

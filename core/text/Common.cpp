@@ -1,9 +1,9 @@
-#include "core/Common.h"
+#include "core/text/Common.h"
 
 #include <algorithm>
 
-#include "core/Cp1252.h"
-#include "core/FileUtil.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/FileUtil.h"
 
 void InsertSorted(float value, int16_t& count, float* values) {
     if (count <= 0) {

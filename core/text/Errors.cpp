@@ -1,12 +1,12 @@
-#include "core/Errors.h"
+#include "core/text/Errors.h"
 
 #include <QtGlobal>
 #include <cstdlib>
 #include <new>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/Format.h"
+#include "core/text/Format.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/FreeFormat.h"
+#include "core/text/FreeFormat.h"
 
-#include "core/NumberForm.h"
+#include "core/text/NumberForm.h"
 
 namespace {
 

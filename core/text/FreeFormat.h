@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "core/Common.h"
+#include "core/text/Common.h"
 
 class FreeFormatNumbers {
 public:

@@ -1,4 +1,4 @@
-#include "core/NumberForm.h"
+#include "core/text/NumberForm.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/TextLines.h"
+#include "core/text/TextLines.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

@@ -1,9 +1,9 @@
-#include "core/TextReport.h"
+#include "core/text/TextReport.h"
 
-#include "core/Cp1252.h"
-#include "core/FileDialog.h"
-#include "core/FileUtil.h"
-#include "core/Prompt.h"
+#include "core/platform/Cp1252.h"
+#include "core/platform/FileDialog.h"
+#include "core/platform/FileUtil.h"
+#include "core/platform/Prompt.h"
 
 bool WriteTextReportFile(const QString& path, const QString& text, QString* error) {
     return WriteFileAtomically(path, ToCp1252(text + QStringLiteral("\r\n")), error) == FileWrite::Ok;

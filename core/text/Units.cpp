@@ -1,9 +1,9 @@
-#include "core/Units.h"
+#include "core/text/Units.h"
 
 #include <array>
 
-#include "core/Preferences.h"
-#include "core/UserData.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 void SetUnitsSystem(int16_t system);
 int16_t GetUnitsSystem();

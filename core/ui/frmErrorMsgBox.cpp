@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
 #include "core/ui/Twips.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // The drop size editor takes fractions up to 1.1 as fractions, the dry
 // material editor up to 1.

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
 #include "core/ui/Twips.h"

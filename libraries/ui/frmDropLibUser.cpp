@@ -7,8 +7,8 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "core/DistStats.h"
-#include "core/Format.h"
+#include "core/equipment/DistStats.h"
+#include "core/text/Format.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "engine/EngineApi.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "core/TextReport.h"
+#include "core/text/TextReport.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
 #include "core/ui/Twips.h"

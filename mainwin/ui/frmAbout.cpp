@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/ResultData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "mainwin/ui/DialogParts.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Preferences.h"
+#include "core/platform/Preferences.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "mainwin/ui/DialogParts.h"

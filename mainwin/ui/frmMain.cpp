@@ -15,14 +15,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Cp1252Input.h"
 #include "core/ui/Twips.h"

@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Prompt.h"
-#include "core/TextLines.h"
+#include "core/platform/Prompt.h"
+#include "core/text/TextLines.h"
 #include "core/ui/Cp1252Input.h"
 #include "core/ui/Twips.h"
 

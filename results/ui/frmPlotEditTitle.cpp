@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"

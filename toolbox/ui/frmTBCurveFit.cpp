@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "core/ui/WaitCursor.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/platform/AppState.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/ProgressBox.h"
 #include "core/ui/Twips.h"

@@ -20,14 +20,14 @@
 #include <cmath>
 #include <exception>
 
-#include "core/Errors.h"
-#include "core/FileDialog.h"
-#include "core/Format.h"
-#include "core/InputCheck.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Errors.h"
+#include "core/platform/FileDialog.h"
+#include "core/text/Format.h"
+#include "core/run/InputCheck.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/ProgressBox.h"
 #include "core/ui/Twips.h"

@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/Library.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/library/Library.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
 #include "core/ui/Twips.h"

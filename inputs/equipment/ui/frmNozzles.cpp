@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FileCommands.h"
-#include "core/FileDialog.h"
-#include "core/Format.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/scenario/FileCommands.h"
+#include "core/platform/FileDialog.h"
+#include "core/text/Format.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
 #include "core/ui/Twips.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CalcVoskDSD.h"
-#include "core/Preferences.h"
+#include "core/equipment/CalcVoskDSD.h"
+#include "core/platform/Preferences.h"
 #include "engine/EngineApi.h"
 #include "support/ScriptedPrompts.h"
 

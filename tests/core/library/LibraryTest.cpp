@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/AppState.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
 

@@ -1,6 +1,6 @@
-#include "core/Varnolt.h"
+#include "core/library/Varnolt.h"
 
-#include "core/Evaluators.h"
+#include "core/run/Evaluators.h"
 
 #include <gtest/gtest.h>
 

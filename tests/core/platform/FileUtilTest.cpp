@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/FileUtil.h"
+#include "core/platform/FileUtil.h"
 #include "support/QtPrinters.h"
 
 namespace {

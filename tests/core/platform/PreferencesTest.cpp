@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/Profile.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Profile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
 

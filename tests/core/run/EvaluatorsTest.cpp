@@ -1,4 +1,4 @@
-#include "core/Evaluators.h"
+#include "core/run/Evaluators.h"
 
 #include <gtest/gtest.h>
 

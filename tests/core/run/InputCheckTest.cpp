@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-#include "core/AppState.h"
-#include "core/InputCheck.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/run/InputCheck.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineImage.h"
 #include "support/QtPrinters.h"
 #include "support/RandomRecords.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "core/DataFile.h"
+#include "core/scenario/DataFile.h"
 #include "support/DefaultLibrary.h"
 #include "support/RandomRecords.h"
 #include "support/ScriptedPrompts.h"

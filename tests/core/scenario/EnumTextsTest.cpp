@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/EnumTexts.h"
+#include "core/scenario/EnumTexts.h"
 
 TEST(EnumTextsTest, EveryListAndItsEdges) {
     using Fn = QString (*)(int16_t);

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
-#include "core/FileDialog.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
+#include "core/platform/FileDialog.h"
 #include "support/DefaultLibrary.h"
 #include "support/RandomRecords.h"
 #include "support/ScriptedPrompts.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/LibraryLoaders.h"
+#include "core/scenario/LibraryLoaders.h"
 #include "support/RandomRecords.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestLibrary.h"

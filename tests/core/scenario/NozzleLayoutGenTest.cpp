@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/NozzleLayoutGen.h"
-#include "core/Units.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/text/Units.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "core/AppState.h"
-#include "core/ResultData.h"
-#include "core/RunID.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/RunID.h"
+#include "core/scenario/UserData.h"
 #include "support/RandomRecords.h"
 
 TEST(ResultDataTest, InitResultsEmptiesEverything) {

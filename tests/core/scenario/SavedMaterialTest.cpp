@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "support/RunState.h"
 #include "support/TempProgramFolder.h"
 

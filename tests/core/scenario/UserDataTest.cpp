@@ -2,10 +2,10 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Library.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/scenario/UserData.h"
 #include "support/RandomRecords.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/Common.h"
-#include "core/Cp1252.h"
+#include "core/text/Common.h"
+#include "core/platform/Cp1252.h"
 
 TEST(InsertSortedTest, Cases) {
     struct Case { std::vector<float> before; float value; std::vector<float> after; };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {

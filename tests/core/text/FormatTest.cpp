@@ -2,7 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 
 TEST(FormatValueTest, AcrossItsThresholds) {
     struct Case { double value; const char* text; };

@@ -5,8 +5,8 @@
 #include <limits>
 #include <random>
 
-#include "core/NumberForm.h"
-#include "core/TextLines.h"
+#include "core/text/NumberForm.h"
+#include "core/text/TextLines.h"
 
 TEST(FileNumberTest, WritesTheNumberForm) {
     struct Case { float value; const char* text; };

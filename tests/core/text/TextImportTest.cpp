@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/Common.h"
+#include "core/text/Common.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/NozzleLayoutFile.h"
 #include "toolbox/SprayBlockFiles.h"

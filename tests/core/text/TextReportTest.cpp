@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/TextReport.h"
+#include "core/text/TextReport.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Preferences.h"
-#include "core/Format.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/Preferences.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 
 namespace {

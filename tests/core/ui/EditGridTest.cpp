@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "core/ui/Twips.h"
 #include "core/ui/clsEditGrid.h"
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/TextFit.h"
 #include "core/ui/Twips.h"
 #include "core/ui/frmBigMsgBox.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/RunID.h"
+#include "core/text/Format.h"
+#include "core/scenario/RunID.h"
 #include "core/ui/Twips.h"
 #include "engine/EngineApi.h"
 #include "mainwin/ui/frmNumerics.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
