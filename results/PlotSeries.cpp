@@ -5,6 +5,7 @@
 
 #include "core/run/ModelRun.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 

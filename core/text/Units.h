@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/scenario/UserData.h"
-
 void SetUnitsSystem(int16_t system);
 int16_t GetUnitsSystem();
 
@@ -36,11 +34,3 @@ QString FluxUnitsLabel();
 // Every label DepUnitsLabel (and FluxUnitsLabel) can give: room for the
 // unit whatever the preferences say.
 QStringList AllDepUnitsLabels();
-
-// The factor that turns a deposition (flux) held as a fraction of the
-// applied amount into the user's deposition (flux) units: 1 for "Fraction of
-// Applied", else what the engine works out from the speed, swath width, rate
-// and fractions of the scenario the values belong to (a comparison data
-// file scales with its own). Asked anew at every call.
-float DepUnitsFactor(const UserData& scenario = UD);
-float FluxUnitsFactor(const UserData& scenario = UD);

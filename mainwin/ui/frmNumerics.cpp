@@ -13,6 +13,7 @@
 #include "core/scenario/RunID.h"
 #include "core/text/TextReport.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"

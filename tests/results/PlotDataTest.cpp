@@ -10,6 +10,7 @@
 #include "core/scenario/DataFile.h"
 #include "core/run/ModelRun.h"
 #include "core/platform/Profile.h"
+#include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "mainwin/ui/frmCalc.h"

@@ -14,6 +14,7 @@
 #include "core/text/Format.h"
 #include "core/platform/Prompt.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Twips.h"
 #include "core/ui/WaitCursor.h"

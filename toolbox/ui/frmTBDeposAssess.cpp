@@ -17,6 +17,7 @@
 #include "core/platform/Prompt.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"

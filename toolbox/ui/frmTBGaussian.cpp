@@ -16,6 +16,7 @@
 #include "core/platform/Preferences.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/ProgressBox.h"

@@ -31,6 +31,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/RunID.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"

@@ -12,6 +12,7 @@
 #include "core/platform/Preferences.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
 #include "core/ui/Twips.h"

@@ -3,6 +3,7 @@
 #include "core/platform/Preferences.h"
 #include "core/text/Format.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 

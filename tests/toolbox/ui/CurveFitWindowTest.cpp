@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"

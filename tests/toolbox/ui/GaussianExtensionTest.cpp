@@ -13,6 +13,7 @@
 #include "core/text/NumberForm.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/ProgressBox.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"

@@ -6,6 +6,7 @@
 
 #include "MultiAppFixture.h"
 #include "core/platform/Cp1252.h"
+#include "core/run/UnitsFactors.h"
 #include "results/PlotCurves.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"

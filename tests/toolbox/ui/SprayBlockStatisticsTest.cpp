@@ -11,6 +11,7 @@
 #include "core/text/Format.h"
 #include "core/scenario/RunID.h"
 #include "core/ui/PrintText.h"
+#include "core/run/UnitsFactors.h"
 #include "support/ClippedTexts.h"
 #include "support/QtPrinters.h"
 #include "support/ResultCurves.h"
