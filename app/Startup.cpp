@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/text/Errors.h"
 #include "core/run/ModelRun.h"
 #include "core/platform/Preferences.h"

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/platform/Prompt.h"
 
 namespace {

@@ -1,10 +1,8 @@
-// The program's run-time state and its start-up checks.
+// The program's run-time state.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-
-class Database;
 
 // Flags hold -1 for true and 0 for false.
 struct ProgramState {
@@ -46,18 +44,3 @@ void SetHelpFile(const QString& path);
 
 // The current data file's name without its folder ("" when none).
 QString CurrentFileName();
-
-// -1 when the database at path opens and its table Info holds Version 4;
-// 0 otherwise, on every error.
-int16_t LibraryVersionOK(const QString& path);
-// The same on a database already open.
-int16_t LibraryVersionOK(Database& db);
-
-// Full path of the main library when it exists and is of the right
-// version; otherwise shows the library error box and returns an empty
-// text: the caller ends the program.
-QString FindLibrary();
-
-// Sets every field to its start-up value. False when the main library is
-// missing or wrong (the box was shown): the program must end.
-bool InitAppState(ProgramState& state);

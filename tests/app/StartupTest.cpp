@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/text/Errors.h"
 #include "core/platform/Preferences.h"
 #include "core/platform/Profile.h"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/library/Library.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/platform/Preferences.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"

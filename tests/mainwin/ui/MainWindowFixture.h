@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
 #include "core/platform/Preferences.h"
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
