@@ -12,7 +12,7 @@
 #include "core/text/Units.h"
 #include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

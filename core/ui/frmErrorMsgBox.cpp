@@ -12,7 +12,7 @@
 
 #include "core/platform/AppState.h"
 #include "core/text/Errors.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

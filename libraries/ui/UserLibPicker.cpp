@@ -11,7 +11,7 @@
 
 #include "core/platform/Prompt.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "libraries/basUserLib.h"
 
 namespace {

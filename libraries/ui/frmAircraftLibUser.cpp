@@ -9,7 +9,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "libraries/basUserLib.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "core/platform/AppState.h"
 #include "core/text/Format.h"
 #include "core/platform/Prompt.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
 #include "mainwin/EmpiricalRun.h"
 #include "mainwin/ui/frmSaveEquation.h"

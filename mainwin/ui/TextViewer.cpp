@@ -7,7 +7,7 @@
 #include "core/text/TextReport.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/draw/Fonts.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/text/Format.h"
 #include "core/scenario/ResultData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 #include "mainwin/ui/Documents.h"
 #include "mainwin/ui/frmHelp.h"

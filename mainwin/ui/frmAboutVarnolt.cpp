@@ -8,7 +8,7 @@
 
 #include "core/platform/Preferences.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 frmAboutVarnolt::frmAboutVarnolt(QWidget* parent) : QDialog(parent) {

@@ -23,7 +23,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/ListItems.h"
 #include "core/ui/ProgressBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "core/draw/Fonts.h"

@@ -25,7 +25,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Cp1252Input.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ScenarioFields.h"
 #include "mainwin/ui/RegressionTabs.h"
 #include "core/draw/Fonts.h"

@@ -18,7 +18,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "results/PlotCodes.h"
 

@@ -15,7 +15,7 @@
 #include "core/platform/Preferences.h"
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 namespace {

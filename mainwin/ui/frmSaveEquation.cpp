@@ -11,7 +11,7 @@
 
 #include "core/platform/Prompt.h"
 #include "core/library/Varnolt.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/platform/Prompt.h"
 #include "core/text/TextLines.h"
 #include "core/ui/Cp1252Input.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

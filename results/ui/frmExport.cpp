@@ -17,7 +17,7 @@
 #include "core/scenario/RunID.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/PlotExport.h"
 #include "results/PlotSeries.h"
 #include "results/PlotSettings.h"

@@ -21,7 +21,7 @@
 #include "core/draw/Fonts.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/PlotData.h"
 #include "results/draw/GraphLayer.h"
 #include "results/draw/PlotRenderer.h"

@@ -16,7 +16,7 @@
 #include "core/text/Units.h"
 #include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "results/PlotData.h"

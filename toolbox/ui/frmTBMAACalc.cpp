@@ -11,7 +11,7 @@
 #include "core/platform/AppState.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/ProgressBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

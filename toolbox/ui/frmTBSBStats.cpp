@@ -15,7 +15,7 @@
 #include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "toolbox/ToolboxCommon.h"

@@ -30,7 +30,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/ProgressBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "core/ui/clsEditGrid.h"
 #include "engine/EngineApi.h"

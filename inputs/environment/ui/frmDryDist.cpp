@@ -21,7 +21,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"
 #include "inputs/equipment/ui/DistributionGrid.h"

@@ -20,7 +20,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/environment/draw/RepsChart.h"
 #include "inputs/environment/ui/DialogTable.h"
 #include "inputs/environment/ui/FormParts.h"

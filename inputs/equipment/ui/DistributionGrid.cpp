@@ -18,7 +18,7 @@
 #include "core/platform/Prompt.h"
 #include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/DistributionFile.h"
 

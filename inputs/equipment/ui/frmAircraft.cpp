@@ -23,7 +23,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/AircraftEdit.h"
 #include "libraries/basUserLib.h"
 #include "libraries/ui/frmAircraftLib.h"

@@ -23,7 +23,7 @@
 #include "core/platform/Prompt.h"
 #include "core/scenario/ResultData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"

@@ -28,7 +28,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/NozzleLayoutEdit.h"
 #include "inputs/equipment/NozzleLayoutFile.h"
 #include "inputs/equipment/ui/NozzleViewArea.h"

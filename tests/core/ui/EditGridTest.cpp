@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/Units.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/clsEditGrid.h"
 
 namespace {

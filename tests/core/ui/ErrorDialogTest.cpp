@@ -8,7 +8,7 @@
 
 #include "core/platform/AppState.h"
 #include "core/text/Errors.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/frmBigMsgBox.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "support/Widgets.h"

@@ -20,7 +20,7 @@
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/frmBigMsgBox.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "inputs/environment/ui/frmCanopy.h"

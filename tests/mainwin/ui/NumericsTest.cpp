@@ -9,7 +9,7 @@
 
 #include "core/text/Format.h"
 #include "core/scenario/RunID.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "mainwin/ui/frmNumerics.h"

@@ -12,7 +12,7 @@
 
 #include "core/platform/AppState.h"
 #include "core/scenario/FileCommands.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/frmCalcLog.h"
 #include "mainwin/ui/frmInputSummary.h"
 #include "mainwin/ui/frmNotes.h"

@@ -13,7 +13,7 @@
 
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/draw/GraphLayer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
