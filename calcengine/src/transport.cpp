@@ -795,6 +795,12 @@ void RunModel::computeClass(int index) {
     spare_.push_back(std::move(w));
 }
 
+void RunModel::releaseWork() {
+    stopAhead();
+    spare_.clear();
+    spare_.shrink_to_fit();
+}
+
 void RunModel::stopAhead() {
     for (auto& [k, a] : ahead_) {
         a->abandon = true;

@@ -139,6 +139,8 @@ public:
     void computeClass(int index);
     // Forgets the classes computed ahead and waits for those in progress.
     void stopAhead();
+    // Lets go of the memory that computing classes needs (the results stay).
+    void releaseWork();
     // The mean path of one class from one release, as a run follows it (the
     // run-wide sums are left alone).
     std::vector<PathPoint> trace(int release, int classIndex);
