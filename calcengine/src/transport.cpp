@@ -131,11 +131,14 @@ size_t RunModel::transportIndex(int g, int line, int bin) const {
            static_cast<size_t>(bin);
 }
 
-RunModel::~RunModel() { stopAhead(); }
+RunModel::~RunModel() {
+    stopAhead();
+    recycleWork();
+}
 
 bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     stopAhead();
-    spare_.clear();
+    recycleWork();
     sc_ = s;
     classes_ = buildDropClasses(s, capacity);
     results_.assign(classes_.diam.size(), ClassResult{});
@@ -653,27 +656,68 @@ void RunModel::buildFamilies() {
     }
 }
 
-std::unique_ptr<RunModel::Work> RunModel::takeWork() {
-    if (!spare_.empty()) {
-        std::unique_ptr<Work> w = std::move(spare_.back());
-        spare_.pop_back();
-        return w;
-    }
-    auto w = std::make_unique<Work>();
+namespace {
+// Works handed back by runs that are over, clean (every sum and grid zero).
+struct WorkStore {
+    std::mutex m;
+    std::vector<std::unique_ptr<RunModel::Work>> works;
+};
+WorkStore& workStore() {
+    static WorkStore s;
+    return s;
+}
+}  // namespace
+
+void RunModel::sizeWork(Work& w) const {
     const size_t timeSize = timeOpen.size();
-    w->timeOpen.resize(timeSize);
-    w->timeTail.resize(timeSize);
-    w->timeFrozen.resize(timeSize);
-    w->distance.resize(distance.size());
-    w->height.resize(height.size());
-    w->transport.resize(transport.size());
+    auto fit = [](PartialSum& p, size_t n) {
+        if (p.size() != n) p.resize(n);
+    };
+    fit(w.timeOpen, timeSize);
+    fit(w.timeTail, timeSize);
+    fit(w.timeFrozen, timeSize);
+    fit(w.distance, distance.size());
+    fit(w.height, height.size());
+    fit(w.transport, transport.size());
     for (int g = 0; g < kGroups; ++g) {
-        auto& lv = w->levels[static_cast<size_t>(g)];
-        lv.assign(static_cast<size_t>(levelCount_), {});
-        for (int k = 0; k < levelCount_; ++k)
-            lv[static_cast<size_t>(k)].assign(static_cast<size_t>(((footprintBins.n - 1) >> k) + 1), 0.0);
+        auto& lv = w.levels[static_cast<size_t>(g)];
+        lv.resize(static_cast<size_t>(levelCount_));
+        for (int k = 0; k < levelCount_; ++k) {
+            auto& v = lv[static_cast<size_t>(k)];
+            const size_t n = static_cast<size_t>(((footprintBins.n - 1) >> k) + 1);
+            if (v.size() != n) v.assign(n, 0.0);
+        }
     }
+}
+
+std::unique_ptr<RunModel::Work> RunModel::takeWork() {
+    std::unique_ptr<Work> w;
+    if (!spare_.empty()) {
+        w = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        WorkStore& store = workStore();
+        std::lock_guard lock(store.m);
+        if (!store.works.empty()) {
+            w = std::move(store.works.back());
+            store.works.pop_back();
+        }
+    }
+    if (!w) w = std::make_unique<Work>();
+    sizeWork(*w);
     return w;
+}
+
+void RunModel::recycleWork() {
+    WorkStore& store = workStore();
+    std::lock_guard lock(store.m);
+    // As many as the workers keep busy at once, and a few over.
+    const size_t keep = static_cast<size_t>(parallel::workers()) + 4;
+    while (!spare_.empty() && store.works.size() < keep) {
+        store.works.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    spare_.clear();
 }
 
 bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
@@ -734,7 +778,9 @@ void RunModel::addToRun(int index, Work& w, ClassResult&& cr) {
     ++done_;
 }
 
-void RunModel::computeClass(int index) {
+void RunModel::computeClass(int index) { computeClass(index, {}); }
+
+void RunModel::computeClass(int index, const std::function<void(const Work&, const ClassResult&)>& seen) {
     if (index < 0 || index >= classes_.size()) return;
     if (results_[static_cast<size_t>(index)].done) return;
     std::unique_ptr<Work> w;
@@ -791,14 +837,14 @@ void RunModel::computeClass(int index) {
         w = takeWork();
         computeInto(index, *w, cr, nullptr);
     }
+    if (seen) seen(*w, cr);
     addToRun(index, *w, std::move(cr));
     spare_.push_back(std::move(w));
 }
 
 void RunModel::releaseWork() {
     stopAhead();
-    spare_.clear();
-    spare_.shrink_to_fit();
+    recycleWork();
 }
 
 void RunModel::stopAhead() {

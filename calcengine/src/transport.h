@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,6 +107,7 @@ class PartialSum {
 public:
     void resize(size_t n);  // all zero
     size_t size() const { return v_.size(); }
+    double at(size_t i) const { return v_[i]; }
     double& operator[](size_t i) {
         touched_[i >> kShift] = 1;
         return v_[i];
@@ -137,6 +139,10 @@ public:
     // run-wide sums only when it is asked for, so the sums come out the
     // same whatever the workers and whichever finishes first.
     void computeClass(int index);
+    struct Work;
+    // The same, with what the class adds shown to `seen` (on the calling
+    // thread) before it joins the run.
+    void computeClass(int index, const std::function<void(const Work&, const ClassResult&)>& seen);
     // Forgets the classes computed ahead and waits for those in progress.
     void stopAhead();
     // Lets go of the memory that computing classes needs (the results stay).
@@ -245,6 +251,7 @@ private:
         int impactStep = -1;     // the step at whose end the jet meets the ground
         double impactShare = 0;  // the share of the airborne drops it lands there
     };
+public:
     // What a class is computed in: its traced path, its deposit grids and
     // its additions to the run-wide sums. Each class in progress has its
     // own, so classes can be computed side by side.
@@ -257,10 +264,16 @@ private:
         std::array<std::vector<std::array<int, 2>>, 3> sharedTouched;
         std::array<std::array<double, 2>, 3> sharedOutside{};
     };
+
+private:
     // A class computed ahead on a worker.
     struct Ahead;
     void buildFamilies();
+    // A work sized for this run: one of the run's own, else one that an
+    // earlier run handed back (its memory already in use, so no fresh
+    // pages to fault in), else a new one.
     std::unique_ptr<Work> takeWork();
+    void sizeWork(Work& w) const;
     // Computes a class into w and cr without touching the run; false when
     // abandoned part way (w is then of no further use).
     bool computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const;
@@ -305,6 +318,8 @@ private:
     // touched by the thread that calls computeClass.
     std::map<int, std::shared_ptr<Ahead>> ahead_;
     std::vector<std::unique_ptr<Work>> spare_;
+    // Hands the run's spare works to the next runs.
+    void recycleWork();
 };
 
 }  // namespace tq
