@@ -80,9 +80,11 @@ struct State {
     int workers = 0;  // 0: not decided yet
     std::shared_ptr<Pool> pool;
 };
+// Never destroyed: runs kept in other statics may still hand work out or
+// ask for the count while the program's statics go at exit.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 // The pool (null with a single worker), made on first use.

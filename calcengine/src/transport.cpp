@@ -662,9 +662,10 @@ struct WorkStore {
     std::mutex m;
     std::vector<std::unique_ptr<RunModel::Work>> works;
 };
+// Never destroyed, like the pool: runs kept in statics hand theirs back at exit.
 WorkStore& workStore() {
-    static WorkStore s;
-    return s;
+    static WorkStore* s = new WorkStore;
+    return *s;
 }
 }  // namespace
 
