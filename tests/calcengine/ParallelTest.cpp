@@ -163,6 +163,27 @@ Bytes blockBytes(ScenarioBuilder& s) {
     return b;
 }
 
+// The far-field extension, after the run (its classes reused) or handed
+// off beyond it (a near field of its own); abandoned part way once first,
+// so that far fields worked out ahead of the asking must not count.
+Bytes extensionBytes(ScenarioBuilder& s, bool afterRun) {
+    if (afterRun) runSequence(s.data());
+    std::vector<float> nx(4901), ny(4901), d(201), w(201), x(4901), y(4901);
+    int32_t flags[3] = {afterRun ? 0 : 1, 0, 0}, nn = 0, classes = 0, count = 0;
+    float values[3] = {afterRun ? 0.0f : 600.0f, 0, 0};
+    tqgsin(s.data(), flags, values, &nn, nx.data(), ny.data(), &classes, d.data(), w.data());
+    for (int32_t k = 1; k <= classes / 2; ++k) tqdrop(&k);
+    tqgsgo(&count, x.data(), y.data());
+    Bytes b;
+    put(b, std::vector<float>(y.begin(), y.begin() + count));
+    tqgsin(s.data(), flags, values, &nn, nx.data(), ny.data(), &classes, d.data(), w.data());
+    for (int32_t k = 1; k <= classes; ++k) tqdrop(&k);
+    tqgsgo(&count, x.data(), y.data());
+    put(b, std::vector<float>(x.begin(), x.begin() + count));
+    put(b, std::vector<float>(y.begin(), y.begin() + count));
+    return b;
+}
+
 ScenarioBuilder aerial() {
     ScenarioBuilder b;
     b.sprayLines(6);
@@ -191,6 +212,8 @@ std::vector<Case> cases() {
         {"evaporating aerial run", [] { auto s = evaporatingAerial(); return runBytes(s); }},
         {"multiple application, tier 3 to 4 m/s", [] { auto s = ground(); return multipleApplicationBytes(s, 4); }},
         {"sampling that computes its own speeds", [] { auto s = ground(); return samplingAloneBytes(s, 3); }},
+        {"far-field extension after the run", [] { auto s = aerial(); return extensionBytes(s, true); }},
+        {"far-field extension with its own near field", [] { auto s = aerial(); return extensionBytes(s, false); }},
         {"spray block of an aerial run", [] {
              ScenarioBuilder s;
              s.noCanopy().releaseHeight(3.0).nozzles(8, 10.0);
