@@ -13,6 +13,7 @@
 #include "BlockSequence.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
+#include "StreamCall.h"
 #include "calculation.h"
 #include "multiapp.h"
 #include "parallel.h"
@@ -184,6 +185,23 @@ Bytes extensionBytes(ScenarioBuilder& s, bool afterRun) {
     return b;
 }
 
+// The stream's automatic curves after passes of several lines.
+Bytes streamBytes(int mode) {
+    Call c;
+    c.scenario = oneKiloPerHectare(4, 2);
+    c.mode = mode;
+    c.decay = 0.5f;
+    c.recharge = 0.001f;
+    EXPECT_EQ(c.run(), 0) << c.message();
+    EXPECT_GT(c.curveCount, 0);
+    Bytes b;
+    put(b, c.curveCount);
+    put(b, c.plotX);
+    put(b, c.plotY);
+    put(b, c.discharge, 4);
+    return b;
+}
+
 ScenarioBuilder aerial() {
     ScenarioBuilder b;
     b.sprayLines(6);
@@ -214,6 +232,8 @@ std::vector<Case> cases() {
         {"sampling that computes its own speeds", [] { auto s = ground(); return samplingAloneBytes(s, 3); }},
         {"far-field extension after the run", [] { auto s = aerial(); return extensionBytes(s, true); }},
         {"far-field extension with its own near field", [] { auto s = aerial(); return extensionBytes(s, false); }},
+        {"stream curves along the stream", [] { return streamBytes(1); }},
+        {"stream curves in time", [] { return streamBytes(2); }},
         {"spray block of an aerial run", [] {
              ScenarioBuilder s;
              s.noCanopy().releaseHeight(3.0).nozzles(8, 10.0);
