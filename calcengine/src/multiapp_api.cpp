@@ -88,12 +88,17 @@ struct SpeedAhead {
             if (state != Queued) return;
             state = Running;
         }
-        auto r = std::make_shared<ModelRun>(image.data(), speed, air);
-        if (r->valid()) {
-            const int classes = r->model().classes().size();
-            for (int c = 1; c <= classes && !abandon; ++c) r->computeClass(c);
-            if (!abandon) r->results();
-            r->releaseWork();
+        std::shared_ptr<ModelRun> r;
+        try {
+            r = std::make_shared<ModelRun>(image.data(), speed, air);
+            if (r->valid()) {
+                const int classes = r->model().classes().size();
+                for (int c = 1; c <= classes && !abandon; ++c) r->computeClass(c);
+                if (!abandon) r->results();
+                r->releaseWork();
+            }
+        } catch (...) {
+            r = nullptr;  // out of memory: tqinit sets the run up itself
         }
         std::lock_guard lock(m);
         run = std::move(r);

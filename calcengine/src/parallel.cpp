@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -136,11 +137,14 @@ void forEach(size_t n, const std::function<void(size_t)>& f) {
     }
     // Indices are handed out one at a time under a lock to whoever is free;
     // which thread computes an index changes nothing in its result.
+    // A failure (out of memory) is handed to the caller once every index
+    // is over, never left to end a worker.
     struct Shared {
         std::mutex m;
         std::condition_variable done;
         size_t next = 0, finished = 0, n = 0;
         const std::function<void(size_t)>* f = nullptr;
+        std::exception_ptr failure;
         void work() {
             for (;;) {
                 size_t i;
@@ -149,8 +153,14 @@ void forEach(size_t n, const std::function<void(size_t)>& f) {
                     if (next >= n) return;
                     i = next++;
                 }
-                (*f)(i);
+                std::exception_ptr e;
+                try {
+                    (*f)(i);
+                } catch (...) {
+                    e = std::current_exception();
+                }
                 std::lock_guard lock(m);
+                if (e && !failure) failure = e;
                 if (++finished == n) done.notify_all();
             }
         }
@@ -163,6 +173,7 @@ void forEach(size_t n, const std::function<void(size_t)>& f) {
     sh->work();
     std::unique_lock lock(sh->m);
     sh->done.wait(lock, [&] { return sh->finished == sh->n; });
+    if (sh->failure) std::rethrow_exception(sh->failure);
 }
 
 }  // namespace tq::parallel

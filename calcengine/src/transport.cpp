@@ -804,7 +804,12 @@ void RunModel::computeClass(int index, const std::function<void(const Work&, con
                     if (a->state != Ahead::Queued) return;
                     a->state = Ahead::Running;
                 }
-                const bool complete = computeInto(k, *a->work, a->result, &a->abandon);
+                bool complete = false;
+                try {
+                    complete = computeInto(k, *a->work, a->result, &a->abandon);
+                } catch (...) {
+                    // Out of memory: the caller computes the class itself.
+                }
                 std::lock_guard lock(a->m);
                 a->complete = complete;
                 a->state = Ahead::Done;
