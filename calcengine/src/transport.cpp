@@ -1293,7 +1293,10 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             while (nodeEnd < nt && timeNodes[static_cast<size_t>(nodeEnd)] <= st.t) ++nodeEnd;
         if (node < nodeEnd) {
             const size_t row = timeIndex(g, frozen, 0, 0);
-            double* open = timeOpen.mark(row + static_cast<size_t>(node), row + 3 * static_cast<size_t>(nt) + static_cast<size_t>(nodeEnd)) + row;
+            double* open = nullptr;
+            for (size_t a = 0; a < kAccounts; ++a)
+                open = timeOpen.mark(row + a * static_cast<size_t>(nt) + static_cast<size_t>(node),
+                                     row + a * static_cast<size_t>(nt) + static_cast<size_t>(nodeEnd)) + row;
             const double d0 = Hnow[0] - Hprev[0], d1 = Hnow[1] - Hprev[1], d2 = Hnow[2] - Hprev[2],
                          d3 = Hnow[3] - Hprev[3];
             for (; node < nodeEnd; ++node) {
