@@ -729,17 +729,33 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     cr.atLimit.assign(lineY.size(), {});
     cr.stopped.assign(lineY.size(), {});
     const double settling = terminalVelocity(cr.diameter * 1e-6, rhoMix, air);
-    for (const Family& f : families_) {
-        if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-        bool any = false;
-        for (size_t m : f.members) {
+    std::vector<size_t> active;  // the families that release any of this class
+    for (size_t fi = 0; fi < families_.size(); ++fi)
+        for (size_t m : families_[fi].members) {
             const Release& r = releases_[m];
-            const double wt = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (wt > 0) any = true;
+            if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
+                active.push_back(fi);
+                break;
+            }
         }
-        if (!any) continue;
+    // On the caller's thread, with workers to spare (the last classes of a
+    // run, a class asked for alone), the families' paths are traced side by
+    // side first: a path depends on nothing but its release. They are laid
+    // out in turn below, as they would be one by one.
+    std::vector<Track> traced;
+    if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
+        traced.resize(active.size());
+        parallel::forEach(active.size(), [&](size_t i) {
+            const Family& f = families_[active[i]];
+            tracePath(releases_[f.members.front()], f, index, settling, traced[i]);
+        });
+    }
+    for (size_t ai = 0; ai < active.size(); ++ai) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return false;
+        const Family& f = families_[active[ai]];
         const Release& q = releases_[f.members.front()];
-        tracePath(q, f, index, settling, w.track);
+        if (traced.empty()) tracePath(q, f, index, settling, w.track);
+        else std::swap(w.track, traced[ai]);
         const Track& tr = w.track;
         const bool shared = f.members.size() > 1;
         if (shared) layShared(w);
