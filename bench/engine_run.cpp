@@ -3,6 +3,7 @@
 // curve, the spray lines and the summary numbers.
 #include <benchmark/benchmark.h>
 
+#include "Workers.h"
 #include "tests/calcengine/ReferenceCases.h"
 #include "tests/calcengine/RunSequence.h"
 #include "tests/calcengine/ScenarioBuilder.h"
@@ -10,6 +11,7 @@
 namespace {
 
 void runWhole(benchmark::State& state, tqtest::ScenarioBuilder b) {
+    tqbench::useWorkers(state);
     size_t classes = 0;
     for (auto _ : state) {
         const tqtest::RunOutput r = tqtest::runSequence(b.data());
@@ -44,7 +46,7 @@ void GroundTrialRun(benchmark::State& state) { runWhole(state, tqtest::groundTri
 
 }  // namespace
 
-BENCHMARK(DefaultAerialRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(FullAerialRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(GroundRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(GroundTrialRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(DefaultAerialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullAerialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundTrialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,14 @@
 // deposits, grid and flight lines, the grid and the area coverage.
 #include <benchmark/benchmark.h>
 
+#include "Workers.h"
 #include "tests/calcengine/BlockSequence.h"
 #include "tests/calcengine/ScenarioBuilder.h"
 
 namespace {
 
 void blockRun(benchmark::State& state, tqtest::ScenarioBuilder b) {
+    tqbench::useWorkers(state);
     tqtest::BlockInput in;
     // A square kilometre flown north-east, with ten receptors around it and
     // an area coverage polygon over part of it.
@@ -52,6 +54,6 @@ void GroundSquareKilometre(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DefaultAerialSquareKilometre)->Unit(benchmark::kMillisecond);
-BENCHMARK(FullAerialSquareKilometre)->Unit(benchmark::kMillisecond);
-BENCHMARK(GroundSquareKilometre)->Unit(benchmark::kMillisecond);
+BENCHMARK(DefaultAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

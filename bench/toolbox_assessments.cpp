@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Workers.h"
 #include "tests/calcengine/RunSequence.h"
 #include "tests/calcengine/ScenarioBuilder.h"
 
@@ -40,6 +41,7 @@ void sample() {
 // canopy) run at every speed from 1 to 20 m/s, ended by code 9, and sampled:
 // 12 events a year over 20 years.
 void Tier3RunTo20(benchmark::State& state) {
+    tqbench::useWorkers(state);
     tqtest::ScenarioBuilder b;
     std::vector<float> table = spreadTable();
     for (auto _ : state) {
@@ -61,6 +63,7 @@ void Tier3RunTo20(benchmark::State& state) {
 // The sampling alone, the per-speed runs kept: 50 events a year over 100
 // years, to 20 m/s.
 void Sampling50EventsOver100Years(benchmark::State& state) {
+    tqbench::useWorkers(state);
     tqtest::ScenarioBuilder b;
     b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0);
     std::vector<float> table = spreadTable();
@@ -72,6 +75,7 @@ void Sampling50EventsOver100Years(benchmark::State& state) {
 
 // The stream's four automatic curves of 1200 points after 20 passes.
 void StreamCurves(benchmark::State& state) {
+    tqbench::useWorkers(state);
     tqtest::ScenarioBuilder b;
     std::vector<float> x, y, aux;
     for (int i = 0; i <= 795; ++i) {
@@ -97,6 +101,6 @@ void StreamCurves(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Tier3RunTo20)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(Sampling50EventsOver100Years)->Unit(benchmark::kMillisecond);
-BENCHMARK(StreamCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(Tier3RunTo20)->Apply(tqbench::workerCounts)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(Sampling50EventsOver100Years)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamCurves)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "Workers.h"
 #include "tests/calcengine/RunSequence.h"
 #include "tests/calcengine/ScenarioBuilder.h"
 
 namespace {
 
 void extend(benchmark::State& state, int32_t handoffFlag, float handoff) {
+    tqbench::useWorkers(state);
     tqtest::ScenarioBuilder b;
     const tqtest::RunOutput run = tqtest::runSequence(b.data());
     std::vector<float> nx(4901), ny(4901), d(201), w(201), x(4901), y(4901);
@@ -35,5 +37,5 @@ void ExtensionWithItsOwnNearField(benchmark::State& state) { extend(state, 1, 80
 
 }  // namespace
 
-BENCHMARK(ExtensionAfterTheRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExtensionWithItsOwnNearField)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtensionAfterTheRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtensionWithItsOwnNearField)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "multiapp.h"
 #include "tolmex32.h"
 
 namespace tq {
@@ -32,8 +33,15 @@ std::map<int, SpeedRun>& speedRuns() {
 }
 
 ModelRun::ModelRun(const uint8_t* image, int runNumber)
+    : ModelRun(image, runNumber, [&]() -> std::optional<RunAir> {
+          if (runNumber < 1) return std::nullopt;
+          const auto a = multiapp::speedRunAir();
+          return a ? std::optional<RunAir>(RunAir{a->temperature, a->humidity}) : std::nullopt;
+      }()) {}
+
+ModelRun::ModelRun(const uint8_t* image, int runNumber, const std::optional<RunAir>& air)
     : runNumber_(runNumber), image_(image, image + TQ_USERDATA_IMAGE_SIZE) {
-    scenario_ = readScenario(image, runNumber);
+    scenario_ = readScenario(image, runNumber, air);
     messages_ = checkScenario(scenario_);
     if (hasError(messages_)) return;
     std::string why;
@@ -67,6 +75,12 @@ ModelRun::ModelRun(const uint8_t* image, int runNumber)
 
 bool ModelRun::sameImage(const uint8_t* image) const {
     return image && std::equal(image_.begin(), image_.end(), image);
+}
+
+void ModelRun::computeAll() {
+    if (!valid_) return;
+    for (int c = 0; c < model_.classes().size(); ++c) model_.computeClass(c);
+    results();
 }
 
 void ModelRun::computeClass(int classNumber) {

@@ -31,9 +31,17 @@ Calculation* currentCalculation();
 class ModelRun : public Calculation {
 public:
     ModelRun(const uint8_t* image, int runNumber);
+    // A run d >= 1 in the given air rather than the accepted check's: what a
+    // worker builds, which must not read the state the caller's thread
+    // changes.
+    ModelRun(const uint8_t* image, int runNumber, const std::optional<RunAir>& air);
     void computeClass(int classNumber) override;
 
     int runNumber() const { return runNumber_; }
+    // Every class computed and the results assembled.
+    void computeAll();
+    // Lets go of the memory that computing classes needs.
+    void releaseWork() { model_.releaseWork(); }
     // True when the run was set up from exactly these image bytes.
     bool sameImage(const uint8_t* image) const;
     bool valid() const { return valid_; }

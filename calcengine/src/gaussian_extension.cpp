@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common.h"
+#include "parallel.h"
 #include "precision.h"
 #include "results.h"
 
@@ -101,6 +102,7 @@ GaussianExtension::GaussianExtension(const uint8_t* image, const int32_t* flags,
     dep_.assign(n, {});
     balance_.assign(n, {});
     done_.assign(n, 0);
+    ready_.assign(n, 0);
 }
 
 const DropClasses& GaussianExtension::classes() const {
@@ -122,7 +124,16 @@ void GaussianExtension::computeClass(int classNumber) {
     if (done_[k]) return;
     if (run_) run_->computeClass(classNumber);
     else own_->computeClass(classNumber - 1);
-    farField(static_cast<int>(k));
+    if (!ready_[k]) {
+        // This class's far field and those of the next classes whose near
+        // field is ready, side by side: each writes only its own.
+        std::vector<int> batch;
+        const size_t most = static_cast<size_t>(parallel::workers());
+        for (size_t j = k; j < done_.size() && batch.size() < most; ++j)
+            if (!done_[j] && !ready_[j] && model_->classResults()[j].done) batch.push_back(static_cast<int>(j));
+        parallel::forEach(batch.size(), [&](size_t i) { farField(batch[i]); });
+        for (int j : batch) ready_[static_cast<size_t>(j)] = 1;
+    }
     done_[k] = 1;
 }
 
@@ -204,8 +215,12 @@ void GaussianExtension::extension(std::vector<double>& x, std::vector<double>& y
         // Optimised repetitions, now that every class is known.
         setWeights(assembleResults(*model_).reps);
         weightsFinal_ = true;
-        for (size_t k = 0; k < done_.size(); ++k)
-            if (done_[k]) farField(static_cast<int>(k));
+        std::vector<int> again;
+        for (size_t k = 0; k < done_.size(); ++k) {
+            ready_[k] = done_[k];
+            if (done_[k]) again.push_back(static_cast<int>(k));
+        }
+        parallel::forEach(again.size(), [&](size_t i) { farField(again[i]); });
     }
     std::vector<double> total(nodes_.size(), 0.0);
     for (size_t k = 0; k < dep_.size(); ++k)

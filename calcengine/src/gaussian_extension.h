@@ -53,7 +53,8 @@ private:
     std::vector<double> nodes_;
     std::vector<std::vector<double>> dep_;              // by class, at the nodes
     std::vector<farfield::Balance> balance_;            // by class
-    std::vector<char> done_;
+    std::vector<char> done_;   // asked for: these make the extension
+    std::vector<char> ready_;  // far field worked out (perhaps ahead of the asking)
 };
 
 }  // namespace tq

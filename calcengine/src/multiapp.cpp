@@ -5,6 +5,8 @@
 #include <numeric>
 #include <random>
 
+#include "parallel.h"
+
 namespace tq::multiapp {
 
 namespace {
@@ -141,12 +143,12 @@ Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
     out.gridX = speeds[0].x;
     if (out.gridX.empty()) return out;
     out.speeds.resize(static_cast<size_t>(n));
-    for (int d = 0; d < n; ++d) {
-        SpeedCurve& c = out.speeds[static_cast<size_t>(d)];
+    parallel::forEach(static_cast<size_t>(n), [&](size_t d) {
+        SpeedCurve& c = out.speeds[d];
         c.x = out.gridX;
         c.y.resize(c.x.size());
-        for (size_t i = 0; i < c.x.size(); ++i) c.y[i] = interpolate(speeds[static_cast<size_t>(d)], c.x[i]);
-    }
+        for (size_t i = 0; i < c.x.size(); ++i) c.y[i] = interpolate(speeds[d], c.x[i]);
+    });
     static constexpr double kDistances[] = {0,  1,  2,  3,  5,   7.5, 10,  15,  20,  25,  30,  40,
                                             50, 60, 75, 100, 125, 150, 200, 250, 300, 400, 500, 600};
     const double end = out.gridX.back();
@@ -209,21 +211,22 @@ Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
         }
         return v;
     };
+    // Each sample distance and grid point on its own: shared among the workers.
     out.controlled.resize(out.sampleX.size());
     out.maximum.assign(out.sampleX.size(), 0.0);
-    for (size_t i = 0; i < out.sampleX.size(); ++i) {
+    parallel::forEach(out.sampleX.size(), [&](size_t i) {
         out.controlled[i] = yearAt(chosen, out.sampleX, i, false);
         for (size_t y = 0; y < years; ++y) out.maximum[i] = std::max(out.maximum[i], yearAt(y, out.sampleX, i, false));
-    }
+    });
     std::vector<double> meanWeights(static_cast<size_t>(n), 0.0);
     for (size_t y = 0; y < years; ++y)
         for (int d = 0; d < n; ++d) meanWeights[static_cast<size_t>(d)] += weights[y * static_cast<size_t>(n) + static_cast<size_t>(d)] / static_cast<double>(years);
     out.controlledGrid.resize(out.gridX.size());
     out.meanGrid.assign(out.gridX.size(), 0.0);
-    for (size_t i = 0; i < out.gridX.size(); ++i) {
+    parallel::forEachIn(out.gridX.size(), 256, [&](size_t i) {
         out.controlledGrid[i] = yearAt(chosen, out.gridX, i, true);
         for (int d = 0; d < n; ++d) out.meanGrid[i] += meanWeights[static_cast<size_t>(d)] * out.speeds[static_cast<size_t>(d)].y[i];
-    }
+    });
     return out;
 }
 

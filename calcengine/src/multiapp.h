@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,14 @@ std::vector<double> eventDeposition(const Sampling& s, int k);
 // Keeps a per-speed run's deposition with the scenario image and the air it
 // was computed for (nothing when the run is not of that image).
 void keepSpeedRun(ModelRun& run, const ScenarioImage& image);
+
+// The run that tqinit sets up for run number d. A per-speed run (d >= 1)
+// after an accepted check starts the runs of the faster speeds up to the
+// check's maximum on the workers, whole, as the tool will ask for them
+// next; such a run, when asked for with the same image and air, is handed
+// over (waiting for it if a worker is still at it) rather than computed
+// again. Any other set-up forgets them.
+std::shared_ptr<ModelRun> setUpRun(const uint8_t* image, int d);
 
 // Wind speed (m/s) of the percentile q (0..1) of one direction's
 // distribution over the 20 speed classes, each class d covering d ± 0.5 m/s;

@@ -1,14 +1,19 @@
 // Multiple application assessment: the C functions over the model in
 // multiapp.cpp, and the per-wind-speed runs the sampling reads.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
 #include "calculation.h"
 #include "common.h"
 #include "multiapp.h"
+#include "parallel.h"
 #include "precision.h"
 
 namespace tq::multiapp {
@@ -24,30 +29,139 @@ bool sameAir(const SpeedRun& r, const Air& air) {
     return r.temperature == air.temperature && r.humidity == air.humidity;
 }
 
-// The deposition at d m/s of the scenario with the checked air: the kept
-// run when it was made for exactly these, else computed here, as tqinit(d)
-// would, and kept. False when the scenario cannot be computed at d.
-bool speedCurve(const ScenarioImage& image, const Air& air, int d, SpeedCurve& out) {
-    auto& runs = speedRuns();
-    auto it = runs.find(d);
-    const bool fresh = it != runs.end() && sameAir(it->second, air) &&
-                       it->second.image.size() == image.bytes.size() &&
-                       std::equal(image.bytes.begin(), image.bytes.end(), it->second.image.begin());
-    if (!fresh) {
-        ModelRun run(image.bytes.data(), d);
-        if (!run.valid()) return false;
-        const int classes = run.model().classes().size();
-        for (int c = 1; c <= classes; ++c) run.computeClass(c);
-        keepSpeedRun(run, image);
-        it = runs.find(d);
-        if (it == runs.end()) return false;
+bool kept(const ScenarioImage& image, const Air& air, int d) {
+    const auto& runs = speedRuns();
+    const auto it = runs.find(d);
+    return it != runs.end() && sameAir(it->second, air) && it->second.image.size() == image.bytes.size() &&
+           std::equal(image.bytes.begin(), image.bytes.end(), it->second.image.begin());
+}
+
+// The deposition at d m/s of the scenario with the checked air for every
+// speed up to the maximum: the kept runs when they were made for exactly
+// these, else computed here, as tqinit(d) would, and kept. The missing
+// speeds are computed side by side and kept in turn; false at the first
+// that cannot be computed.
+bool speedCurves(const ScenarioImage& image, const Air& air, int maxSpeed, std::vector<SpeedCurve>& out) {
+    std::vector<int> missing;
+    for (int d = 1; d <= maxSpeed; ++d)
+        if (!kept(image, air, d)) missing.push_back(d);
+    std::vector<std::unique_ptr<ModelRun>> computed(missing.size());
+    parallel::forEach(missing.size(), [&](size_t i) {
+        auto run = std::make_unique<ModelRun>(image.bytes.data(), missing[i], RunAir{air.temperature, air.humidity});
+        run->computeAll();
+        run->releaseWork();
+        computed[i] = std::move(run);
+    });
+    out.assign(static_cast<size_t>(maxSpeed), {});
+    size_t next = 0;
+    for (int d = 1; d <= maxSpeed; ++d) {
+        if (next < missing.size() && missing[next] == d) {
+            ModelRun& run = *computed[next++];
+            if (!run.valid()) return false;
+            keepSpeedRun(run, image);
+        }
+        const auto it = speedRuns().find(d);
+        if (it == speedRuns().end()) return false;
+        SpeedCurve& c = out[static_cast<size_t>(d - 1)];
+        c.x.assign(it->second.x.begin(), it->second.x.end());
+        c.y.assign(it->second.y.begin(), it->second.y.end());
+        if (c.x.empty()) return false;
     }
-    out.x.assign(it->second.x.begin(), it->second.x.end());
-    out.y.assign(it->second.y.begin(), it->second.y.end());
-    return !out.x.empty();
+    return true;
+}
+
+// A faster speed's run, started on a worker.
+struct SpeedAhead {
+    enum State { Queued, Running, Done, Dropped };
+    std::mutex m;
+    std::condition_variable finished;
+    State state = Queued;
+    std::atomic<bool> abandon{false};
+    std::vector<uint8_t> image;
+    int speed = 0;
+    RunAir air;
+    std::shared_ptr<ModelRun> run;
+
+    void work() {
+        {
+            std::lock_guard lock(m);
+            if (state != Queued) return;
+            state = Running;
+        }
+        std::shared_ptr<ModelRun> r;
+        try {
+            r = std::make_shared<ModelRun>(image.data(), speed, air);
+            if (r->valid()) {
+                const int classes = r->model().classes().size();
+                for (int c = 1; c <= classes && !abandon; ++c) r->computeClass(c);
+                if (!abandon) r->results();
+                r->releaseWork();
+            }
+        } catch (...) {
+            r = nullptr;  // out of memory: tqinit sets the run up itself
+        }
+        std::lock_guard lock(m);
+        run = std::move(r);
+        state = Done;
+        finished.notify_all();
+    }
+    // Not wanted any more: a worker that has begun it stops at its next class.
+    void drop() {
+        abandon = true;
+        std::lock_guard lock(m);
+        if (state == Queued) state = Dropped;
+    }
+};
+
+std::map<int, std::shared_ptr<SpeedAhead>>& speedsAhead() {
+    static std::map<int, std::shared_ptr<SpeedAhead>> ahead;
+    return ahead;
 }
 
 }  // namespace
+
+std::shared_ptr<ModelRun> setUpRun(const uint8_t* image, int d) {
+    std::optional<RunAir> air;
+    if (d >= 1)
+        if (const auto a = speedRunAir()) air = RunAir{a->temperature, a->humidity};
+    auto same = [&](const SpeedAhead& a) {
+        return air && a.air == *air && std::equal(a.image.begin(), a.image.end(), image);
+    };
+    std::shared_ptr<ModelRun> run;
+    auto& ahead = speedsAhead();
+    for (auto it = ahead.begin(); it != ahead.end();) {
+        SpeedAhead& a = *it->second;
+        if (same(a) && it->first > d) {
+            ++it;
+            continue;
+        }
+        if (same(a) && it->first == d) {
+            std::unique_lock lock(a.m);
+            if (a.state == SpeedAhead::Queued) {
+                a.state = SpeedAhead::Dropped;  // not begun: computed here, class by class
+            } else {
+                a.finished.wait(lock, [&a] { return a.state == SpeedAhead::Done; });
+                run = a.run;
+            }
+        } else {
+            a.drop();
+        }
+        it = ahead.erase(it);
+    }
+    if (!run) run = std::make_shared<ModelRun>(image, d, air);
+    const auto& in = accepted();
+    if (air && in && run->valid())
+        for (int s = d + 1; s <= in->maxSpeed; ++s) {
+            if (ahead.count(s)) continue;
+            auto a = std::make_shared<SpeedAhead>();
+            a->image.assign(image, image + TQ_USERDATA_IMAGE_SIZE);
+            a->speed = s;
+            a->air = *air;
+            if (!parallel::post([a] { a->work(); })) break;
+            ahead[s] = std::move(a);
+        }
+    return run;
+}
 
 void keepSpeedRun(ModelRun& run, const ScenarioImage& image) {
     auto& runs = speedRuns();
@@ -132,9 +246,8 @@ TQAPI void tqsmpl(int32_t* sampleCount, float* sampleX, float* sampleY, int32_t*
     const tq::ScenarioImage& image = tq::lastScenario();
     if (!in || !image.valid) return;
     const ma::Air air{in->temperature, in->humidity};
-    std::vector<ma::SpeedCurve> speeds(static_cast<size_t>(in->maxSpeed));
-    for (int d = 1; d <= in->maxSpeed; ++d)
-        if (!ma::speedCurve(image, air, d, speeds[static_cast<size_t>(d - 1)])) return;
+    std::vector<ma::SpeedCurve> speeds;
+    if (!ma::speedCurves(image, air, in->maxSpeed, speeds)) return;
     s = ma::sample(*in, speeds);
 
     const int n = std::min<int>(static_cast<int>(s.sampleX.size()), ma::kMaxSamplePoints);

@@ -6,6 +6,7 @@
 
 #include "deposit_profile.h"
 #include "deposition_assessment.h"
+#include "parallel.h"
 #include "precision.h"
 
 namespace tq {
@@ -229,13 +230,16 @@ RunResults assembleResults(const RunModel& m) {
     // 0, 7, 8: deposition downwind of the edge; the stream curves take the
     // same points, its auxiliary curve the deposit of the edge line alone.
     const std::vector<double> xs = uniformPoints(0.0, maxDist, h0, kMaxCurvePoints);
+    // Every point of these curves is worked out on its own, so the points
+    // are shared among the workers.
+    constexpr size_t kBlock = 64;
     std::vector<double> dep(xs.size()), single(xs.size());
-    for (size_t i = 0; i < xs.size(); ++i) {
+    parallel::forEachIn(xs.size(), kBlock, [&](size_t i) {
         dep[i] = a.deposition(xs[i]);
         single[i] = a.deposit(a.total_, xs[i], [&a](int l, int g) {
             return l == 0 ? ((a.halfBoom_ && g == 1) ? 0.0 : 1.0) : 0.0;
         });
-    }
+    });
     res.curves[0] = makeCurve(xs, dep);
     res.curves[7] = res.curves[0];
     res.curves[8] = makeCurve(xs, single);
@@ -258,11 +262,9 @@ RunResults assembleResults(const RunModel& m) {
     {
         const std::vector<double> bx = uniformPoints(blockStart, 0.0, h0, 2000);
         std::vector<double> by(bx.size());
+        parallel::forEachIn(bx.size(), kBlock, [&](size_t i) { by[i] = a.deposition(bx[i]); });
         double top = 0;
-        for (size_t i = 0; i < bx.size(); ++i) {
-            by[i] = a.deposition(bx[i]);
-            top = std::max(top, by[i]);
-        }
+        for (double v : by) top = std::max(top, v);
         res.curves[10] = makeCurve(bx, by);
         std::vector<double> lx, ly;
         for (int k = 0; k <= 100; ++k) {
@@ -363,14 +365,14 @@ RunResults assembleResults(const RunModel& m) {
         };
         std::vector<double> wx, cv, md;
         if (deposited > 0) {
-            for (int i = 1; i <= 120; ++i) {
-                const double width = sw * (0.1 + 2.9 * (i - 1) / 119.0);
-                double mean, cov;
-                fold(width, mean, cov);
-                wx.push_back(width);
-                cv.push_back(cov);
-                md.push_back(mean);
-            }
+            constexpr size_t widths = 120;
+            wx.resize(widths);
+            cv.resize(widths);
+            md.resize(widths);
+            parallel::forEach(widths, [&](size_t i) {
+                wx[i] = sw * (0.1 + 2.9 * static_cast<double>(i) / 119.0);
+                fold(wx[i], md[i], cv[i]);
+            });
             fold(sw, meanAtSwath, covAtSwath);
         }
         res.curves[4] = makeCurve(wx, cv);
@@ -408,19 +410,21 @@ RunResults assembleResults(const RunModel& m) {
     {
         const std::vector<double> dx = uniformPoints(blockStart - sw, maxDist, db.h, 2000);
         std::vector<double> gr(dx.size()), ca(dx.size()), va(dx.size()), al(dx.size());
-        for (size_t i = 0; i < dx.size(); ++i) {
+        parallel::forEachIn(dx.size(), kBlock, [&](size_t i) {
             gr[i] = distBelow(0, dx[i]);
             ca[i] = distBelow(1, dx[i]);
             va[i] = distBelow(2, dx[i]);
             al[i] = std::max(0.0, 1.0 - gr[i] - ca[i] - va[i]);
-        }
+        });
         res.curves[22] = makeCurve(dx, al);
         res.curves[23] = makeCurve(dx, va);
         res.curves[24] = makeCurve(dx, ca);
         res.curves[25] = makeCurve(dx, gr);
         const std::vector<double> fx = uniformPoints(0.0, maxDist, db.h, 2000);
         std::vector<double> fa(fx.size());
-        for (size_t i = 0; i < fx.size(); ++i) fa[i] = std::max(0.0, 1.0 - distBelow(3, fx[i]) - distBelow(4, fx[i]));
+        parallel::forEachIn(fx.size(), kBlock, [&](size_t i) {
+            fa[i] = std::max(0.0, 1.0 - distBelow(3, fx[i]) - distBelow(4, fx[i]));
+        });
         res.curves[6] = makeCurve(fx, fa);
     }
 
@@ -578,9 +582,8 @@ RunResults assembleResults(const RunModel& m) {
                 std::vector<double>(numberMass.begin() + static_cast<long>(g) * m.footprintBins.n,
                                     numberMass.begin() + static_cast<long>(g + 1) * m.footprintBins.n));
         std::vector<double> ny(xs.size());
-        for (size_t i = 0; i < xs.size(); ++i)
-            // drops per m² of a deposit in fractions of applied, per cm²
-            ny[i] = a.deposit(number, xs[i], W) * tankPerArea / 1e4;
+        // drops per m² of a deposit in fractions of applied, per cm²
+        parallel::forEachIn(xs.size(), kBlock, [&](size_t i) { ny[i] = a.deposit(number, xs[i], W) * tankPerArea / 1e4; });
         res.curves[29] = makeCurve(xs, ny);
     }
 

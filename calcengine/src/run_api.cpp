@@ -24,7 +24,7 @@ TQAPI void tqinit(uint8_t* userData, int32_t* runNumber) {
     }
     tq::rememberScenario(userData);
     const int run = runNumber ? std::max(0, *runNumber) : 0;
-    tq::setCurrentCalculation(std::make_shared<tq::ModelRun>(userData, run));
+    tq::setCurrentCalculation(tq::multiapp::setUpRun(userData, run));
 }
 
 TQAPI void tqread(int32_t* units, int32_t* status, int32_t* slot, int32_t* valueKind, float* limits,

@@ -54,6 +54,13 @@ double Scenario::activePerArea() const {
 double Scenario::travelSpeed() const { return aerial() ? typSpeed : kBoomSpeed; }
 
 Scenario readScenario(const uint8_t* p, int runNumber) {
+    std::optional<RunAir> air;
+    if (runNumber >= 1)
+        if (const auto a = multiapp::speedRunAir()) air = RunAir{a->temperature, a->humidity};
+    return readScenario(p, runNumber, air);
+}
+
+Scenario readScenario(const uint8_t* p, int runNumber, const std::optional<RunAir>& air) {
     Scenario s;
     s.tier = i16(p, ud::Tier);
     s.method = i16(p, ud::ApplicationMethod);
@@ -214,7 +221,7 @@ Scenario readScenario(const uint8_t* p, int runNumber) {
         // towards the sensitive area, so the run blows straight across the
         // lines, in the air that the sampling's check accepted.
         s.windDir = -90;
-        if (const auto air = multiapp::speedRunAir()) {
+        if (air) {
             s.temperature = air->temperature;
             s.humidity = air->humidity;
         }

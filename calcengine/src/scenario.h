@@ -5,6 +5,8 @@
 // check's business.
 #pragma once
 
+#include <optional>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -102,5 +104,11 @@ constexpr double kBoomSpeed = 2.5;
 // its speed at 2 m is d) blowing straight across the lines, and the air by
 // that of the last accepted multiple application check.
 Scenario readScenario(const uint8_t* image, int runNumber);
+// The same with the air of a run d >= 1 given (none: the image's own).
+struct RunAir {
+    double temperature = 0, humidity = 0;
+    bool operator==(const RunAir&) const = default;
+};
+Scenario readScenario(const uint8_t* image, int runNumber, const std::optional<RunAir>& air);
 
 }  // namespace tq

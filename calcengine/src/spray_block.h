@@ -92,6 +92,8 @@ public:
     // Deposition (chosen units) at a point of the block frame, from every
     // line: the horizontal deposit of a flat receptor lying there.
     double depositAt(double x, double y);
+    // The same once the profiles and lines are ready (safe side by side).
+    double preparedDepositAt(double x, double y) const;
 
 private:
     enum class Quantity { Plain, MassAtLanding, VolumeAtLanding, Drops };
@@ -103,6 +105,8 @@ private:
     };
 
     void setupModel();
+    // Adds a class's deposits and drifting flux, from its own sums.
+    void addClass(const RunModel::Work& w, const ClassResult& cr, bool fluxWanted);
     void placeReceptors();
     void layLines();
     void prepareProfiles();

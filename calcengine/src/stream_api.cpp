@@ -10,6 +10,7 @@
 
 #include "common.h"
 #include "inputcheck.h"
+#include "parallel.h"
 #include "precision.h"
 #include "scenario.h"
 #include "stream.h"
@@ -360,12 +361,20 @@ Results compute(const Args& a, const Application& app) {
     r.curveCount = static_cast<int>(values.size());
     r.x.assign(static_cast<size_t>(kCurvePoints * r.curveCount), 0.0f);
     r.y.assign(r.x.size(), 0.0f);
+    // Every point sums the passes' loads on its own: the points are shared
+    // among the workers, the peak found in turn afterwards.
+    std::vector<double> conc(r.x.size());
+    parallel::forEachIn(r.x.size(), 64, [&](size_t k) {
+        const double v = values[k / kCurvePoints];
+        const double u = lo + (hi - lo) * static_cast<double>(k % kCurvePoints) / (kCurvePoints - 1);
+        conc[k] = a.mode == 1 ? tr.concentration(u, v) : tr.concentration(v, u);
+    });
     for (int i = 0; i < r.curveCount; ++i) {
         const double v = values[static_cast<size_t>(i)];
         double peak = -1, where = 0;
         for (int j = 0; j < kCurvePoints; ++j) {
             const double u = lo + (hi - lo) * j / (kCurvePoints - 1);
-            const double c = a.mode == 1 ? tr.concentration(u, v) : tr.concentration(v, u);
+            const double c = conc[static_cast<size_t>(i * kCurvePoints + j)];
             r.x[static_cast<size_t>(i * kCurvePoints + j)] = sevenDigits(u);
             r.y[static_cast<size_t>(i * kCurvePoints + j)] = sevenDigits(c);
             if (c > peak) { peak = c; where = u; }

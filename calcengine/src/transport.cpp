@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+
+#include "parallel.h"
 
 namespace tq {
 
@@ -74,6 +78,43 @@ struct DepositBatch {
 
 int Bins::index(double x) const { return binIndex((x - x0) / h, 0, n - 1); }
 
+void PartialSum::resize(size_t n) {
+    v_.assign(n, 0.0);
+    touched_.assign((n >> kShift) + 1, 0);
+}
+
+double* PartialSum::mark(size_t from, size_t to) {
+    if (to > from) std::fill(touched_.begin() + static_cast<long>(from >> kShift),
+                             touched_.begin() + static_cast<long>(((to - 1) >> kShift) + 1), uint8_t{1});
+    return v_.data();
+}
+
+void PartialSum::addInto(std::vector<double>& total) {
+    const size_t n = std::min(total.size(), v_.size());
+    for (size_t b = 0; b < touched_.size(); ++b) {
+        if (!touched_[b]) continue;
+        touched_[b] = 0;
+        const size_t from = b << kShift, to = std::min(n, (b + 1) << kShift);
+        for (size_t i = from; i < to; ++i) {
+            total[i] += v_[i];
+            v_[i] = 0.0;
+        }
+    }
+}
+
+// A class started on a worker: the thread that asks for it takes it over
+// if no worker has begun it yet, else waits for it.
+struct RunModel::Ahead {
+    enum State { Queued, Running, Done, Dropped };
+    std::mutex m;
+    std::condition_variable finished;
+    State state = Queued;
+    std::atomic<bool> abandon{false};
+    std::unique_ptr<Work> work;
+    ClassResult result;
+    bool complete = false;
+};
+
 size_t RunModel::timeIndex(int g, int l, int account, int node) const {
     const size_t lines = lineY.size() + 1, nt = timeNodes.size();
     return ((static_cast<size_t>(g) * lines + static_cast<size_t>(l)) * kAccounts + static_cast<size_t>(account)) * nt +
@@ -90,7 +131,14 @@ size_t RunModel::transportIndex(int g, int line, int bin) const {
            static_cast<size_t>(bin);
 }
 
+RunModel::~RunModel() {
+    stopAhead();
+    recycleWork();
+}
+
 bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
+    stopAhead();
+    recycleWork();
     sc_ = s;
     classes_ = buildDropClasses(s, capacity);
     results_.assign(classes_.diam.size(), ClassResult{});
@@ -322,12 +370,6 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     // Every coarse bin covers whole fine bins, the last ones too.
     const int top = 1 << (levelCount_ - 1);
     footprintBins.n = (footprintBins.n + top - 1) / top * top;
-    for (int g = 0; g < kGroups; ++g) {
-        levels_[static_cast<size_t>(g)].assign(static_cast<size_t>(levelCount_), {});
-        for (int k = 0; k < levelCount_; ++k)
-            levels_[static_cast<size_t>(g)][static_cast<size_t>(k)].assign(
-                static_cast<size_t>(((footprintBins.n - 1) >> k) + 1), 0.0);
-    }
     const double hd = std::max(0.5, (rmax - rmin) / 4000.0);
     distBins = {rmin, hd, static_cast<int>(std::ceil((rmax - rmin) / hd))};
     const double zTopH = std::max(1.5 * zMax + span + 10.0, atm_.hc + 5.0);
@@ -362,12 +404,12 @@ std::vector<double> RunModel::transportProfile(int g, int line) const {
     return p;
 }
 
-void RunModel::splat(int g, double mass, double from, double to, double s) {
-    splatInto(levels_[static_cast<size_t>(g)], nullptr, nullptr, mass, from, to, s);
+void RunModel::splat(Work& w, int g, double mass, double from, double to, double s) const {
+    splatInto(w.levels[static_cast<size_t>(g)], nullptr, nullptr, mass, from, to, s);
 }
 
 void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,
-                         std::array<double, 2>* outside, double mass, double from, double to, double s) {
+                         std::array<double, 2>* outside, double mass, double from, double to, double s) const {
     if (!(mass > 0) || !std::isfinite(from + to) || !(s >= 0)) return;
     const double lo = std::min(from, to);
     double len = std::fabs(to - from);
@@ -450,28 +492,29 @@ void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<s
     }
 }
 
-void RunModel::layShared(const Track& tr) {
+void RunModel::layShared(Work& w) const {
     // The deposits of the traced path in three parts: before the jet meets
     // the ground, after it, and what it lands itself; each part batched as
     // a release's own deposits are.
+    const Track& tr = w.track;
     for (int p = 0; p < 3; ++p) {
-        auto& lv = shared_[static_cast<size_t>(p)];
+        auto& lv = w.shared[static_cast<size_t>(p)];
         bool fits = lv.size() == static_cast<size_t>(levelCount_);
         for (int k = 0; fits && k < levelCount_; ++k)
-            fits = lv[static_cast<size_t>(k)].size() == levels_[0][static_cast<size_t>(k)].size();
+            fits = lv[static_cast<size_t>(k)].size() == w.levels[0][static_cast<size_t>(k)].size();
         if (!fits) {
             lv.assign(static_cast<size_t>(levelCount_), {});
             for (int k = 0; k < levelCount_; ++k)
                 lv[static_cast<size_t>(k)].assign(static_cast<size_t>(((footprintBins.n - 1) >> k) + 1), 0.0);
         }
-        sharedTouched_[static_cast<size_t>(p)].assign(static_cast<size_t>(levelCount_), {INT32_MAX, -1});
-        sharedOutside_[static_cast<size_t>(p)] = {0.0, 0.0};
+        w.sharedTouched[static_cast<size_t>(p)].assign(static_cast<size_t>(levelCount_), {INT32_MAX, -1});
+        w.sharedOutside[static_cast<size_t>(p)] = {0.0, 0.0};
     }
     DepositBatch batch[3];
     auto layer = [&](int p) {
-        return [this, p](double m, double a, double b, double sp) {
-            splatInto(shared_[static_cast<size_t>(p)], &sharedTouched_[static_cast<size_t>(p)],
-                      &sharedOutside_[static_cast<size_t>(p)], m, a, b, sp);
+        return [this, p, &w](double m, double a, double b, double sp) {
+            splatInto(w.shared[static_cast<size_t>(p)], &w.sharedTouched[static_cast<size_t>(p)],
+                      &w.sharedOutside[static_cast<size_t>(p)], m, a, b, sp);
         };
     };
     for (size_t k = 0; k < tr.steps.size(); ++k) {
@@ -483,19 +526,19 @@ void RunModel::layShared(const Track& tr) {
     for (int p = 0; p < 3; ++p) batch[p].flush(layer(p));
 }
 
-void RunModel::addShared(int g, double offset, double w, double impact) {
+void RunModel::addShared(Work& wk, int g, double offset, double w, double impact) const {
     // Shifted across the wind by the release's offset, shared linearly
     // between the two bins it falls across at each level.
     const double weights[3] = {w, w * (1.0 - impact), w * impact};
-    std::vector<double>& fine = levels_[static_cast<size_t>(g)][0];
+    std::vector<double>& fine = wk.levels[static_cast<size_t>(g)][0];
     auto end = [&fine](int e, double v) { fine[e == 0 ? 0 : fine.size() - 1] += v; };
     for (int p = 0; p < 3; ++p) {
         if (!(weights[p] > 0)) continue;
         for (int k = 0; k < levelCount_; ++k) {
-            const auto& r = sharedTouched_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            const auto& r = wk.sharedTouched[static_cast<size_t>(p)][static_cast<size_t>(k)];
             if (r[1] <= r[0]) continue;
-            const std::vector<double>& src = shared_[static_cast<size_t>(p)][static_cast<size_t>(k)];
-            std::vector<double>& dst = levels_[static_cast<size_t>(g)][static_cast<size_t>(k)];
+            const std::vector<double>& src = wk.shared[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            std::vector<double>& dst = wk.levels[static_cast<size_t>(g)][static_cast<size_t>(k)];
             const int n = static_cast<int>(dst.size());
             const double sh = offset / (footprintBins.h * double(1 << k));
             const double fl = std::floor(sh);
@@ -512,17 +555,17 @@ void RunModel::addShared(int g, double offset, double w, double impact) {
                 put(j + i0 + 1, f * v);
             }
         }
-        for (int e = 0; e < 2; ++e) end(e, weights[p] * sharedOutside_[static_cast<size_t>(p)][static_cast<size_t>(e)]);
+        for (int e = 0; e < 2; ++e) end(e, weights[p] * wk.sharedOutside[static_cast<size_t>(p)][static_cast<size_t>(e)]);
     }
 }
 
-void RunModel::clearShared() {
+void RunModel::clearShared(Work& w) const {
     for (int p = 0; p < 3; ++p) {
-        sharedOutside_[static_cast<size_t>(p)] = {0.0, 0.0};
+        w.sharedOutside[static_cast<size_t>(p)] = {0.0, 0.0};
         for (int k = 0; k < levelCount_; ++k) {
-            auto& r = sharedTouched_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+            auto& r = w.sharedTouched[static_cast<size_t>(p)][static_cast<size_t>(k)];
             if (r[1] > r[0]) {
-                auto& lv = shared_[static_cast<size_t>(p)][static_cast<size_t>(k)];
+                auto& lv = w.shared[static_cast<size_t>(p)][static_cast<size_t>(k)];
                 std::fill(lv.begin() + r[0], lv.begin() + r[1], 0.0);
             }
             r = {INT32_MAX, -1};
@@ -530,8 +573,8 @@ void RunModel::clearShared() {
     }
 }
 
-void RunModel::collapse(int g, ClassResult& cr) {
-    auto& lv = levels_[static_cast<size_t>(g)];
+void RunModel::collapse(Work& w, int g, ClassResult& cr) const {
+    auto& lv = w.levels[static_cast<size_t>(g)];
     // Hand each coarse level down to the next finer one: each bin's mass
     // splits between its halves as the quartic through the averages of it
     // and two neighbours on either side does (average-interpolating
@@ -613,50 +656,227 @@ void RunModel::buildFamilies() {
     }
 }
 
-void RunModel::computeClass(int index) {
-    if (index < 0 || index >= classes_.size()) return;
-    ClassResult& cr = results_[static_cast<size_t>(index)];
-    if (cr.done) return;
+namespace {
+// Works handed back by runs that are over, clean (every sum and grid zero).
+struct WorkStore {
+    std::mutex m;
+    std::vector<std::unique_ptr<RunModel::Work>> works;
+};
+// Never destroyed, like the pool: runs kept in statics hand theirs back at exit.
+WorkStore& workStore() {
+    static WorkStore* s = new WorkStore;
+    return *s;
+}
+}  // namespace
+
+void RunModel::sizeWork(Work& w) const {
+    const size_t timeSize = timeOpen.size();
+    auto fit = [](PartialSum& p, size_t n) {
+        if (p.size() != n) p.resize(n);
+    };
+    fit(w.timeOpen, timeSize);
+    fit(w.timeTail, timeSize);
+    fit(w.timeFrozen, timeSize);
+    fit(w.distance, distance.size());
+    fit(w.height, height.size());
+    fit(w.transport, transport.size());
+    for (int g = 0; g < kGroups; ++g) {
+        auto& lv = w.levels[static_cast<size_t>(g)];
+        lv.resize(static_cast<size_t>(levelCount_));
+        for (int k = 0; k < levelCount_; ++k) {
+            auto& v = lv[static_cast<size_t>(k)];
+            const size_t n = static_cast<size_t>(((footprintBins.n - 1) >> k) + 1);
+            if (v.size() != n) v.assign(n, 0.0);
+        }
+    }
+}
+
+std::unique_ptr<RunModel::Work> RunModel::takeWork() {
+    std::unique_ptr<Work> w;
+    if (!spare_.empty()) {
+        w = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        WorkStore& store = workStore();
+        std::lock_guard lock(store.m);
+        if (!store.works.empty()) {
+            w = std::move(store.works.back());
+            store.works.pop_back();
+        }
+    }
+    if (!w) w = std::make_unique<Work>();
+    sizeWork(*w);
+    return w;
+}
+
+void RunModel::recycleWork() {
+    WorkStore& store = workStore();
+    std::lock_guard lock(store.m);
+    // As many as the workers keep busy at once, and a few over.
+    const size_t keep = static_cast<size_t>(parallel::workers()) + 4;
+    while (!spare_.empty() && store.works.size() < keep) {
+        store.works.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    spare_.clear();
+}
+
+bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
+    cr = ClassResult{};
     cr.diameter = classes_.diam[static_cast<size_t>(index)];
     cr.aloftAtFlux.assign(lineY.size(), {0.0, 0.0});
     cr.atFlux.assign(lineY.size(), {});
     cr.atLimit.assign(lineY.size(), {});
     cr.stopped.assign(lineY.size(), {});
     const double settling = terminalVelocity(cr.diameter * 1e-6, rhoMix, air);
-    for (const Family& f : families_) {
-        bool any = false;
-        for (size_t m : f.members) {
+    std::vector<size_t> active;  // the families that release any of this class
+    for (size_t fi = 0; fi < families_.size(); ++fi)
+        for (size_t m : families_[fi].members) {
             const Release& r = releases_[m];
-            const double w = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (w > 0) any = true;
+            if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
+                active.push_back(fi);
+                break;
+            }
         }
-        if (!any) continue;
+    // On the caller's thread, with workers to spare (the last classes of a
+    // run, a class asked for alone), the families' paths are traced side by
+    // side first: a path depends on nothing but its release. They are laid
+    // out in turn below, as they would be one by one.
+    std::vector<Track> traced;
+    if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
+        traced.resize(active.size());
+        parallel::forEach(active.size(), [&](size_t i) {
+            const Family& f = families_[active[i]];
+            tracePath(releases_[f.members.front()], f, index, settling, traced[i]);
+        });
+    }
+    for (size_t ai = 0; ai < active.size(); ++ai) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return false;
+        const Family& f = families_[active[ai]];
         const Release& q = releases_[f.members.front()];
-        tracePath(q, f, index, settling);
+        if (traced.empty()) tracePath(q, f, index, settling, w.track);
+        else std::swap(w.track, traced[ai]);
+        const Track& tr = w.track;
         const bool shared = f.members.size() > 1;
-        if (shared) layShared(track_);
+        if (shared) layShared(w);
         for (size_t m : f.members) {
             const Release& r = releases_[m];
-            const double w = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (!(w > 0)) continue;
-            cr.released[static_cast<size_t>(r.group)] += w;
+            const double wt = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+            if (!(wt > 0)) continue;
+            cr.released[static_cast<size_t>(r.group)] += wt;
             const double offset = r.y - q.y;
             double impact = 0;
-            if (track_.impactStep >= 0) {
-                const double y = track_.steps[static_cast<size_t>(track_.impactStep)].y + offset;
-                if (y >= f.curtainFrom && y <= f.curtainTo) impact = track_.impactShare;
+            if (tr.impactStep >= 0) {
+                const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
+                if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
             }
-            replay(offset, w, r.group, impact, cr, !shared);
-            if (shared) addShared(r.group, offset, w, impact);
+            replay(w, offset, wt, r.group, impact, cr, !shared);
+            if (shared) addShared(w, r.group, offset, wt, impact);
         }
-        if (shared) clearShared();
+        if (shared) clearShared(w);
     }
     for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.stopped})
         for (auto& lineGroups : *v)
             for (ClassResult::Airborne& a : lineGroups) a.finish();
-    for (int g = 0; g < kGroups; ++g) collapse(g, cr);
-    cr.done = true;
+    for (int g = 0; g < kGroups; ++g) collapse(w, g, cr);
+    return true;
+}
+
+void RunModel::addToRun(int index, Work& w, ClassResult&& cr) {
+    w.timeOpen.addInto(timeOpen);
+    w.timeTail.addInto(timeTail);
+    w.timeFrozen.addInto(timeFrozen);
+    w.distance.addInto(distance);
+    w.height.addInto(height);
+    w.transport.addInto(transport);
+    ClassResult& into = results_[static_cast<size_t>(index)];
+    into = std::move(cr);
+    into.done = true;
     ++done_;
+}
+
+void RunModel::computeClass(int index) { computeClass(index, {}); }
+
+void RunModel::computeClass(int index, const std::function<void(const Work&, const ClassResult&)>& seen) {
+    if (index < 0 || index >= classes_.size()) return;
+    if (results_[static_cast<size_t>(index)].done) return;
+    std::unique_ptr<Work> w;
+    ClassResult cr;
+    bool have = false;
+    const int workers = parallel::workers();
+    if (workers > 1 && !parallel::onWorker()) {
+        // Start this class and the next ones: a caller that goes through
+        // the classes in turn finds them ready.
+        const int last = std::min(classes_.size() - 1, index + workers);
+        for (int k = index; k <= last; ++k) {
+            if (results_[static_cast<size_t>(k)].done || ahead_.count(k)) continue;
+            auto a = std::make_shared<Ahead>();
+            a->work = takeWork();
+            ahead_[k] = a;
+            if (k == index) continue;  // this thread does it, unless a worker gets there first
+            parallel::post([this, a, k] {
+                {
+                    std::lock_guard lock(a->m);
+                    if (a->state != Ahead::Queued) return;
+                    a->state = Ahead::Running;
+                }
+                bool complete = false;
+                try {
+                    complete = computeInto(k, *a->work, a->result, &a->abandon);
+                } catch (...) {
+                    // Out of memory: the caller computes the class itself.
+                }
+                std::lock_guard lock(a->m);
+                a->complete = complete;
+                a->state = Ahead::Done;
+                a->finished.notify_all();
+            });
+        }
+        const std::shared_ptr<Ahead> a = ahead_[index];
+        ahead_.erase(index);
+        bool mine = false;
+        {
+            std::unique_lock lock(a->m);
+            if (a->state == Ahead::Queued) {
+                a->state = Ahead::Running;
+                mine = true;
+            } else {
+                a->finished.wait(lock, [&] { return a->state == Ahead::Done; });
+            }
+        }
+        if (mine) {
+            a->complete = computeInto(index, *a->work, a->result, nullptr);
+            std::lock_guard lock(a->m);
+            a->state = Ahead::Done;
+        }
+        if (a->complete) {
+            w = std::move(a->work);
+            cr = std::move(a->result);
+            have = true;
+        }
+    }
+    if (!have) {
+        w = takeWork();
+        computeInto(index, *w, cr, nullptr);
+    }
+    if (seen) seen(*w, cr);
+    addToRun(index, *w, std::move(cr));
+    spare_.push_back(std::move(w));
+}
+
+void RunModel::releaseWork() {
+    stopAhead();
+    recycleWork();
+}
+
+void RunModel::stopAhead() {
+    for (auto& [k, a] : ahead_) {
+        a->abandon = true;
+        std::unique_lock lock(a->m);
+        if (a->state == Ahead::Queued) a->state = Ahead::Dropped;
+        a->finished.wait(lock, [&] { return a->state != Ahead::Running; });
+    }
+    ahead_.clear();
 }
 
 std::vector<PathPoint> RunModel::trace(int release, int ci) {
@@ -674,12 +894,13 @@ std::vector<PathPoint> RunModel::trace(int release, int ci) {
             alone.curtainTo = f.curtainTo;
         }
     const double d0 = classes_.diam[static_cast<size_t>(ci)] * 1e-6;
-    tracePath(r, alone, ci, terminalVelocity(d0, rhoMix, air));
-    path.reserve(track_.steps.size() + 1);
-    path.push_back({0.0, track_.y0, track_.z0, d0, rhoMix});
+    Track tr;
+    tracePath(r, alone, ci, terminalVelocity(d0, rhoMix, air), tr);
+    path.reserve(tr.steps.size() + 1);
+    path.push_back({0.0, tr.y0, tr.z0, d0, rhoMix});
     // The path ends as it passes every line's downwind limit: the steps
     // beyond only finish laying its deposits.
-    for (const Step& st : track_.steps) {
+    for (const Step& st : tr.steps) {
         path.push_back({st.t, st.y, st.z, st.d, st.rho});
         if (st.y >= limitRel_.back()) break;
     }
@@ -698,8 +919,7 @@ int RunModel::nozzleRelease(int nozzle) const {
     return found;
 }
 
-void RunModel::tracePath(const Release& rel, const Family& fam, int ci, double settling) {
-    Track& tr = track_;
+void RunModel::tracePath(const Release& rel, const Family& fam, int ci, double settling, Track& tr) const {
     tr.steps.clear();
     tr.captures.clear();
     tr.impactStep = -1;
@@ -957,8 +1177,10 @@ void RunModel::tracePath(const Release& rel, const Family& fam, int ci, double s
     }
 }
 
-void RunModel::replay(double offset, double w, int g, double impact, ClassResult& cr, bool lay) {
-    const Track& tr = track_;
+void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay) const {
+    const Track& tr = wk.track;
+    PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
+    PartialSum &distance = wk.distance, &height = wk.height;
     const int lines = static_cast<int>(lineY.size());
     const int nt = static_cast<int>(timeNodes.size());
     const double hz = heightBins.h, hzInv = 1.0 / hz;
@@ -993,7 +1215,7 @@ void RunModel::replay(double offset, double w, int g, double impact, ClassResult
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
 
     DepositBatch pending;
-    auto layDeposit = [&](double pm, double a, double b, double sp) { splat(g, pm, a, b, sp); };
+    auto layDeposit = [&](double pm, double a, double b, double sp) { splat(wk, g, pm, a, b, sp); };
     for (size_t k = 0; k < tr.steps.size(); ++k) {
         const Step& st = tr.steps[k];
         // Past every line's downwind limit only the deposits count, for
@@ -1068,7 +1290,7 @@ void RunModel::replay(double offset, double w, int g, double impact, ClassResult
             if (m > 0) {
                 cr.aloftAtFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)] += m;
                 cloudAt(X, cr.atFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)]);
-                addTransport(g, nextFlux, m, zc, std::sqrt(sz2));
+                addTransport(wk, g, nextFlux, m, zc, std::sqrt(sz2));
             }
             ++nextFlux;
         }
@@ -1086,7 +1308,11 @@ void RunModel::replay(double offset, double w, int g, double impact, ClassResult
         else
             while (nodeEnd < nt && timeNodes[static_cast<size_t>(nodeEnd)] <= st.t) ++nodeEnd;
         if (node < nodeEnd) {
-            double* open = &timeOpen[timeIndex(g, frozen, 0, 0)];
+            const size_t row = timeIndex(g, frozen, 0, 0);
+            double* open = nullptr;
+            for (size_t a = 0; a < kAccounts; ++a)
+                open = timeOpen.mark(row + a * static_cast<size_t>(nt) + static_cast<size_t>(node),
+                                     row + a * static_cast<size_t>(nt) + static_cast<size_t>(nodeEnd)) + row;
             const double d0 = Hnow[0] - Hprev[0], d1 = Hnow[1] - Hprev[1], d2 = Hnow[2] - Hprev[2],
                          d3 = Hnow[3] - Hprev[3];
             for (; node < nodeEnd; ++node) {
@@ -1113,7 +1339,7 @@ void RunModel::replay(double offset, double w, int g, double impact, ClassResult
         for (int a = 0; a < kAccounts; ++a) timeTail[timeIndex(g, frozen, a, node)] += Hprev[a];
 }
 
-void RunModel::addTransport(int g, int line, double m, double zc, double sz) {
+void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {
     const double zg = depositionPlane;
     const double hz = heightBins.h, hzInv = 1.0 / hz;
     auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
@@ -1130,7 +1356,8 @@ void RunModel::addTransport(int g, int line, double m, double zc, double sz) {
     // evenly among its bins.
     const int stride = std::max(1, binIndex(0.5 * sz / hz, 1, heightBins.n));
     double prev = b0 > hbin(zg) ? below(heightBins.x0 + b0 * hz) : 0.0;
-    double* trp = &transport[transportIndex(g, line, 0)];
+    const size_t row = transportIndex(g, line, 0);
+    double* trp = w.transport.mark(row, row + static_cast<size_t>(heightBins.n)) + row;
     for (int b = b0; b <= b1; b += stride) {
         const int e = std::min(b + stride, b1 + 1);
         const double c = e > b1 ? 1.0 : below(heightBins.x0 + e * hz);

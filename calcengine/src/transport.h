@@ -10,7 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,12 +100,53 @@ struct PathPoint {
     double t, y, z, d, density;
 };
 
+// One class's additions to a run-wide sum, kept apart until the class is
+// added to the run: the blocks written are marked, so that adding them in
+// and clearing them costs what the class wrote, not the sum's size.
+class PartialSum {
+public:
+    void resize(size_t n);  // all zero
+    size_t size() const { return v_.size(); }
+    double at(size_t i) const { return v_[i]; }
+    double& operator[](size_t i) {
+        touched_[i >> kShift] = 1;
+        return v_[i];
+    }
+    // Marks [from, to) written, for a caller that writes through the
+    // pointer it returns (to element 0).
+    double* mark(size_t from, size_t to);
+    // Adds the written blocks to total, in index order, and clears them.
+    void addInto(std::vector<double>& total);
+
+private:
+    static constexpr int kShift = 6;
+    std::vector<double> v_;
+    std::vector<uint8_t> touched_;
+};
+
 class RunModel {
 public:
+    RunModel() = default;
+    RunModel(const RunModel&) = delete;
+    RunModel& operator=(const RunModel&) = delete;
+    ~RunModel();
     // Prepares the run (no drop class computed yet). False with a reason when
     // the scenario cannot be computed.
     bool setup(const Scenario& s, int classCapacity, std::string& why);
-    void computeClass(int index);  // 0-based; repeated or out-of-range calls do nothing
+    // 0-based; repeated or out-of-range calls do nothing. With several
+    // workers the classes after it are started on them too, in the
+    // expectation that they are asked for next; a class is added to the
+    // run-wide sums only when it is asked for, so the sums come out the
+    // same whatever the workers and whichever finishes first.
+    void computeClass(int index);
+    struct Work;
+    // The same, with what the class adds shown to `seen` (on the calling
+    // thread) before it joins the run.
+    void computeClass(int index, const std::function<void(const Work&, const ClassResult&)>& seen);
+    // Forgets the classes computed ahead and waits for those in progress.
+    void stopAhead();
+    // Lets go of the memory that computing classes needs (the results stay).
+    void releaseWork();
     // The mean path of one class from one release, as a run follows it (the
     // run-wide sums are left alone).
     std::vector<PathPoint> trace(int release, int classIndex);
@@ -205,29 +251,55 @@ private:
         int impactStep = -1;     // the step at whose end the jet meets the ground
         double impactShare = 0;  // the share of the airborne drops it lands there
     };
+public:
+    // What a class is computed in: its traced path, its deposit grids and
+    // its additions to the run-wide sums. Each class in progress has its
+    // own, so classes can be computed side by side.
+    struct Work {
+        Track track;
+        PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport;
+        // Multi-level deposit grids of the class, [g][level].
+        std::array<std::vector<std::vector<double>>, kGroups> levels;
+        std::array<std::vector<std::vector<double>>, 3> shared;
+        std::array<std::vector<std::array<int, 2>>, 3> sharedTouched;
+        std::array<std::array<double, 2>, 3> sharedOutside{};
+    };
+
+private:
+    // A class computed ahead on a worker.
+    struct Ahead;
     void buildFamilies();
-    void tracePath(const Release& r, const Family& f, int classIndex, double settling);
+    // A work sized for this run: one of the run's own, else one that an
+    // earlier run handed back (its memory already in use, so no fresh
+    // pages to fault in), else a new one.
+    std::unique_ptr<Work> takeWork();
+    void sizeWork(Work& w) const;
+    // Computes a class into w and cr without touching the run; false when
+    // abandoned part way (w is then of no further use).
+    bool computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const;
+    void addToRun(int index, Work& w, ClassResult&& cr);
+    void tracePath(const Release& r, const Family& f, int classIndex, double settling, Track& tr) const;
     // Lays the traced path out for a release offset across the wind, of the
     // given weight and group; impact is the share the jet lands (0 when the
     // release lies outside the curtain where the jet meets the ground). lay:
     // the deposits go on the footprint here (else through the shared parts).
-    void replay(double offset, double weight, int group, double impact, ClassResult& cr, bool lay);
+    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay) const;
     // A family's deposits laid once (layShared), then added for each release
     // shifted to its place (addShared): the same footprint, without laying
     // every release's deposits again, those after it has passed every line's
     // downwind limit too.
-    void layShared(const Track& tr);
-    void addShared(int group, double offset, double weight, double impact);
-    void clearShared();
+    void layShared(Work& w) const;
+    void addShared(Work& w, int group, double offset, double weight, double impact) const;
+    void clearShared(Work& w) const;
     // Lays a deposit spread evenly over [from, to] (either order) and
     // blurred by a normal spread s on the level that resolves it; what lands
     // beyond the grid's ends goes to outside when given, else to the finest
     // level's end bins.
     void splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,
-                   std::array<double, 2>* outside, double mass, double from, double to, double s);
-    void addTransport(int group, int line, double mass, double height, double spread);
-    void splat(int g, double mass, double from, double to, double s);
-    void collapse(int g, ClassResult& cr);
+                   std::array<double, 2>* outside, double mass, double from, double to, double s) const;
+    void addTransport(Work& w, int group, int line, double mass, double height, double spread) const;
+    void splat(Work& w, int g, double mass, double from, double to, double s) const;
+    void collapse(Work& w, int g, ClassResult& cr) const;
 
     Scenario sc_;
     DropClasses classes_;
@@ -237,17 +309,17 @@ private:
     phys::VortexWake wake_;
     phys::PlaneJet jet_;
     std::vector<Family> families_;
-    Track track_;
-    std::array<std::vector<std::vector<double>>, 3> shared_;
-    std::array<std::vector<std::array<int, 2>>, 3> sharedTouched_;
-    std::array<std::array<double, 2>, 3> sharedOutside_{};
     CanopyLayers canopy_;
     std::vector<double> canopyWind_;  // wind speed in each canopy layer
     std::vector<Release> releases_;
     std::vector<double> fluxRel_, limitRel_;  // per line, relative distances (ascending)
-    // Multi-level deposit grids of the class in progress, [g][level].
-    std::array<std::vector<std::vector<double>>, kGroups> levels_;
     int levelCount_ = 1;
+    // Classes computed ahead (by index) and works ready for reuse; both only
+    // touched by the thread that calls computeClass.
+    std::map<int, std::shared_ptr<Ahead>> ahead_;
+    std::vector<std::unique_ptr<Work>> spare_;
+    // Hands the run's spare works to the next runs.
+    void recycleWork();
 };
 
 }  // namespace tq

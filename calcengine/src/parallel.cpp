@@ -1,0 +1,179 @@
+#include "parallel.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tq::parallel {
+
+namespace {
+
+thread_local bool tWorker = false;
+
+int fromEnvironment() {
+    if (const char* v = std::getenv("TOLMEX_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+class Pool {
+public:
+    explicit Pool(int threads) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this](std::stop_token stop) { loop(stop); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard lock(m_);
+            for (auto& t : threads_) t.request_stop();
+        }
+        ready_.notify_all();
+        threads_.clear();  // joins; queued tasks are run first
+    }
+    void post(std::function<void()> task) {
+        {
+            std::lock_guard lock(m_);
+            queue_.push_back(std::move(task));
+        }
+        ready_.notify_one();
+    }
+    // Waits until nothing is queued or running.
+    void drain() {
+        std::unique_lock lock(m_);
+        idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+    }
+
+private:
+    void loop(std::stop_token stop) {
+        tWorker = true;
+        std::unique_lock lock(m_);
+        for (;;) {
+            ready_.wait(lock, [&] { return !queue_.empty() || stop.stop_requested(); });
+            if (queue_.empty()) return;
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            ++busy_;
+            lock.unlock();
+            task();
+            lock.lock();
+            --busy_;
+            if (queue_.empty() && busy_ == 0) idle_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable ready_, idle_;
+    std::deque<std::function<void()>> queue_;
+    int busy_ = 0;
+    std::vector<std::jthread> threads_;
+};
+
+struct State {
+    std::mutex m;
+    int workers = 0;  // 0: not decided yet
+    std::shared_ptr<Pool> pool;
+};
+// Never destroyed: runs kept in other statics may still hand work out or
+// ask for the count while the program's statics go at exit.
+State& state() {
+    static State* s = new State;
+    return *s;
+}
+
+// The pool (null with a single worker), made on first use.
+std::shared_ptr<Pool> pool(int* count = nullptr) {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    if (s.workers == 0) s.workers = fromEnvironment();
+    if (!s.pool && s.workers > 1) s.pool = std::make_shared<Pool>(s.workers);
+    if (count) *count = s.workers;
+    return s.pool;
+}
+
+}  // namespace
+
+int workers() {
+    int n = 1;
+    pool(&n);
+    return n;
+}
+
+void setWorkers(int n) {
+    State& s = state();
+    std::shared_ptr<Pool> old;
+    {
+        std::lock_guard lock(s.m);
+        old = std::move(s.pool);
+        s.workers = n >= 1 ? std::min(n, 256) : fromEnvironment();
+    }
+    if (old) old->drain();
+}
+
+bool onWorker() { return tWorker; }
+
+bool post(std::function<void()> task) {
+    if (tWorker) return false;
+    const std::shared_ptr<Pool> p = pool();
+    if (!p) return false;
+    p->post(std::move(task));
+    return true;
+}
+
+void forEach(size_t n, const std::function<void(size_t)>& f) {
+    if (n == 0) return;
+    int count = 1;
+    const std::shared_ptr<Pool> p = tWorker ? nullptr : pool(&count);
+    if (!p || n == 1) {
+        for (size_t i = 0; i < n; ++i) f(i);
+        return;
+    }
+    // Indices are handed out one at a time under a lock to whoever is free;
+    // which thread computes an index changes nothing in its result.
+    // A failure (out of memory) is handed to the caller once every index
+    // is over, never left to end a worker.
+    struct Shared {
+        std::mutex m;
+        std::condition_variable done;
+        size_t next = 0, finished = 0, n = 0;
+        const std::function<void(size_t)>* f = nullptr;
+        std::exception_ptr failure;
+        void work() {
+            for (;;) {
+                size_t i;
+                {
+                    std::lock_guard lock(m);
+                    if (next >= n) return;
+                    i = next++;
+                }
+                std::exception_ptr e;
+                try {
+                    (*f)(i);
+                } catch (...) {
+                    e = std::current_exception();
+                }
+                std::lock_guard lock(m);
+                if (e && !failure) failure = e;
+                if (++finished == n) done.notify_all();
+            }
+        }
+    };
+    auto sh = std::make_shared<Shared>();
+    sh->n = n;
+    sh->f = &f;
+    const size_t helpers = std::min(n - 1, static_cast<size_t>(count));
+    for (size_t k = 0; k < helpers; ++k) p->post([sh] { sh->work(); });
+    sh->work();
+    std::unique_lock lock(sh->m);
+    sh->done.wait(lock, [&] { return sh->finished == sh->n; });
+    if (sh->failure) std::rethrow_exception(sh->failure);
+}
+
+}  // namespace tq::parallel

@@ -1,0 +1,370 @@
+// The engine's results do not depend on how many workers compute them, nor
+// on what ran before in the process: every case is computed with one
+// worker and with several, and the bytes it hands back are compared.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BlockSequence.h"
+#include "RunSequence.h"
+#include "ScenarioBuilder.h"
+#include "StreamCall.h"
+#include "calculation.h"
+#include "multiapp.h"
+#include "parallel.h"
+
+using namespace tqtest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <class T>
+void put(Bytes& b, const T* p, size_t n) {
+    const auto* c = reinterpret_cast<const uint8_t*>(p);
+    b.insert(b.end(), c, c + n * sizeof(T));
+}
+template <class T>
+void put(Bytes& b, const std::vector<T>& v) {
+    const uint64_t n = v.size();
+    put(b, &n, 1);
+    put(b, v.data(), v.size());
+}
+template <class T>
+void put(Bytes& b, const T& v) {
+    put(b, &v, 1);
+}
+
+Bytes runBytes(ScenarioBuilder& s) {
+    const RunOutput r = runSequence(s.data());
+    Bytes b;
+    put(b, r.diameters);
+    for (size_t c = 0; c < r.x.size(); ++c) {
+        put(b, r.x[c]);
+        put(b, r.y[c]);
+    }
+    for (float v : {r.rangeFlag, r.cov, r.meanDep, r.appEff, r.downwindDep, r.airborneDrift, r.evapFrac, r.canDep})
+        put(b, v);
+    put(b, r.sprayLines);
+    put(b, r.reps.data(), r.reps.size());
+    return b;
+}
+
+// Light winds from every direction, up to maxSpeed.
+std::vector<float> windTable(int maxSpeed) {
+    std::vector<float> t(tq::multiapp::kTableSize, 0.0f);
+    double sum = 0;
+    for (int s = 0; s < maxSpeed; ++s)
+        for (int j = 0; j < 36; ++j) sum += t[static_cast<size_t>(j + 36 * s)] = 1.0f / ((s + 1) * (s + 1) + j % 5);
+    for (float& v : t) v = static_cast<float>(v / sum);
+    return t;
+}
+
+bool checkSampling(std::vector<float>& table, int maxSpeed) {
+    int32_t tier = 3, events = 6, years = 15, n = maxSpeed, flag = -1, length = 0;
+    float t = 20, h = 50, limits[3];
+    char text[40];
+    tqsmck(&tier, &t, &h, &events, &years, table.data(), &n, &flag, limits, text, &length);
+    return flag == 0;
+}
+
+Bytes samplingBytes() {
+    int32_t count = 0, events = 0, assess = 0, spare = 0;
+    std::vector<float> sx(25), sy(50), ax(TQ_CURVE_CAPACITY), ay(TQ_CURVE_CAPACITY), px(TQ_CURVE_CAPACITY),
+        py(TQ_CURVE_CAPACITY);
+    tqsmpl(&count, sx.data(), sy.data(), &events, &assess, ax.data(), ay.data(), &spare, px.data(), py.data());
+    Bytes b;
+    put(b, count);
+    put(b, events);
+    put(b, assess);
+    put(b, sx);
+    put(b, sy);
+    put(b, ay);
+    put(b, py);
+    for (int32_t k = 1; k <= events; ++k) {
+        int32_t n = 0;
+        float value = 0;
+        std::vector<float> y(TQ_CURVE_CAPACITY), dep(TQ_CURVE_CAPACITY);
+        tqsmex(&k, &n, y.data(), dep.data(), &value);
+        put(b, n);
+        put(b, value);
+        put(b, dep);
+    }
+    return b;
+}
+
+// A tier 3 assessment as its tool drives it: the check, then every speed
+// class by class, each closed by code 9, then the sampling.
+Bytes multipleApplicationBytes(ScenarioBuilder& s, int maxSpeed) {
+    tq::speedRuns().clear();
+    std::vector<float> table = windTable(maxSpeed);
+    EXPECT_TRUE(checkSampling(table, maxSpeed));
+    Bytes b;
+    for (int d = 1; d <= maxSpeed; ++d) {
+        checkSequence(s.data(), d);
+        int32_t n = 0;
+        std::vector<float> diam(200), work(200);
+        tqlims(&n, diam.data(), work.data());
+        for (int32_t c = 1; c <= n; ++c) tqdrop(&c);
+        int32_t nine = 9, count = 0;
+        float s1 = 0, s2 = 0;
+        tqends(&nine, &count, &s1, &s2);
+        int32_t zero = 0;
+        std::vector<float> x(TQ_CURVE_CAPACITY), y(TQ_CURVE_CAPACITY);
+        tqends(&zero, &count, x.data(), y.data());
+        x.resize(static_cast<size_t>(count));
+        y.resize(static_cast<size_t>(count));
+        put(b, x);
+        put(b, y);
+    }
+    const Bytes sampled = samplingBytes();
+    b.insert(b.end(), sampled.begin(), sampled.end());
+    return b;
+}
+
+// The sampling alone, with no speed run kept: it computes them itself.
+Bytes samplingAloneBytes(ScenarioBuilder& s, int maxSpeed) {
+    tq::speedRuns().clear();
+    std::vector<float> table = windTable(maxSpeed);
+    checkSequence(s.data());
+    EXPECT_TRUE(checkSampling(table, maxSpeed));
+    return samplingBytes();
+}
+
+BlockInput squareBlock() {
+    BlockInput in;
+    in.block = {{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+    in.flightDirection = 45;
+    for (int k = 0; k < 4; ++k) {
+        const float x = -50.0f + 100.0f * k;
+        in.receptors.push_back({0, x, 350, 0, 0, 0, 1, 0});
+        in.receptors.push_back({0, x, -40, 1.5f, 0.5f, -0.5f, 0, 0.002f});
+    }
+    in.area = {{50, 50}, {250, 80}, {200, 250}};
+    return in;
+}
+
+Bytes blockBytes(ScenarioBuilder& s) {
+    const BlockOutput o = blockSequence(s.data(), squareBlock());
+    Bytes b;
+    put(b, o.receptorDeposits);
+    put(b, o.lineY);
+    put(b, o.lineStartX);
+    put(b, o.lineEndX);
+    put(b, o.gridX);
+    put(b, o.gridY);
+    put(b, o.grid);
+    put(b, o.levels.data(), o.levels.size());
+    for (float v : {o.maxDeposition, o.coverageArea, o.coverageLevel}) put(b, v);
+    return b;
+}
+
+// The far-field extension, after the run (its classes reused) or handed
+// off beyond it (a near field of its own); abandoned part way once first,
+// so that far fields worked out ahead of the asking must not count.
+Bytes extensionBytes(ScenarioBuilder& s, bool afterRun) {
+    if (afterRun) runSequence(s.data());
+    std::vector<float> nx(4901), ny(4901), d(201), w(201), x(4901), y(4901);
+    int32_t flags[3] = {afterRun ? 0 : 1, 0, 0}, nn = 0, classes = 0, count = 0;
+    float values[3] = {afterRun ? 0.0f : 600.0f, 0, 0};
+    tqgsin(s.data(), flags, values, &nn, nx.data(), ny.data(), &classes, d.data(), w.data());
+    for (int32_t k = 1; k <= classes / 2; ++k) tqdrop(&k);
+    tqgsgo(&count, x.data(), y.data());
+    Bytes b;
+    put(b, std::vector<float>(y.begin(), y.begin() + count));
+    tqgsin(s.data(), flags, values, &nn, nx.data(), ny.data(), &classes, d.data(), w.data());
+    for (int32_t k = 1; k <= classes; ++k) tqdrop(&k);
+    tqgsgo(&count, x.data(), y.data());
+    put(b, std::vector<float>(x.begin(), x.begin() + count));
+    put(b, std::vector<float>(y.begin(), y.begin() + count));
+    return b;
+}
+
+// The stream's automatic curves after passes of several lines.
+Bytes streamBytes(int mode) {
+    Call c;
+    c.scenario = oneKiloPerHectare(4, 2);
+    c.mode = mode;
+    c.decay = 0.5f;
+    c.recharge = 0.001f;
+    EXPECT_EQ(c.run(), 0) << c.message();
+    EXPECT_GT(c.curveCount, 0);
+    Bytes b;
+    put(b, c.curveCount);
+    put(b, c.plotX);
+    put(b, c.plotY);
+    put(b, c.discharge, 4);
+    return b;
+}
+
+ScenarioBuilder aerial() {
+    ScenarioBuilder b;
+    b.sprayLines(6);
+    return b;
+}
+ScenarioBuilder ground() {
+    ScenarioBuilder b;
+    b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0).sprayLines(4);
+    return b;
+}
+ScenarioBuilder evaporatingAerial() {
+    ScenarioBuilder b;
+    b.noCanopy().nozzles(12, 10.0).sprayLines(3).evaporates(true).humidity(30);
+    return b;
+}
+
+struct Case {
+    const char* name;
+    std::function<Bytes()> run;
+};
+
+std::vector<Case> cases() {
+    return {
+        {"aerial run over a canopy", [] { auto s = aerial(); return runBytes(s); }},
+        {"ground boom run", [] { auto s = ground(); return runBytes(s); }},
+        {"evaporating aerial run", [] { auto s = evaporatingAerial(); return runBytes(s); }},
+        {"multiple application, tier 3 to 4 m/s", [] { auto s = ground(); return multipleApplicationBytes(s, 4); }},
+        {"sampling that computes its own speeds", [] { auto s = ground(); return samplingAloneBytes(s, 3); }},
+        {"far-field extension after the run", [] { auto s = aerial(); return extensionBytes(s, true); }},
+        {"far-field extension with its own near field", [] { auto s = aerial(); return extensionBytes(s, false); }},
+        {"stream curves along the stream", [] { return streamBytes(1); }},
+        {"stream curves in time", [] { return streamBytes(2); }},
+        {"spray block of an aerial run", [] {
+             ScenarioBuilder s;
+             s.noCanopy().releaseHeight(3.0).nozzles(8, 10.0);
+             return blockBytes(s);
+         }},
+        {"spray block of a ground boom", [] { auto s = ground(); return blockBytes(s); }},
+    };
+}
+
+int severalWorkers() { return static_cast<int>(std::max(4u, std::thread::hardware_concurrency())); }
+
+class Workers : public ::testing::Test {
+protected:
+    void TearDown() override { tq::parallel::setWorkers(0); }
+};
+
+TEST_F(Workers, EveryCaseGivesTheSameBytesWithOneWorkerAndWithSeveral) {
+    const std::vector<Case> all = cases();
+    std::vector<Bytes> single;
+    tq::parallel::setWorkers(1);
+    for (const Case& c : all) single.push_back(c.run());
+    for (int n : {2, 3, severalWorkers()}) {
+        tq::parallel::setWorkers(n);
+        for (size_t i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(std::string(all[i].name) + " with " + std::to_string(n) + " workers");
+            EXPECT_FALSE(single[i].empty());
+            EXPECT_TRUE(all[i].run() == single[i]);
+        }
+    }
+}
+
+TEST_F(Workers, ACaseGivesTheSameBytesWhateverRanBefore) {
+    // In reverse order, each after a different case, and twice over.
+    tq::parallel::setWorkers(severalWorkers());
+    const std::vector<Case> all = cases();
+    std::vector<Bytes> first;
+    for (const Case& c : all) first.push_back(c.run());
+    for (size_t k = all.size(); k-- > 0;) {
+        SCOPED_TRACE(all[k].name);
+        EXPECT_TRUE(all[k].run() == first[k]);
+    }
+}
+
+// The classes asked for out of turn, some twice, and a run abandoned part
+// way (a Stop): what is computed ahead never changes what a class adds nor
+// leaks into the next run.
+TEST_F(Workers, ClassesAskedOutOfTurnOrAbandonedChangeNothing) {
+    auto outOfTurn = [] {
+        ScenarioBuilder s = aerial();
+        checkSequence(s.data());
+        int32_t n = 0;
+        std::vector<float> d(300), w(300);
+        tqlims(&n, d.data(), w.data());
+        std::vector<int32_t> order;
+        for (int32_t c = n; c >= 1; c -= 3) order.push_back(c);
+        for (int32_t c = 1; c <= n; ++c) order.push_back(c);
+        for (int32_t c : order) tqdrop(&c);
+        int32_t zero = 0, count = 0;
+        std::vector<float> x(TQ_CURVE_CAPACITY), y(TQ_CURVE_CAPACITY);
+        tqends(&zero, &count, x.data(), y.data());
+        y.resize(static_cast<size_t>(count));
+        return y;
+    };
+    auto abandonedThenWhole = [] {
+        ScenarioBuilder s = aerial();
+        checkSequence(s.data());
+        for (int32_t c = 1; c <= 3; ++c) tqdrop(&c);
+        return runBytes(s);
+    };
+    tq::parallel::setWorkers(1);
+    const std::vector<float> single = outOfTurn();
+    ScenarioBuilder s = aerial();
+    const Bytes whole = runBytes(s);
+    tq::parallel::setWorkers(severalWorkers());
+    EXPECT_TRUE(outOfTurn() == single);
+    EXPECT_TRUE(abandonedThenWhole() == whole);
+}
+
+// A multiple application run set up again with a different image or air
+// must not be handed a faster speed computed ahead for the old ones.
+TEST_F(Workers, SpeedsComputedAheadAreForgottenWhenTheScenarioChanges) {
+    tq::parallel::setWorkers(severalWorkers());
+    ScenarioBuilder first = ground();
+    ScenarioBuilder second = ground();
+    second.windSpeed(3.0).releaseHeight(0.8);
+    const Bytes expected = [&] {
+        tq::parallel::setWorkers(1);
+        Bytes b = multipleApplicationBytes(second, 3);
+        tq::parallel::setWorkers(severalWorkers());
+        return b;
+    }();
+    // Speed 1 of the first image starts speeds 2 and 3 of it on the workers.
+    std::vector<float> table = windTable(3);
+    ASSERT_TRUE(checkSampling(table, 3));
+    checkSequence(first.data(), 1);
+    EXPECT_TRUE(multipleApplicationBytes(second, 3) == expected);
+}
+
+TEST(WorkerCount, TolmexThreadsSetsTheNumberOfWorkers) {
+    const char* before = std::getenv("TOLMEX_THREADS");
+    const std::string saved = before ? before : "";
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    struct Row {
+        const char* value;
+        int workers;
+    };
+    for (const Row& r : {Row{"1", 1}, Row{"3", 3}, Row{"0", cores}, Row{"-2", cores}, Row{"four", cores},
+                         Row{"2x", cores}, Row{"", cores}}) {
+        SCOPED_TRACE(r.value);
+        setenv("TOLMEX_THREADS", r.value, 1);
+        tq::parallel::setWorkers(0);
+        EXPECT_EQ(tq::parallel::workers(), r.workers);
+    }
+    unsetenv("TOLMEX_THREADS");
+    tq::parallel::setWorkers(0);
+    EXPECT_EQ(tq::parallel::workers(), cores);
+    if (before) setenv("TOLMEX_THREADS", saved.c_str(), 1);
+    tq::parallel::setWorkers(0);
+}
+
+TEST(WorkerCount, ForEachVisitsEveryIndexOnceAndNestsWithoutDeadlock) {
+    tq::parallel::setWorkers(4);
+    std::vector<int> hits(1000, 0);
+    tq::parallel::forEach(hits.size(), [&](size_t i) {
+        // Nested inside a worker it runs in turn there.
+        std::vector<int> inner(10, 0);
+        tq::parallel::forEach(inner.size(), [&](size_t k) { inner[k] = 1; });
+        hits[i] += inner[9] + inner[0] - 1;
+    });
+    for (size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i], 1) << i;
+    tq::parallel::setWorkers(0);
+}
+
+}  // namespace
