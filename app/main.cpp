@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/GuiPrompts.h"
-#include "core/ui/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/InputCheck.h"
-#include "core/ModelRun.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/run/InputCheck.h"
+#include "core/run/ModelRun.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Cp1252.h"
-#include "core/Format.h"
+#include "core/platform/Cp1252.h"
+#include "core/text/Format.h"
 
 QString CalcMessage::FullText() const { return FromCp1252(Text.left(kCalcTextSize)); }
 

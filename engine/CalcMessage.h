@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Format.h"  // TrimBlanks, for the callers
+#include "core/text/Format.h"  // TrimBlanks, for the callers
 
 constexpr int kCalcTextSize = 40;
 

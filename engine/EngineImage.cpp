@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/Cp1252.h"
+#include "core/platform/Cp1252.h"
 
 namespace {
 

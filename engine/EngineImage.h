@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 constexpr int kUserDataImageSize = 5236;
 constexpr int kVoskModelImageSize = 68;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 
 QStringList AircraftFixedChoices() {
     return {QStringLiteral("(Any)"), QStringLiteral("(Any Fixed Wing)"), QStringLiteral("(Any Helicopter)")};

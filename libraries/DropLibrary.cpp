@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/AppState.h"
-#include "core/FileUtil.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/platform/FileUtil.h"
+#include "core/library/Library.h"
 
 QString StoredNumber(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");

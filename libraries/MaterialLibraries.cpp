@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/FileUtil.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
+#include "core/platform/FileUtil.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

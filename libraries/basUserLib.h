@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Library.h"
-#include "core/UserData.h"
+#include "core/library/Library.h"
+#include "core/scenario/UserData.h"
 
 class QSqlQuery;
 

@@ -1,13 +1,13 @@
 #include "mainwin/EmpiricalRun.h"
 
-#include "core/FileCommands.h"
-#include "core/Evaluators.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
-#include "core/Varnolt.h"
+#include "core/scenario/FileCommands.h"
+#include "core/run/Evaluators.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
+#include "core/library/Varnolt.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/EnumTexts.h"
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/Format.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/scenario/UserData.h"
 
 
 // Sets the spray line count to n; when it grows, every line beyond the old

@@ -3,14 +3,14 @@
 #include <QStringList>
 #include <cmath>
 
-#include "core/EnumTexts.h"
-#include "core/Format.h"
-#include "core/LibraryLoaders.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/ResultData.h"
-#include "core/RunID.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/text/Format.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/RunID.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 
 namespace {
 

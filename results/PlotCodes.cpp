@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "core/Format.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "results/PlotSettings.h"
-#include "toolbox/MultiAppLocation.h"
+#include "results/MultiAppLocation.h"
 
 namespace {
 

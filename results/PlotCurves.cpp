@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 std::array<PlotCurve, kPlotSeriesCount> PlotCurves;
 

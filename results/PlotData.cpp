@@ -5,14 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/Errors.h"
-#include "core/Format.h"
-#include "core/LibraryLoaders.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/text/Errors.h"
+#include "core/text/Format.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "results/PlotCurves.h"
 #include "results/PlotSeries.h"
 

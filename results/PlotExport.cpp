@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "core/Cp1252.h"
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
-#include "core/TextLines.h"
-#include "core/TextReport.h"
+#include "core/platform/Cp1252.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
+#include "core/text/TextLines.h"
+#include "core/text/TextReport.h"
 #include "results/PlotData.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/ModelRun.h"
-#include "core/Units.h"
+#include "core/run/ModelRun.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "results/PlotCodes.h"
 
 // Points one series can hold; the settling velocity series hold at most
@@ -37,7 +37,7 @@ struct PlotSeriesBuffers {
 // interactive: scenario and results are UD and RD, and results a plot needs
 // but lacks (no complete model run; for the transport aloft, coefficient of
 // variation, concentration and fraction aloft plots, an empty curve) are
-// asked for through AskToCalculate (core/ModelRun.h); false when the user
+// asked for through AskToCalculate (core/run/ModelRun.h); false when the user
 // declines or the run fails, with n and the arrays untouched. Otherwise
 // missing results give an empty series.
 //

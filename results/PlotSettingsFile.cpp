@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Profile.h"
-#include "core/Prompt.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Profile.h"
+#include "core/platform/Prompt.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
 

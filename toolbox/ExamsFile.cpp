@@ -1,8 +1,8 @@
 #include "toolbox/ExamsFile.h"
 
-#include "core/Format.h"
-#include "core/InputCheck.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/run/InputCheck.h"
+#include "core/text/Units.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // A header line: the label left-aligned in 42 characters, a blank and the
 // value right-aligned in 37; a longer label or value is written whole.

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/FileUtil.h"
-#include "core/Library.h"
-#include "core/NumberForm.h"
+#include "core/platform/FileUtil.h"
+#include "core/library/Library.h"
+#include "core/text/NumberForm.h"
 #include "engine/EngineApi.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/InputCheck.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
+#include "core/run/InputCheck.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
 
 namespace {

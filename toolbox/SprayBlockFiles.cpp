@@ -1,9 +1,9 @@
 #include "toolbox/SprayBlockFiles.h"
 
-#include "core/Common.h"
-#include "core/FileUtil.h"
-#include "core/FreeFormat.h"
-#include "core/NumberForm.h"
+#include "core/text/Common.h"
+#include "core/platform/FileUtil.h"
+#include "core/text/FreeFormat.h"
+#include "core/text/NumberForm.h"
 
 namespace {
 

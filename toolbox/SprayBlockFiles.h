@@ -10,7 +10,7 @@
 //    one after the other: x and y (terrain coordinates, m), then the
 //    deposition at the next print zone.
 //
-// The record files are read free-format (core/FreeFormat.h): blank and "#"
+// The record files are read free-format (core/text/FreeFormat.h): blank and "#"
 // lines before the first record are skipped, a record may be split by
 // blanks, commas or line ends, and blank lines after the last one are
 // accepted. Every file is written whole to a temporary file and then put

@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "core/Errors.h"
-#include "core/Format.h"
-#include "core/InputCheck.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
-#include "core/RunID.h"
-#include "core/Units.h"
+#include "core/text/Errors.h"
+#include "core/text/Format.h"
+#include "core/run/InputCheck.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/RunID.h"
+#include "core/text/Units.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
 

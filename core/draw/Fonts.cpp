@@ -1,6 +1,6 @@
 #include "core/draw/Fonts.h"
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 namespace {
 

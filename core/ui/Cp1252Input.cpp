@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-#include "core/Cp1252.h"
+#include "core/platform/Cp1252.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The prompt service as the user sees it: real Qt dialogs.
 #pragma once
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 class GuiPrompts final : public PromptService {
 public:

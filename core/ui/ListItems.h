@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/InputCheck.h"
+#include "core/run/InputCheck.h"
 
 class QListWidget;
 

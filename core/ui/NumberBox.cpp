@@ -4,7 +4,7 @@
 #include <QTableWidgetItem>
 #include <QVariant>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 
 namespace {
 

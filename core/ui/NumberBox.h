@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 
 class QLineEdit;
 class QTableWidgetItem;

@@ -10,9 +10,9 @@
 #include <QPrinterInfo>
 #include <memory>
 
-#include "core/Errors.h"
-#include "core/FileUtil.h"
-#include "core/RunID.h"
+#include "core/text/Errors.h"
+#include "core/platform/FileUtil.h"
+#include "core/scenario/RunID.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/draw/TextPages.h"
 
 class QPainter;

@@ -7,7 +7,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

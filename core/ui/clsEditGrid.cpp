@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 #include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 frmBigMsgBox::frmBigMsgBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmBigMsgBox"));

@@ -10,9 +10,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
-#include "core/ui/Twips.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

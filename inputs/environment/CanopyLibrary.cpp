@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 
 QList<CanopyLibraryEntry> ReadCanopyLibrary() {
     QList<CanopyLibraryEntry> entries;

@@ -1,6 +1,6 @@
 #include "inputs/environment/SprayMaterialCalc.h"
 
-#include "core/SprayRate.h"
+#include "core/equipment/SprayRate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 struct MaterialCalcResult {
     // Empty when the inputs passed; otherwise the message of the first

@@ -1,8 +1,8 @@
 #include "inputs/equipment/AircraftEdit.h"
 
-#include "core/Format.h"
-#include "core/NozzleLayoutGen.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/text/Units.h"
 
 QString AdjustExtentText() { return FormatValue(kAdjustExtentPercent); }
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // The nozzles offered with a new aircraft span this share of it, per cent
 // of the semispan (rotor radius) to either side, at this spacing (m).

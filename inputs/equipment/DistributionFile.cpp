@@ -1,8 +1,8 @@
 #include "inputs/equipment/DistributionFile.h"
 
-#include "core/Common.h"
-#include "core/Format.h"
-#include "core/FreeFormat.h"
+#include "core/text/Common.h"
+#include "core/text/Format.h"
+#include "core/text/FreeFormat.h"
 #include "engine/EngineApi.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // When the first data line, trimmed of blanks, holds no blank, comma or
 // tab, it is a single number: the lower edge of the first class, and the
 // diameters that follow are the classes' upper edges. Then up to 100 pairs
-// of a diameter (µm) and its fraction, free-format (core/FreeFormat.h).
+// of a diameter (µm) and its fraction, free-format (core/text/FreeFormat.h).
 // Fractions may be incremental fractions, percentages or cumulative
 // values: percentages when the largest exceeds the percent limit,
 // cumulative when their sum (as fractions) is 1.1 or more.
@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // The drop size editor takes fractions up to 1.1 as fractions, the dry
 // material editor up to 1.

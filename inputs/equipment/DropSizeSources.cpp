@@ -1,6 +1,6 @@
 #include "inputs/equipment/DropSizeSources.h"
 
-#include "core/SprayRate.h"
+#include "core/equipment/SprayRate.h"
 
 double FlowPerNozzle(const UserData& ud) {
     const int nozzles = ud.Nozzles.NumNozzles;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // The flow through one nozzle in L/min: the spray volume rate as a flow
 // for the whole aircraft (rate units 0, L/ha) or as given (rate units 1,

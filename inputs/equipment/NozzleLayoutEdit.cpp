@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/NozzleLayoutGen.h"
+#include "core/scenario/NozzleLayoutGen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // The reference half width of a layout, m: the semispan (rotor radius) of
 // an aerial application, half the swath width in metres of a ground one

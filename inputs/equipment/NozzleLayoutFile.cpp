@@ -1,7 +1,7 @@
 #include "inputs/equipment/NozzleLayoutFile.h"
 
-#include "core/Common.h"
-#include "core/FreeFormat.h"
+#include "core/text/Common.h"
+#include "core/text/FreeFormat.h"
 
 bool ReadNozzleLayoutFile(const QString& path, NozzleLayout& layout, QString& error) {
     TextFileReader reader;

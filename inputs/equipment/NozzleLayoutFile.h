@@ -11,7 +11,7 @@
 
 #include <QString>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 // Reads the file at path into layout: its first NumNozzles entries get the
 // file's positions and slot 0, NumNozzles the number of records; every

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 enum class NozzleViewKind : int16_t { Rear = 0, Top = 1 };
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "libraries/ui/FormCopyTarget.h"

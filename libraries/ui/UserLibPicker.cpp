@@ -9,9 +9,9 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "libraries/basUserLib.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "libraries/AircraftLibrary.h"
 
 namespace {

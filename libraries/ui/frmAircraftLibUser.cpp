@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "libraries/basUserLib.h"
 
 namespace {

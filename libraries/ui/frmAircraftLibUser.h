@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "libraries/ui/UserLibPicker.h"
 
 class QLabel;

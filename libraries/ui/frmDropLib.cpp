@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Format.h"
-#include "core/LibraryLoaders.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
 #include "libraries/DropLibrary.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "core/DistStats.h"
-#include "core/Format.h"
+#include "core/equipment/DistStats.h"
+#include "core/text/Format.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "libraries/basUserLib.h"
 

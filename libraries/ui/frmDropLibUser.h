@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "libraries/ui/UserLibPicker.h"
 
 class QLabel;

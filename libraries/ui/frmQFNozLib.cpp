@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "libraries/MaterialLibraries.h"
 
 frmQFNozLib::frmQFNozLib(QWidget* parent)

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/draw/ProgramIcon.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/draw/Fonts.h"
 
 QHBoxLayout* OkCancelRow(QDialog* dialog, bool okDefault, const std::function<void()>& onOk) {

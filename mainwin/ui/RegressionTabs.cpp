@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/ui/Twips.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
 #include "mainwin/EmpiricalRun.h"
 #include "mainwin/ui/frmSaveEquation.h"

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/Varnolt.h"
+#include "core/library/Varnolt.h"
 
 class QButtonGroup;
 class QComboBox;

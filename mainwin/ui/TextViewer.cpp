@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "core/TextReport.h"
+#include "core/text/TextReport.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/draw/Fonts.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/ResultData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 #include "mainwin/ui/Documents.h"
 #include "mainwin/ui/frmHelp.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Preferences.h"
+#include "core/platform/Preferences.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 frmAboutVarnolt::frmAboutVarnolt(QWidget* parent) : QDialog(parent) {

@@ -10,14 +10,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 class QGroupBox;
 class QLabel;

@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/ResultData.h"
-#include "core/TextLines.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/TextLines.h"
 
 frmCalcLog::frmCalcLog(QWidget* parent)
     : TextViewer(parent, QStringLiteral("frmCalcLog"), QStringLiteral("Calculation Log"), {6975, 4920, 1000, 2000, 100}) {

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/AppState.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 

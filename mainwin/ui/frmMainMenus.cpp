@@ -9,14 +9,14 @@
 
 #include <QFile>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
-#include "core/ModelRun.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
+#include "core/run/ModelRun.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/PrintText.h"
 #include "mainwin/ui/Documents.h"
 #include "mainwin/ui/frmHelp.h"

@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <utility>
 
-#include "core/AppState.h"
-#include "core/Library.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "mainwin/ui/frmCalc.h"
 #include "mainwin/ui/frmMain.h"
 #include "toolbox/ui/ToolboxWindows.h"

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "core/NozzleLayoutGen.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/UserData.h"
-#include "core/FileCommands.h"
-#include "core/ResultData.h"
+#include "core/scenario/NozzleLayoutGen.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/UserData.h"
+#include "core/scenario/FileCommands.h"
+#include "core/scenario/ResultData.h"
 #include "core/ui/PrintText.h"
 #include "inputs/environment/ui/frmCanopy.h"
 #include "inputs/environment/ui/frmDryDist.h"

@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/FileCommands.h"
-#include "core/TextLines.h"
-#include "core/UserData.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/TextLines.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/Cp1252Input.h"
 
 frmNotes::frmNotes(QWidget* parent)

@@ -8,16 +8,17 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/ResultData.h"
-#include "core/RunID.h"
-#include "core/TextReport.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/RunID.h"
+#include "core/text/TextReport.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "results/PlotCodes.h"
 

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/FileDialog.h"
-#include "core/Preferences.h"
-#include "core/Units.h"
+#include "core/platform/FileDialog.h"
+#include "core/platform/Preferences.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 namespace {

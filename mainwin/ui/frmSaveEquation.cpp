@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Prompt.h"
-#include "core/Varnolt.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Prompt.h"
+#include "core/library/Varnolt.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/EnumTexts.h"
-#include "core/FileCommands.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/scenario/FileCommands.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
 frmStability::frmStability(QWidget* parent) : QDialog(parent) {

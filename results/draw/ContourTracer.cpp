@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 #include "engine/EngineApi.h"
 #include "results/PlotCurves.h"
 #include "results/PlotSettings.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/NumberForm.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
 
 GraphStateData GraphState;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Errors.h"
+#include "core/text/Errors.h"
 #include "results/PlotCurves.h"
 #include "results/draw/GraphLayer.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/Errors.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
-#include "core/RunID.h"
+#include "core/text/Errors.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/RunID.h"
 #include "core/draw/Fonts.h"
 #include "results/PlotCurves.h"
 #include "results/draw/GraphLayer.h"

@@ -14,10 +14,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Prompt.h"
-#include "core/TextLines.h"
+#include "core/platform/Prompt.h"
+#include "core/text/TextLines.h"
 #include "core/ui/Cp1252Input.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "core/FileDialog.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/RunID.h"
-#include "core/UserData.h"
+#include "core/platform/FileDialog.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/RunID.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/PlotExport.h"
 #include "results/PlotSeries.h"
 #include "results/PlotSettings.h"

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/FileDialog.h"
-#include "core/RunID.h"
+#include "core/platform/FileDialog.h"
+#include "core/scenario/RunID.h"
 #include "core/ui/CenterForm.h"
 #include "results/PlotData.h"
 #include "results/PlotExport.h"

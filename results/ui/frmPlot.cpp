@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
+#include "core/platform/Prompt.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/PlotData.h"
 #include "results/draw/GraphLayer.h"
 #include "results/draw/PlotRenderer.h"

@@ -7,10 +7,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/draw/GraphLayer.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/AppState.h"
-#include "core/FileDialog.h"
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Prompt.h"
+#include "core/platform/AppState.h"
+#include "core/platform/FileDialog.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
 #include "libraries/ui/frmDropLib.h"
 #include "results/PlotData.h"

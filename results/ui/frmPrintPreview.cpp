@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/InputSummary.h"
 
 // One page surface: the page drawn at the preview's zoom over the whole

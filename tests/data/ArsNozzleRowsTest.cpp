@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 #include "data/NozzleModelRun.h"
 #include "support/TempProgramFolder.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/NumberForm.h"
+#include "core/text/NumberForm.h"
 #include "data/ShippedData.h"
 
 namespace {

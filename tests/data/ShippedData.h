@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 #include "support/TempProgramFolder.h"
 
 inline QString Shipped(const char* name) {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "data/ShippedData.h"
-#include "core/LibraryLoaders.h"
-#include "core/UserData.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/scenario/UserData.h"
 #include "engine/CalcMessage.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"

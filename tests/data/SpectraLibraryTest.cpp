@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "core/AppState.h"
-#include "core/LibraryLoaders.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/LibraryLoaders.h"
 #include "data/NozzleModelRun.h"
 #include "data/ShippedData.h"
 

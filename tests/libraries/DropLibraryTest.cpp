@@ -2,8 +2,8 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
-#include "core/LibraryLoaders.h"
-#include "core/Units.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/text/Units.h"
 #include "libraries/DropLibrary.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "core/AppState.h"
+#include "core/platform/AppState.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/UserLibFixture.h"

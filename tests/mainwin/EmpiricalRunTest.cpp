@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
 #include "support/ScriptedPrompts.h"
 #include "support/VarnoltFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "mainwin/ScenarioFields.h"
 
 TEST(SummaryTextsTest, NamesWithTheirSources) {

@@ -1,7 +1,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "core/RunID.h"
+#include "core/scenario/RunID.h"
 #include "results/InputSummary.h"
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"

@@ -6,7 +6,7 @@
 #include "results/PlotCodes.h"
 #include "results/PlotSettings.h"
 #include "support/ScenarioFixture.h"
-#include "toolbox/MultiAppLocation.h"
+#include "results/MultiAppLocation.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/ModelRun.h"
-#include "core/Profile.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/run/ModelRun.h"
+#include "core/platform/Profile.h"
+#include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "mainwin/ui/frmCalc.h"

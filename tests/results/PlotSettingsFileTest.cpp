@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/Profile.h"
+#include "core/platform/Profile.h"
 #include "results/PlotSettings.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"

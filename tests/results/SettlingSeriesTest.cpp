@@ -4,8 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "results/PlotSeries.h"

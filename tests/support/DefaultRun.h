@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/ModelRun.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/run/ModelRun.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 #include "mainwin/ui/frmCalc.h"
 #include "support/RunState.h"

@@ -14,8 +14,8 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 UserData RandomUserData(uint32_t seed);
 ResultData RandomResultData(uint32_t seed);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/ResultData.h"
+#include "core/scenario/ResultData.h"
 
 // The curve becomes the points (xs[i], ys[i]); the lists have one length.
 inline void SetCurve(ResultCurve& c, std::initializer_list<float> xs, std::initializer_list<float> ys) {

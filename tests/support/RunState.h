@@ -4,10 +4,10 @@
 // defaults come from its main library.
 #pragma once
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 
 inline void ResetRunState() {
     AppState = ProgramState{};

@@ -7,11 +7,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "support/DefaultLibrary.h"
 
 class ScenarioTest : public ::testing::Test {

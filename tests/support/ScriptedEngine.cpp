@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Cp1252.h"
+#include "core/platform/Cp1252.h"
 
 namespace {
 ScriptedEngine* g_engine = nullptr;

@@ -11,7 +11,7 @@
 #include <deque>
 #include <variant>
 
-#include "core/Prompt.h"
+#include "core/platform/Prompt.h"
 
 struct RecordedPrompt {
     QString kind;  // "msgbox", "file", "print", "printsetup", "font", "color", "input"

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/AppState.h"
-#include "core/Varnolt.h"
+#include "core/platform/AppState.h"
+#include "core/library/Varnolt.h"
 
 QStringList TempProgramFolder::DefaultFiles() {
     return {QStringLiteral("tolmex.db"), QStringLiteral("tqxmaa.db"), QStringLiteral("varnolt.db")};

@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
 #include "support/TempProgramFolder.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <array>
 #include <gtest/gtest.h>
 
-#include "core/Library.h"
-#include "core/Preferences.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/library/Library.h"
+#include "core/platform/Preferences.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "libraries/basUserLib.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <stdexcept>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 
 VarnoltFixture::VarnoltFixture()
     : m_ud(UD), m_rd(RD), m_prefs(Prefs), m_saved(SavedMaterialValues), m_replaced(SavedMaterialReplaced),

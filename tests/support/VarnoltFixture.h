@@ -8,11 +8,11 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
-#include "core/Varnolt.h"
+#include "core/platform/AppState.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
+#include "core/library/Varnolt.h"
 #include "support/TempProgramFolder.h"
 
 // Rows of the established datasets in the regression database at path.

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
 #include "support/FileBytes.h"
 #include "support/TestMAALibrary.h"
 #include "toolbox/MultiAppData.h"

@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "core/NumberForm.h"
+#include "core/text/NumberForm.h"
 #include "support/FileBytes.h"
 #include "toolbox/SprayBlockFiles.h"
 

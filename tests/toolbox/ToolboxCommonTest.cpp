@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "core/Errors.h"
-#include "core/RunID.h"
+#include "core/text/Errors.h"
+#include "core/scenario/RunID.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "toolbox/ToolboxCommon.h"

@@ -12,7 +12,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 #include "support/TempProgramFolder.h"
 #include "toolbox/MultiAppData.h"
 #include "tools/windrose.h"

@@ -7,9 +7,9 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/UserData.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
 #include "results/ui/frmExportToolbox.h"

@@ -10,15 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 
 namespace {

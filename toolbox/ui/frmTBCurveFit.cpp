@@ -11,11 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "results/PlotData.h"

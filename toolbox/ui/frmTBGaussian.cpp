@@ -11,15 +11,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/ProgressBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/AppState.h"
+#include "core/platform/AppState.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/ProgressBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "core/InputCheck.h"
+#include "core/run/InputCheck.h"
 
 class QGroupBox;
 class QLabel;

@@ -10,10 +10,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/FileDialog.h"
-#include "core/Prompt.h"
+#include "core/platform/FileDialog.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/clsEditGrid.h"
 #include "core/ui/NamedControls.h"
 #include "toolbox/SprayBlockFiles.h"

@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "toolbox/ToolboxCommon.h"

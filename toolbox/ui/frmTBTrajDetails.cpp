@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"

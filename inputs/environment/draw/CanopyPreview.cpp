@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/EnumTexts.h"
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
 #include "inputs/environment/draw/CanopyPreview.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "inputs/environment/CanopyLibrary.h"
 
 class DialogTable;

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/ResultData.h"
-#include "core/UserData.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/environment/draw/RepsChart.h"
 #include "inputs/environment/ui/DialogTable.h"
 #include "inputs/environment/ui/FormParts.h"

@@ -13,14 +13,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/Errors.h"
-#include "core/FileCommands.h"
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
-#include "core/SprayRate.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Errors.h"
+#include "core/scenario/FileCommands.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
+#include "core/equipment/SprayRate.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
 #include "inputs/environment/SprayMaterialCalc.h"

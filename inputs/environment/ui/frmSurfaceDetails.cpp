@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "core/Format.h"
-#include "core/Prompt.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
 #include "core/ui/frmBigMsgBox.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "inputs/environment/ui/DialogTable.h"
 #include "inputs/environment/ui/FormParts.h"

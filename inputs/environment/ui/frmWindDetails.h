@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 class DialogTable;
 class QLineEdit;

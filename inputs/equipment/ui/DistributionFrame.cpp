@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "core/ui/NamedControls.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
 
 QLabel* ValueLabel(const char* name) {

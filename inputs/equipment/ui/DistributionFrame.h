@@ -7,7 +7,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 class DistributionGrid;
 class QDialog;

@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Cp1252.h"
-#include "core/DistStats.h"
-#include "core/FileDialog.h"
-#include "core/Format.h"
-#include "core/Prompt.h"
+#include "core/platform/Cp1252.h"
+#include "core/equipment/DistStats.h"
+#include "core/platform/FileDialog.h"
+#include "core/text/Format.h"
+#include "core/platform/Prompt.h"
 #include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/DistributionFile.h"
 

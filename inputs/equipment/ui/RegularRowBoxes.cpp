@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 RegularRowBoxes AddRegularRowBoxes(QWidget* parent) {
     RegularRowBoxes b{};

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 
 class QComboBox;
 class QGroupBox;

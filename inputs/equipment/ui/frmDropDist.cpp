@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/FileCommands.h"
-#include "core/LibraryLoaders.h"
-#include "core/Preferences.h"
-#include "core/Prompt.h"
-#include "core/ResultData.h"
+#include "core/scenario/FileCommands.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/platform/Preferences.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
 #include "core/ui/CenterForm.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"

@@ -15,7 +15,7 @@
 #include <functional>
 #include <span>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "inputs/equipment/DropSizeSources.h"
 
 class DistributionGrid;

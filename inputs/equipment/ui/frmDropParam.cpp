@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Format.h"
-#include "core/LibraryLoaders.h"
-#include "core/Prompt.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/scenario/LibraryLoaders.h"
+#include "core/platform/Prompt.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/TextFit.h"

@@ -16,11 +16,11 @@
 #include <array>
 #include <cmath>
 
-#include "core/CalcVoskDSD.h"
-#include "core/Format.h"
-#include "core/NumberForm.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/equipment/CalcVoskDSD.h"
+#include "core/text/Format.h"
+#include "core/text/NumberForm.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"

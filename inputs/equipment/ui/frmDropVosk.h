@@ -10,7 +10,7 @@
 #include <QString>
 #include <array>
 
-#include "core/LibraryLoaders.h"
+#include "core/scenario/LibraryLoaders.h"
 
 class DropDistTarget;
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
 #include "inputs/equipment/ui/RegularRowBoxes.h"

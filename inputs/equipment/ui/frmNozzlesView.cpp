@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/ui/NozzleViewArea.h"
 #include "inputs/equipment/ui/frmNozzles.h"
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "core/Units.h"
-#include "core/ui/Twips.h"
+#include "core/text/Units.h"
+#include "core/platform/Twips.h"
 #include "core/ui/clsEditGrid.h"
 
 namespace {

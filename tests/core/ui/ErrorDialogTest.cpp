@@ -6,9 +6,9 @@
 #include <QTextFragment>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
-#include "core/ui/Twips.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
+#include "core/platform/Twips.h"
 #include "core/ui/frmBigMsgBox.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "support/Widgets.h"

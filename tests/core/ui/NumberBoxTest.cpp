@@ -2,7 +2,7 @@
 #include <QTableWidgetItem>
 #include <gtest/gtest.h>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "core/ui/NumberBox.h"
 
 namespace {

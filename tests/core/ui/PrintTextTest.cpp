@@ -9,7 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "core/RunID.h"
+#include "core/scenario/RunID.h"
 #include "core/ui/PrintText.h"
 #include "support/ScriptedPrompts.h"
 

@@ -13,13 +13,14 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "core/ui/TextFit.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "core/ui/frmBigMsgBox.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "inputs/environment/ui/frmCanopy.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SprayRate.h"
+#include "core/equipment/SprayRate.h"
 #include "inputs/equipment/DropSizeSources.h"
 
 namespace {

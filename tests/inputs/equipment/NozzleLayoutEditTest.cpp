@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "inputs/equipment/NozzleLayoutEdit.h"
 #include "inputs/equipment/NozzleTestData.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "support/FileBytes.h"
 
 struct TestNozzle {

@@ -1,6 +1,6 @@
 #include <QSqlQuery>
 
-#include "core/Library.h"
+#include "core/library/Library.h"
 #include "libraries/ui/frmAircraftLib.h"
 #include "libraries/ui/BrowserTest.h"
 #include "support/QtPrinters.h"

@@ -2,8 +2,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "core/Library.h"
-#include "core/LibraryLoaders.h"
+#include "core/library/Library.h"
+#include "core/scenario/LibraryLoaders.h"
 #include "libraries/ui/frmDropLib.h"
 #include "libraries/ui/BrowserTest.h"
 #include "support/QtPrinters.h"

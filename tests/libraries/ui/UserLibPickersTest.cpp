@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 #include "engine/EngineApi.h"
 #include "libraries/ui/frmAircraftLibUser.h"
 #include "libraries/ui/frmDropLibUser.h"

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Errors.h"
-#include "core/Profile.h"
-#include "core/ui/Startup.h"
+#include "core/platform/AppState.h"
+#include "core/text/Errors.h"
+#include "core/platform/Profile.h"
+#include "app/Startup.h"
 #include "mainwin/ui/frmAbout.h"
 #include "mainwin/ui/frmAboutVarnolt.h"
 #include "mainwin/ui/Documents.h"

@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "RunDialogFixture.h"
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
+#include "core/scenario/UserData.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {

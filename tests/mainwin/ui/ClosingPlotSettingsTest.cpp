@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/Profile.h"
+#include "core/platform/Profile.h"
 #include "results/PlotSettings.h"
 #include "mainwin/ui/MainWindowFixture.h"
 

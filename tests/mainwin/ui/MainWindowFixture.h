@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "mainwin/ui/frmMain.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"

@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/RunID.h"
-#include "core/ui/Twips.h"
+#include "core/text/Format.h"
+#include "core/scenario/RunID.h"
+#include "core/platform/Twips.h"
+#include "core/run/UnitsFactors.h"
 #include "engine/EngineApi.h"
 #include "mainwin/ui/frmNumerics.h"
 #include "results/PlotCodes.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/Profile.h"
+#include "core/platform/Profile.h"
 #include "mainwin/ui/frmPrefs.h"
 #include "support/QtPrinters.h"
 #include "support/ScenarioFixture.h"

@@ -12,9 +12,9 @@
 #include <QImage>
 
 #include "RunDialogFixture.h"
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
 #include "support/ScriptedPrompts.h"
 

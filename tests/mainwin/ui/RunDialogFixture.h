@@ -12,8 +12,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "core/ModelRun.h"
-#include "core/ResultData.h"
+#include "core/run/ModelRun.h"
+#include "core/scenario/ResultData.h"
 #include "core/ui/ProgressBox.h"
 #include "mainwin/ui/frmCalc.h"
 #include "support/QtPrinters.h"

@@ -6,11 +6,11 @@
 #include <QTimer>
 
 #include "RunDialogFixture.h"
-#include "core/AppState.h"
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
-#include "core/Preferences.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/UserData.h"
 #include "support/ScriptedPrompts.h"
 
 TEST_F(RunDialogTest, CompleteRunFillsTheResults) {

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/FileCommands.h"
-#include "core/ui/Twips.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/FileCommands.h"
+#include "core/platform/Twips.h"
 #include "mainwin/ui/frmCalcLog.h"
 #include "mainwin/ui/frmInputSummary.h"
 #include "mainwin/ui/frmNotes.h"

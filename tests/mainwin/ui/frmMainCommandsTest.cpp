@@ -7,9 +7,9 @@
 #include <QPageSize>
 #include <QPushButton>
 
-#include "core/DataFile.h"
-#include "core/FileCommands.h"
-#include "core/ModelRun.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
+#include "core/run/ModelRun.h"
 #include "core/draw/TextPages.h"
 #include "core/ui/PrintText.h"
 #include "mainwin/ui/MainWindowFixture.h"

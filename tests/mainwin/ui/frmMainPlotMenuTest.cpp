@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "core/ModelRun.h"
+#include "core/run/ModelRun.h"
 #include "mainwin/ui/MainWindowFixture.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotCodes.h"

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "core/FileCommands.h"
+#include "core/scenario/FileCommands.h"
 #include "mainwin/ui/MainWindowFixture.h"
 #include "mainwin/ui/RegressionTabs.h"
 #include "support/VarnoltFixture.h"

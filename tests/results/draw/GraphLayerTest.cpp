@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 #include "core/draw/Fonts.h"
 #include "results/draw/GraphLayer.h"
 #include "support/QtPrinters.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "core/RunID.h"
+#include "core/scenario/RunID.h"
 #include "core/draw/Fonts.h"
 #include "results/PlotCurves.h"
 #include "results/draw/GraphLayer.h"

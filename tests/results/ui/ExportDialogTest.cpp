@@ -17,7 +17,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "core/ModelRun.h"
+#include "core/run/ModelRun.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "core/Profile.h"
+#include "core/platform/Profile.h"
 #include "results/PlotCodes.h"
 #include "results/ui/PlotRunFixture.h"
 #include "results/ui/frmPlot.h"

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/AppState.h"
+#include "core/platform/AppState.h"
 #include "core/ui/PrintText.h"
 #include "results/PlotCurves.h"
 #include "results/PlotData.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 
 #include "results/PlotCodes.h"
 #include "results/ui/PlotRunFixture.h"

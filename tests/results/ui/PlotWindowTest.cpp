@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/PlotCodes.h"
 #include "results/draw/PlotRenderer.h"
 #include "results/ui/PlotRunFixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/PrintText.h"
-#include "core/ui/Twips.h"
+#include "core/platform/Twips.h"
 #include "results/InputSummary.h"
 #include "results/ui/frmPrintPreview.h"
 #include "support/QtPrinters.h"

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"

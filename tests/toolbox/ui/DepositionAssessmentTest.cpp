@@ -8,9 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/RunID.h"
+#include "core/text/Format.h"
+#include "core/scenario/RunID.h"
 #include "core/ui/PrintText.h"
+#include "core/run/UnitsFactors.h"
 #include "results/PlotCurves.h"
 #include "results/ui/frmExportToolbox.h"
 #include "support/ClippedTexts.h"

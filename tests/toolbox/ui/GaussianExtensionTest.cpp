@@ -10,9 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/NumberForm.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/text/NumberForm.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/run/UnitsFactors.h"
 #include "core/ui/ProgressBox.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"

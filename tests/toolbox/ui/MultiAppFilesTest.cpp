@@ -5,7 +5,8 @@
 #include <QRegularExpression>
 
 #include "MultiAppFixture.h"
-#include "core/Cp1252.h"
+#include "core/platform/Cp1252.h"
+#include "core/run/UnitsFactors.h"
 #include "results/PlotCurves.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"

@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/RunState.h"

@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <numeric>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Library.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/library/Library.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"

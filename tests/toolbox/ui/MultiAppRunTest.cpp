@@ -6,6 +6,7 @@
 
 #include "MultiAppFixture.h"
 #include "core/ui/ProgressBox.h"
+#include "core/library/LibraryCheck.h"
 #include "mainwin/ui/frmMain.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
 

@@ -2,8 +2,8 @@
 // rules and closing.
 #include "MultiAppFixture.h"
 
-#include "core/Library.h"
-#include "toolbox/MultiAppLocation.h"
+#include "core/library/Library.h"
+#include "results/MultiAppLocation.h"
 
 TEST_F(MultiAppTest, LoadsTheFirstLocationWithItsWindTable) {
     Open();

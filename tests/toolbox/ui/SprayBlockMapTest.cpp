@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Units.h"
+#include "core/text/Units.h"
 #include "results/PlotCurves.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"

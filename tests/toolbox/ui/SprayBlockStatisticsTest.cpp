@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "core/Format.h"
-#include "core/RunID.h"
+#include "core/text/Format.h"
+#include "core/scenario/RunID.h"
 #include "core/ui/PrintText.h"
+#include "core/run/UnitsFactors.h"
 #include "support/ClippedTexts.h"
 #include "support/QtPrinters.h"
 #include "support/ResultCurves.h"

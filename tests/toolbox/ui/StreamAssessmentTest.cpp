@@ -14,8 +14,8 @@
 #include <deque>
 #include <vector>
 
-#include "core/Format.h"
-#include "core/RunID.h"
+#include "core/text/Format.h"
+#include "core/scenario/RunID.h"
 #include "results/PlotCurves.h"
 #include "support/FileBytes.h"
 #include "support/ResultCurves.h"

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"

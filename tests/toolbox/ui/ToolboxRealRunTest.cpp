@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
-#include "core/UserData.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
@@ -26,7 +26,7 @@
 #include "ToolboxRunFixture.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
 #include "toolbox/ui/frmTBSBStats.h"
-#include "core/NumberForm.h"
+#include "core/text/NumberForm.h"
 #include "toolbox/ui/frmTBCurveFit.h"
 #include "toolbox/ui/frmTBGaussian.h"
 #include "toolbox/ui/frmTBTrajDetails.h"

@@ -2,8 +2,8 @@
 // toolbox buffers and default plot settings, all given back after each test.
 #pragma once
 
-#include "core/Preferences.h"
-#include "core/Units.h"
+#include "core/platform/Preferences.h"
+#include "core/text/Units.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
 #include "support/DefaultRun.h"

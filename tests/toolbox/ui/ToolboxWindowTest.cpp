@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "core/Preferences.h"
+#include "core/platform/Preferences.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 #include "toolbox/ToolboxFixture.h"

@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/Units.h"
-#include "core/UserData.h"
-#include "core/ui/Twips.h"
+#include "core/text/Units.h"
+#include "core/scenario/UserData.h"
+#include "core/platform/Twips.h"
 #include "results/draw/GraphLayer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"

@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "core/UserData.h"
+#include "core/scenario/UserData.h"
 #include "inputs/environment/draw/CanopyPreview.h"
 
 namespace {

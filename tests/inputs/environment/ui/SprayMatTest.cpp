@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "core/text/Errors.h"
 #include "core/ui/frmErrorMsgBox.h"
 #include "inputs/environment/ui/frmSprayMat.h"
 #include "support/QtPrinters.h"

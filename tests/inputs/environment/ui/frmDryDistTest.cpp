@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "core/AppState.h"
-#include "core/Format.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
 #include "inputs/environment/ui/frmDryDist.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
 #include "support/ScenarioFixture.h"

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/AppState.h"
-#include "core/Library.h"
-#include "core/Preferences.h"
-#include "core/ResultData.h"
-#include "core/Units.h"
+#include "core/platform/AppState.h"
+#include "core/library/Library.h"
+#include "core/platform/Preferences.h"
+#include "core/scenario/ResultData.h"
+#include "core/text/Units.h"
 #include "inputs/equipment/AircraftEdit.h"
 #include "inputs/equipment/ui/frmAircraft.h"
 #include "libraries/basUserLib.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "core/Format.h"
-#include "core/ui/Twips.h"
+#include "core/text/Format.h"
+#include "core/platform/Twips.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
 #include "inputs/equipment/ui/DropDistFixture.h"
 

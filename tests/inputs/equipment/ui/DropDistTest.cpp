@@ -1,8 +1,8 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
-#include "core/AppState.h"
-#include "core/ResultData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/ResultData.h"
 #include "inputs/equipment/ui/DropDistFixture.h"
 #include "support/UserLibFixture.h"
 

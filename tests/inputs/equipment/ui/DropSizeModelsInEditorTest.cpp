@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "core/AppState.h"
-#include "core/Format.h"
+#include "core/platform/AppState.h"
+#include "core/text/Format.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/ui/DropDistFixture.h"
 

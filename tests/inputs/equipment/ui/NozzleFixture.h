@@ -13,8 +13,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "core/AppState.h"
-#include "core/ResultData.h"
+#include "core/platform/AppState.h"
+#include "core/scenario/ResultData.h"
 #include "inputs/equipment/NozzleTestData.h"
 #include "inputs/equipment/ui/frmNozzles.h"
 #include "support/ScenarioFixture.h"

@@ -1,7 +1,7 @@
 #include <QImage>
 #include <QScrollBar>
 
-#include "core/Format.h"
+#include "core/text/Format.h"
 
 #include "inputs/equipment/ui/NozzleFixture.h"
 

@@ -11,8 +11,8 @@
 
 #include <cstring>
 
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/ui/frmDropVosk.h"
 #include "support/DropDistRecorder.h"

@@ -7,10 +7,10 @@
 
 #include <cstring>
 
-#include "core/EnumTexts.h"
-#include "core/Errors.h"
-#include "core/Format.h"
-#include "core/Units.h"
+#include "core/scenario/EnumTexts.h"
+#include "core/text/Errors.h"
+#include "core/text/Format.h"
+#include "core/text/Units.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "inputs/equipment/ui/frmRotaryAtomizer.h"

@@ -1,0 +1,165 @@
+#include <QFile>
+#include <QSqlQuery>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/platform/AppState.h"
+#include "core/library/LibraryCheck.h"
+#include "core/library/Library.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+// A SQLite file whose Info table holds the given version.
+void MakeLibrary(const QString& path, int version) {
+    Database db;
+    ASSERT_TRUE(db.open(path, false));
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Info (Version INTEGER)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Info VALUES (%1)").arg(version)));
+}
+
+}  // namespace
+
+TEST(FieldArray, HundredFloatsGive401BytesEndingInZero) {
+    float values[100];
+    for (int i = 0; i < 100; ++i) values[i] = 0.5f * i - 7.25f;
+    const QByteArray blob = PutFieldArray(values, 100);
+    ASSERT_EQ(blob.size(), 401);
+    EXPECT_EQ(blob.back(), '\0');
+    float back[100] = {};
+    EXPECT_EQ(GetFieldArray(QVariant(blob), back, 100), 100);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(back[i], values[i]);
+}
+
+TEST(FieldArray, ShortFieldsCopyNothing) {
+    for (const QByteArray& field : {QByteArray(), QByteArray(1, '\0')}) {
+        float dest[2] = {3.0f, 4.0f};
+        EXPECT_EQ(GetFieldArray(QVariant(field), dest, 2), 0);
+        EXPECT_EQ(dest[0], 3.0f);
+        EXPECT_EQ(dest[1], 4.0f);
+    }
+}
+
+TEST(FieldArray, NeverWritesBeyondTheDestination) {
+    float src[10];
+    for (int i = 0; i < 10; ++i) src[i] = float(i + 1);
+    float dest[4] = {};
+    float guard = -1.0f;  // lies right after dest on most stacks; checked anyway
+    EXPECT_EQ(GetFieldArray(QVariant(PutFieldArray(src, 10)), dest, 3), 3);
+    EXPECT_EQ(dest[2], 3.0f);
+    EXPECT_EQ(dest[3], 0.0f);
+    EXPECT_EQ(guard, -1.0f);
+}
+
+TEST(FieldArray, SixteenBitElementsKeepTheirBytes) {
+    const int16_t src[5] = {1, -2, 300, 0, 32767};
+    const QByteArray blob = PutFieldArray(src, 5);
+    ASSERT_EQ(blob.size(), 11);
+    int16_t back[5] = {};
+    EXPECT_EQ(GetFieldArray(QVariant(blob), back, 5), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(back[i], src[i]);
+}
+
+TEST(FieldArray, LargeCountsDoNotOverflow) {
+    std::vector<float> big(20000, 1.5f);  // 80000 bytes: beyond a 16-bit count
+    EXPECT_EQ(PutFieldArray(big.data(), int(big.size())).size(), 80001);
+}
+
+TEST(LibraryVersion, AcceptsOnlyVersionFour) {
+    TempProgramFolder dir{QStringList()};
+    struct Case { const char* name; int version; int16_t expected; };
+    for (const Case& c : {Case{"v4.db", 4, -1}, Case{"v3.db", 3, 0}, Case{"v5.db", 5, 0}}) {
+        MakeLibrary(dir.file(c.name), c.version);
+        EXPECT_EQ(LibraryVersionOK(dir.file(c.name)), c.expected) << c.name;
+    }
+    QFile text(dir.file(QStringLiteral("text.db")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is not a database.\r\n");
+    text.close();
+    EXPECT_EQ(LibraryVersionOK(text.fileName()), 0);
+    EXPECT_EQ(LibraryVersionOK(dir.file(QStringLiteral("missing.db"))), 0);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.db")))) << "a check must not create the file";
+}
+
+TEST(LibraryVersion, ShippedLibraryIsVersionFour) {
+    TempProgramFolder dir;
+    EXPECT_EQ(LibraryVersionOK(dir.file(QStringLiteral("tolmex.db"))), -1);
+}
+
+TEST(OpenTableTest, TablesAndQueriesOpenMissingOnesFail) {
+    TempProgramFolder dir;
+    Database db;
+    ASSERT_TRUE(db.open(dir.file(QStringLiteral("tolmex.db")), true));
+    QSqlQuery rs;
+    EXPECT_TRUE(OpenTable(db, QStringLiteral("Info"), rs));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.value(0).toInt(), 4);
+    EXPECT_TRUE(OpenTable(db, QStringLiteral("SELECT Version FROM Info WHERE Version = 4"), rs));
+    EXPECT_FALSE(OpenTable(db, QStringLiteral("NoSuchTable"), rs));
+}
+
+TEST(OpenLibraryTest, ReadOnlyAndMissingFileIsReportedNotFatal) {
+    TempProgramFolder dir;
+    AppState.LibraryPath = dir.file(QStringLiteral("tolmex.db"));
+    {
+        Database db;
+        ASSERT_TRUE(OpenLibrary(db));
+        QSqlQuery q(db.db());
+        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO Info VALUES (5)"))) << "the main library is read-only";
+    }
+    AppState.LibraryPath = dir.file(QStringLiteral("gone.db"));
+    Script().answer(MsgResult::OK);
+    Database db;
+    EXPECT_FALSE(OpenLibrary(db));
+    ASSERT_EQ(Script().prompts().size(), 1);
+    EXPECT_TRUE(Script().texts().at(0).startsWith(QStringLiteral("The TOLMEX Library file was not found.\r\n\r\n")));
+    EXPECT_EQ(Script().titles().at(0), QStringLiteral("TOLMEX Library Error"));
+}
+
+TEST(OpenMAALibraryTest, MissingWrongAndRightVersion) {
+    TempProgramFolder dir;
+    const QString tail = QStringLiteral("\r\n\r\nTOLMEX cannot open this toolbox without the correct library.");
+    AppState.MAALibraryPath = dir.file(QStringLiteral("none.db"));
+    Script().answer(MsgResult::OK);
+    {
+        Database db;
+        EXPECT_FALSE(OpenMAALibrary(db));
+    }
+    MakeLibrary(dir.file(QStringLiteral("old.db")), 3);
+    AppState.MAALibraryPath = dir.file(QStringLiteral("old.db"));
+    Script().answer(MsgResult::OK);
+    {
+        Database db;
+        EXPECT_FALSE(OpenMAALibrary(db));
+    }
+    ASSERT_EQ(Script().texts().size(), 2);
+    EXPECT_EQ(Script().texts().at(0), QStringLiteral("The TOLMEX MAA Library file was not found.") + tail);
+    EXPECT_EQ(Script().texts().at(1), QStringLiteral("The TOLMEX MAA Library file is the wrong version.") + tail);
+    EXPECT_EQ(Script().prompts().at(0).icon, MsgIcon::Exclamation);
+
+    MakeLibrary(dir.file(QStringLiteral("good.db")), 4);
+    AppState.MAALibraryPath = dir.file(QStringLiteral("good.db"));
+    Database db;
+    EXPECT_TRUE(OpenMAALibrary(db));
+}
+
+TEST(OpenMAALibraryTest, AFileThatCannotBeOpenedSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens a file without read permission";
+    TempProgramFolder dir;
+    const QString path = dir.file(QStringLiteral("locked.db"));
+    MakeLibrary(path, 4);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    AppState.MAALibraryPath = path;
+    Script().answer(MsgResult::OK);
+    Database db;
+    EXPECT_FALSE(OpenMAALibrary(db));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(Script().texts().size(), 1);
+    const QString text = Script().texts().at(0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The TOLMEX MAA Library file could not be opened: "))) << text.toStdString();
+    // A reason follows the colon before the closing sentence.
+    EXPECT_FALSE(text.section(QStringLiteral(": "), 1).section(QStringLiteral("\r\n"), 0, 0).trimmed().isEmpty());
+}

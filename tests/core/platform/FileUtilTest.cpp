@@ -1,0 +1,162 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/platform/FileUtil.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every entry of a folder, hidden ones (a temporary file) included.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class FileUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// Names up to the file system's 255 bytes are written, and written again.
+TEST_F(FileUtilTest, NamesNearTheLengthLimitCanBeSavedAgain) {
+    for (int length : {1, 200, 248, 250, 254, 255}) {
+        SCOPED_TRACE(length);
+        const QString path = file(QString(length - 3, QLatin1Char('n')) + QStringLiteral(".tq"));
+        QString error;
+        EXPECT_EQ(WriteFileAtomically(path, "first", &error), FileWrite::Ok) << error.toStdString();
+        EXPECT_EQ(WriteFileAtomically(path, "second", &error), FileWrite::Ok) << error.toStdString();
+        EXPECT_EQ(Bytes(path), QByteArray("second"));
+        QFile::remove(path);
+    }
+    EXPECT_EQ(Entries(dir.path()), QStringList()) << "no temporary file left";
+}
+
+// Only an existing regular file is replaced; anything else that exists
+// under the name is refused and stays what it was.
+TEST_F(FileUtilTest, TargetsThatAreNotRegularFilesAreRefused) {
+    const QString fifo = file(QStringLiteral("pipe.tq"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.tq"));
+    struct Case { QString path; QString reason; };
+    const Case cases[] = {
+        {fifo, QStringLiteral("Not a regular file")},
+        {file(QStringLiteral("folder.tq")), QStringLiteral("Is a directory")},
+        {QStringLiteral("/dev/null"), QStringLiteral("Not a regular file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_EQ(WriteFileAtomically(c.path, "data", &error), FileWrite::OpenFailed);
+        EXPECT_EQ(error, c.reason);
+        QByteArray bytes;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ReadRegularFile(c.path, bytes, &error, 1 << 20), FileRead::OpenFailed);
+        EXPECT_EQ(error, c.reason);
+        EXPECT_LT(clock.elapsed(), 1000) << "a pipe is not waited on";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+    EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("folder.tq"), QStringLiteral("pipe.tq")}));
+}
+
+// A file made read-only is refused, though its folder would let a new file
+// take its place. The superuser writes whatever the permissions say, so as
+// the superuser the save runs as an ordinary user in a child process.
+TEST_F(FileUtilTest, AReadOnlyFileIsNotReplaced) {
+    const QString path = file(QStringLiteral("locked.tq"));
+    Put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const auto refused = [&] {
+        QString error;
+        return WriteFileAtomically(path, "new", &error) == FileWrite::OpenFailed &&
+               error == QStringLiteral("Permission denied");
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && refused();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Bytes(path), QByteArray("old"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("locked.tq")});
+}
+
+TEST_F(FileUtilTest, PermissionsAndLinksAreKept) {
+    const QString real = file(QStringLiteral("real.tq"));
+    Put(real, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    const QString link = file(QStringLiteral("link.tq"));
+    ASSERT_TRUE(QFile::link(real, link));
+    QString error;
+    ASSERT_EQ(WriteFileAtomically(link, "new", &error), FileWrite::Ok) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Bytes(real), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Beyond the process's file size limit the write fails with the system's
+// reason, and the old file stays.
+TEST_F(FileUtilTest, AFileSizeLimitIsReportedAndTheOldFileStays) {
+    const QString path = file(QStringLiteral("limited.tq"));
+    Put(path, "old");
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const FileWrite r = WriteFileAtomically(path, QByteArray(100000, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r, FileWrite::WriteFailed);
+    EXPECT_EQ(error, QStringLiteral("File too large"));
+    EXPECT_EQ(Bytes(path), QByteArray("old"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("limited.tq")});
+}
+
+TEST_F(FileUtilTest, ReadingTakesTheWholeFileWithinItsLimit) {
+    const QString path = file(QStringLiteral("some.tq"));
+    Put(path, QByteArray(5000, 'a'));
+    QByteArray bytes;
+    QString error;
+    EXPECT_EQ(ReadRegularFile(path, bytes, &error, 5000), FileRead::Ok);
+    EXPECT_EQ(bytes, QByteArray(5000, 'a'));
+    EXPECT_EQ(ReadRegularFile(path, bytes, &error, 4999), FileRead::OpenFailed);
+    EXPECT_EQ(error, QStringLiteral("File too large"));
+    EXPECT_EQ(ReadRegularFile(file(QStringLiteral("missing")), bytes, &error, 10), FileRead::OpenFailed);
+    EXPECT_EQ(error, QStringLiteral("No such file or directory"));
+}
