@@ -68,7 +68,9 @@ TEST(FileNumberTest, ReadsTheFreeFormatForms) {
     for (const Case& c : cases) {
         float v = -1;
         EXPECT_EQ(ParseFileFloat(QString::fromLatin1(c.token), v), c.result) << c.token;
-        if (c.result == NumberRead::Ok) EXPECT_EQ(v, c.value) << c.token;
+        if (c.result == NumberRead::Ok) {
+            EXPECT_EQ(v, c.value) << c.token;
+        }
     }
 
     struct IntCase { const char* token; NumberRead result; int16_t value; };
@@ -81,7 +83,9 @@ TEST(FileNumberTest, ReadsTheFreeFormatForms) {
     for (const IntCase& c : ints) {
         int16_t v = -1;
         EXPECT_EQ(ParseFileInteger(QString::fromLatin1(c.token), v), c.result) << c.token;
-        if (c.result == NumberRead::Ok) EXPECT_EQ(v, c.value) << c.token;
+        if (c.result == NumberRead::Ok) {
+            EXPECT_EQ(v, c.value) << c.token;
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 // These tests need that screen: ctest runs them under the offscreen
 // platform configured by tests/support/screen-1366x768.json; run alone they
 // are skipped unless the platform is started the same way:
-//   QT_QPA_PLATFORM=offscreen:configfile=tests/support/screen-1366x768.json \
+//   QT_QPA_PLATFORM=offscreen:configfile=tests/support/screen-1366x768.json
 //       build/tolmex_tests --gtest_filter='SmallScreen*'
 #include <QApplication>
 #include <QScreen>

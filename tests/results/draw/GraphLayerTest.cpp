@@ -150,7 +150,9 @@ TEST_F(GraphLayerTest, LinearAxisTicksAndLabels) {
     for (const RecordedLine* l : bottom) {
         EXPECT_LT(l->y2, l->y1) << "bottom ticks point up";
         (kBottom - l->y2 == 150 ? majors : minors).push_back(l->x1);
-        if (kBottom - l->y2 != 150) EXPECT_EQ(kBottom - l->y2, 75);
+        if (kBottom - l->y2 != 150) {
+            EXPECT_EQ(kBottom - l->y2, 75);
+        }
     }
     EXPECT_EQ(majors, (std::vector<double>{1500, 3375, 5250, 7125, 9000}));
     EXPECT_EQ(minors, (std::vector<double>{2437.5, 4312.5, 6187.5, 8062.5})) << "one halfway, none beyond 10";

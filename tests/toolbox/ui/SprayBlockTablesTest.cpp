@@ -20,7 +20,9 @@ protected:
     }
     QString File(const QString& name, const QByteArray& bytes = {}) const {
         const QString path = m_dir.filePath(name);
-        if (!bytes.isNull()) EXPECT_TRUE(WriteFileBytes(path, bytes));
+        if (!bytes.isNull()) {
+            EXPECT_TRUE(WriteFileBytes(path, bytes));
+        }
         return path;
     }
     // Runs action on the table the opener shows, then presses finish

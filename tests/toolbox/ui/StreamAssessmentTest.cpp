@@ -361,9 +361,13 @@ TEST_F(StreamAssessmentTest, EachEngineStatus) {
         for (MsgResult a : c.answers) Script().answer(a);
         Click(QStringLiteral("cmdCalc"));
         EXPECT_EQ(Script().texts(), QStringList{c.message}) << c.what;
-        if (!Script().prompts().isEmpty()) EXPECT_EQ(Script().prompts().at(0).icon, c.icon) << c.what;
+        if (!Script().prompts().isEmpty()) {
+            EXPECT_EQ(Script().prompts().at(0).icon, c.icon) << c.what;
+        }
         ASSERT_EQ(g_calls.size(), c.calls) << c.what;
-        if (c.calls == 2) EXPECT_EQ(g_calls[1].continueState, 1) << c.what << ": the state goes back unchanged";
+        if (c.calls == 2) {
+            EXPECT_EQ(g_calls[1].continueState, 1) << c.what << ": the state goes back unchanged";
+        }
         EXPECT_EQ(w->RecalcNeeded(), c.succeeded ? 0 : -1) << c.what;
         EXPECT_EQ(Caption(QStringLiteral("lblSingleConc")), QLatin1String(c.succeeded ? "34" : "")) << c.what;
     }

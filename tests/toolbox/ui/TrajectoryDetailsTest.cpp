@@ -194,7 +194,9 @@ TEST_F(TrajectoryDetailsTest, CloseWhileDrawingStopsItAndThenUnloads) {
     fake.endless = true;
     fake.onStep = [&](int step) {
         if (step == 3) Button("cmdOK")->click();
-        if (step == 3) EXPECT_FALSE(w.isNull());
+        if (step == 3) {
+            EXPECT_FALSE(w.isNull());
+        }
     };
     Button("cmdPlot")->click();
     EXPECT_EQ(fake.steps, 3);
