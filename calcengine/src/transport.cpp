@@ -497,7 +497,8 @@ void RunModel::layShared(Work& w) const {
     // the ground, after it, and what it lands itself; each part batched as
     // a release's own deposits are.
     const Track& tr = w.track;
-    for (int p = 0; p < 3; ++p) {
+    const int parts = layLanded ? 6 : 3;
+    for (int p = 0; p < parts; ++p) {
         auto& lv = w.shared[static_cast<size_t>(p)];
         bool fits = lv.size() == static_cast<size_t>(levelCount_);
         for (int k = 0; fits && k < levelCount_; ++k)
@@ -510,7 +511,7 @@ void RunModel::layShared(Work& w) const {
         w.sharedTouched[static_cast<size_t>(p)].assign(static_cast<size_t>(levelCount_), {INT32_MAX, -1});
         w.sharedOutside[static_cast<size_t>(p)] = {0.0, 0.0};
     }
-    DepositBatch batch[3];
+    DepositBatch batch[6];
     auto layer = [&](int p) {
         return [this, p, &w](double m, double a, double b, double sp) {
             splatInto(w.shared[static_cast<size_t>(p)], &w.sharedTouched[static_cast<size_t>(p)],
@@ -522,23 +523,29 @@ void RunModel::layShared(Work& w) const {
         const int part = tr.impactStep >= 0 && static_cast<int>(k) > tr.impactStep ? 1 : 0;
         if (st.dep > 0) batch[part].add(st.dep, st.depFrom, st.depAt, st.depSpread, layer(part));
         if (static_cast<int>(k) == tr.impactStep) batch[2].add(st.M, st.depAt, st.depAt, st.depSpread, layer(2));
+        if (parts == 3) continue;
+        if (st.dep > 0) batch[part + 3].add(st.dep * st.r, st.depFrom, st.depAt, st.depSpread, layer(part + 3));
+        if (static_cast<int>(k) == tr.impactStep)
+            batch[5].add(st.M * st.r, st.depAt, st.depAt, st.depSpread, layer(5));
     }
-    for (int p = 0; p < 3; ++p) batch[p].flush(layer(p));
+    for (int p = 0; p < parts; ++p) batch[p].flush(layer(p));
 }
 
 void RunModel::addShared(Work& wk, int g, double offset, double w, double impact) const {
     // Shifted across the wind by the release's offset, shared linearly
     // between the two bins it falls across at each level.
-    const double weights[3] = {w, w * (1.0 - impact), w * impact};
-    std::vector<double>& fine = wk.levels[static_cast<size_t>(g)][0];
-    auto end = [&fine](int e, double v) { fine[e == 0 ? 0 : fine.size() - 1] += v; };
-    for (int p = 0; p < 3; ++p) {
+    const double weights[6] = {w, w * (1.0 - impact), w * impact, w, w * (1.0 - impact), w * impact};
+    const int parts = layLanded ? 6 : 3;
+    for (int p = 0; p < parts; ++p) {
         if (!(weights[p] > 0)) continue;
+        const size_t slot = static_cast<size_t>(p < 3 ? g : g + kGroups);
+        std::vector<double>& fine = wk.levels[slot][0];
+        auto end = [&fine](int e, double v) { fine[e == 0 ? 0 : fine.size() - 1] += v; };
         for (int k = 0; k < levelCount_; ++k) {
             const auto& r = wk.sharedTouched[static_cast<size_t>(p)][static_cast<size_t>(k)];
             if (r[1] <= r[0]) continue;
             const std::vector<double>& src = wk.shared[static_cast<size_t>(p)][static_cast<size_t>(k)];
-            std::vector<double>& dst = wk.levels[static_cast<size_t>(g)][static_cast<size_t>(k)];
+            std::vector<double>& dst = wk.levels[slot][static_cast<size_t>(k)];
             const int n = static_cast<int>(dst.size());
             const double sh = offset / (footprintBins.h * double(1 << k));
             const double fl = std::floor(sh);
@@ -560,7 +567,7 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
 }
 
 void RunModel::clearShared(Work& w) const {
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < (layLanded ? 6 : 3); ++p) {
         w.sharedOutside[static_cast<size_t>(p)] = {0.0, 0.0};
         for (int k = 0; k < levelCount_; ++k) {
             auto& r = w.sharedTouched[static_cast<size_t>(p)][static_cast<size_t>(k)];
@@ -573,7 +580,7 @@ void RunModel::clearShared(Work& w) const {
     }
 }
 
-void RunModel::collapse(Work& w, int g, ClassResult& cr) const {
+void RunModel::collapse(Work& w, int g, int& first, std::vector<float>& out) const {
     auto& lv = w.levels[static_cast<size_t>(g)];
     // Hand each coarse level down to the next finer one: each bin's mass
     // splits between its halves as the quartic through the averages of it
@@ -600,8 +607,7 @@ void RunModel::collapse(Work& w, int g, ClassResult& cr) const {
     int lo = 0, hi = static_cast<int>(fine.size());
     while (lo < hi && fine[static_cast<size_t>(lo)] == 0.0) ++lo;
     while (hi > lo && fine[static_cast<size_t>(hi - 1)] == 0.0) --hi;
-    cr.first[static_cast<size_t>(g)] = lo;
-    auto& out = cr.footprint[static_cast<size_t>(g)];
+    first = lo;
     out.assign(fine.begin() + lo, fine.begin() + hi);
     std::fill(fine.begin() + lo, fine.begin() + hi, 0.0);
 }
@@ -680,7 +686,7 @@ void RunModel::sizeWork(Work& w) const {
     fit(w.distance, distance.size());
     fit(w.height, height.size());
     fit(w.transport, transport.size());
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g) {
         auto& lv = w.levels[static_cast<size_t>(g)];
         lv.resize(static_cast<size_t>(levelCount_));
         for (int k = 0; k < levelCount_; ++k) {
@@ -778,7 +784,11 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.stopped})
         for (auto& lineGroups : *v)
             for (ClassResult::Airborne& a : lineGroups) a.finish();
-    for (int g = 0; g < kGroups; ++g) collapse(w, g, cr);
+    for (int g = 0; g < kGroups; ++g) {
+        const size_t i = static_cast<size_t>(g);
+        collapse(w, g, cr.first[i], cr.footprint[i]);
+        if (layLanded) collapse(w, g + kGroups, cr.landedFirst[i], cr.landedFootprint[i]);
+    }
     return true;
 }
 
@@ -1214,8 +1224,10 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     int nextFlux = 0;
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
 
-    DepositBatch pending;
+    DepositBatch pending, pendingLanded;
     auto layDeposit = [&](double pm, double a, double b, double sp) { splat(wk, g, pm, a, b, sp); };
+    auto layLandedMix = [&](double pm, double a, double b, double sp) { splat(wk, g + kGroups, pm, a, b, sp); };
+    const bool layMix = lay && layLanded;
     for (size_t k = 0; k < tr.steps.size(); ++k) {
         const Step& st = tr.steps[k];
         // Past every line's downwind limit only the deposits count, for
@@ -1270,6 +1282,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             const double at = st.depAt + offset;
             if (lay && dep > 0) pending.add(w * dep, st.depFrom + offset, at, st.depSpread, layDeposit);
             if (lay && landed > 0) pending.add(w * landed, at, at, st.depSpread, layDeposit);
+            if (layMix && dep > 0) pendingLanded.add(w * dep * st.r, st.depFrom + offset, at, st.depSpread, layLandedMix);
+            if (layMix && landed > 0) pendingLanded.add(w * landed * st.r, at, at, st.depSpread, layLandedMix);
             distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
             distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
             if (!past) {
@@ -1330,6 +1344,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         if (M * scale <= 0.0) break;
     }
     pending.flush(layDeposit);
+    pendingLanded.flush(layLandedMix);
     // Ended by the time or step limit short of some lines' downwind limits:
     // a far-field model continues it from where it stopped.
     if (M * scale > 0 && frozen < lines && std::isfinite(y + z + sz2 + d))

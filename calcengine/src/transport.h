@@ -58,6 +58,10 @@ struct ClassResult {
     // footprint bin, from bin first[g] on.
     std::array<int, kGroups> first{};
     std::array<std::vector<float>, kGroups> footprint;
+    // The same deposits weighted by the tank mix they land with over their
+    // active, laid alike (only when the model is asked to lay them).
+    std::array<int, kGroups> landedFirst{};
+    std::array<std::vector<float>, kGroups> landedFootprint;
     std::array<double, kGroups> released{};  // the class's share of a pass
     std::array<double, kGroups> canopy{};    // captured by the canopy
     // Active mass aloft at the flux plane, by spray line and group.
@@ -172,6 +176,10 @@ public:
     double maxDist = 0, fluxPlane = 0;
     double depositionPlane = 0;
 
+    // Lay each class's landed tank mix too (landedFootprint): set before
+    // the first class.
+    bool layLanded = false;
+
     // Grids.
     Bins footprintBins;  // single-pass deposit, relative to the flight line
     Bins distBins;       // accountancy by downwind distance, relative
@@ -258,11 +266,13 @@ public:
     struct Work {
         Track track;
         PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport;
-        // Multi-level deposit grids of the class, [g][level].
-        std::array<std::vector<std::vector<double>>, kGroups> levels;
-        std::array<std::vector<std::vector<double>>, 3> shared;
-        std::array<std::vector<std::array<int, 2>>, 3> sharedTouched;
-        std::array<std::array<double, 2>, 3> sharedOutside{};
+        // Multi-level deposit grids of the class, [g][level]; from kGroups
+        // on, the landed tank mix by group.
+        std::array<std::vector<std::vector<double>>, 2 * kGroups> levels;
+        // A family's parts (3 more for the landed tank mix).
+        std::array<std::vector<std::vector<double>>, 6> shared;
+        std::array<std::vector<std::array<int, 2>>, 6> sharedTouched;
+        std::array<std::array<double, 2>, 6> sharedOutside{};
     };
 
 private:
@@ -299,7 +309,8 @@ private:
                    std::array<double, 2>* outside, double mass, double from, double to, double s) const;
     void addTransport(Work& w, int group, int line, double mass, double height, double spread) const;
     void splat(Work& w, int g, double mass, double from, double to, double s) const;
-    void collapse(Work& w, int g, ClassResult& cr) const;
+    // Hands grid slot g down to its finest level, trimmed: out from first on.
+    void collapse(Work& w, int g, int& first, std::vector<float>& out) const;
 
     Scenario sc_;
     DropClasses classes_;

@@ -149,8 +149,11 @@ BlockInput squareBlock() {
     return in;
 }
 
-Bytes blockBytes(ScenarioBuilder& s) {
-    const BlockOutput o = blockSequence(s.data(), squareBlock());
+// component 2: the drops as they land, laid as a second footprint.
+Bytes blockBytes(ScenarioBuilder& s, int component = 0) {
+    BlockInput in = squareBlock();
+    in.component = component;
+    const BlockOutput o = blockSequence(s.data(), in);
     Bytes b;
     put(b, o.receptorDeposits);
     put(b, o.lineY);
@@ -240,6 +243,11 @@ std::vector<Case> cases() {
              return blockBytes(s);
          }},
         {"spray block of a ground boom", [] { auto s = ground(); return blockBytes(s); }},
+        {"spray block of an evaporating aerial run, drops as they land", [] {
+             auto s = evaporatingAerial();
+             return blockBytes(s, 2);
+         }},
+        {"spray block of a ground boom, drops as they land", [] { auto s = ground(); return blockBytes(s, 2); }},
     };
 }
 

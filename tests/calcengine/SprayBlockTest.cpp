@@ -386,6 +386,75 @@ TEST(SprayBlockUnits, ComponentsAndUnits) {
     EXPECT_EQ(unknown[0], 0.0f);
 }
 
+namespace {
+
+// Grams per square metre of a component across the wind from a lone line,
+// at rows y (block frame) a third of a metre apart.
+std::vector<float> acrossLoneLine(ScenarioBuilder& image, int component, std::vector<float>& y) {
+    BlockInput in;
+    in.block = rectangle(-1000, 0, 1000, 1);
+    in.unitsNum = 5;
+    in.unitsDen = 4;
+    in.component = component;
+    blockClasses(image.data(), in);
+    int32_t nx = 1, ny = 1201;
+    std::vector<float> x(1), grid(static_cast<size_t>(ny));
+    y.assign(static_cast<size_t>(ny), 0.0f);
+    std::array<float, 5> levels{};
+    float top = 0;
+    tqsend(&nx, &ny, x.data(), y.data(), grid.data(), levels.data(), &top);
+    return grid;
+}
+
+}  // namespace
+
+// The drops' deposit as they land is as smooth across the wind as the
+// active's: no step between neighbouring rows out of line with the rows
+// either side, wherever a thousandth of the peak lands. The tank mix the
+// drops land with, once read per distance bin from the deposits' centres,
+// jumped by a third from row to row far downwind and broke the map's
+// contours.
+TEST(SprayBlockUnits, LandedDepositIsSmoothAcrossTheWind) {
+    ScenarioBuilder b;
+    std::vector<float> y;
+    const std::vector<float> grid = acrossLoneLine(b, 2, y);
+    const float top = *std::max_element(grid.begin(), grid.end());
+    ASSERT_GT(top, 0.0f);
+    double worst = 0, worstAt = 0;
+    for (size_t j = 1; j + 1 < grid.size(); ++j) {
+        if (grid[j] < 1e-3f * top) continue;
+        const double bend = std::fabs(grid[j - 1] - 2.0 * grid[j] + grid[j + 1]) / grid[j];
+        if (bend > worst) worst = bend, worstAt = y[j];
+    }
+    EXPECT_LT(worst, 0.02) << "at y " << worstAt;
+}
+
+// Wherever the active lands, the drops land with at least their nonvolatile
+// part (twice the active) and at most the whole tank mix (1 / 0.015 times
+// it): from an aircraft, and from a ground boom whose nozzles share one
+// traced path.
+TEST(SprayBlockUnits, LandedDepositLiesBetweenNonvolatileAndTankMix) {
+    struct Case {
+        const char* name;
+        ScenarioBuilder image;
+    } cases[] = {
+        {"aircraft", ScenarioBuilder{}},
+        {"ground boom", ScenarioBuilder{}.noCanopy().groundBoom(0.5, 12.0)},
+    };
+    for (Case& c : cases) {
+        std::vector<float> y;
+        const std::vector<float> active = acrossLoneLine(c.image, 0, y);
+        const std::vector<float> landed = acrossLoneLine(c.image, 2, y);
+        const float top = *std::max_element(active.begin(), active.end());
+        ASSERT_GT(top, 0.0f) << c.name;
+        for (size_t j = 0; j < y.size(); ++j) {
+            if (active[j] < 1e-3f * top) continue;
+            EXPECT_GE(landed[j], 2.0f * active[j] * 0.999f) << c.name << " at y " << y[j];
+            EXPECT_LE(landed[j], active[j] / 0.015f * 1.001f) << c.name << " at y " << y[j];
+        }
+    }
+}
+
 // A block wider than 200 lines is computed with every line; only the lines
 // handed out for drawing stop at 200. Drops travel downwind, so a point
 // five swaths from the upwind edge gets what it gets in a block of twenty
