@@ -499,15 +499,7 @@ void RunModel::layShared(Work& w) const {
     const Track& tr = w.track;
     const int parts = layLanded ? 6 : 3;
     for (int p = 0; p < parts; ++p) {
-        auto& lv = w.shared[static_cast<size_t>(p)];
-        bool fits = lv.size() == static_cast<size_t>(levelCount_);
-        for (int k = 0; fits && k < levelCount_; ++k)
-            fits = lv[static_cast<size_t>(k)].size() == w.levels[0][static_cast<size_t>(k)].size();
-        if (!fits) {
-            lv.assign(static_cast<size_t>(levelCount_), {});
-            for (int k = 0; k < levelCount_; ++k)
-                lv[static_cast<size_t>(k)].assign(static_cast<size_t>(((footprintBins.n - 1) >> k) + 1), 0.0);
-        }
+        sizeLevels(w.shared[static_cast<size_t>(p)]);
         w.sharedTouched[static_cast<size_t>(p)].assign(static_cast<size_t>(levelCount_), {INT32_MAX, -1});
         w.sharedOutside[static_cast<size_t>(p)] = {0.0, 0.0};
     }
@@ -686,14 +678,15 @@ void RunModel::sizeWork(Work& w) const {
     fit(w.distance, distance.size());
     fit(w.height, height.size());
     fit(w.transport, transport.size());
-    for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g) {
-        auto& lv = w.levels[static_cast<size_t>(g)];
-        lv.resize(static_cast<size_t>(levelCount_));
-        for (int k = 0; k < levelCount_; ++k) {
-            auto& v = lv[static_cast<size_t>(k)];
-            const size_t n = static_cast<size_t>(((footprintBins.n - 1) >> k) + 1);
-            if (v.size() != n) v.assign(n, 0.0);
-        }
+    for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g) sizeLevels(w.levels[static_cast<size_t>(g)]);
+}
+
+void RunModel::sizeLevels(std::vector<std::vector<double>>& lv) const {
+    lv.resize(static_cast<size_t>(levelCount_));
+    for (int k = 0; k < levelCount_; ++k) {
+        auto& v = lv[static_cast<size_t>(k)];
+        const size_t n = static_cast<size_t>(((footprintBins.n - 1) >> k) + 1);
+        if (v.size() != n) v.assign(n, 0.0);
     }
 }
 

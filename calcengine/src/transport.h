@@ -284,6 +284,9 @@ private:
     // pages to fault in), else a new one.
     std::unique_ptr<Work> takeWork();
     void sizeWork(Work& w) const;
+    // Multi-level deposit grids of this run's sizes, kept as they are (all
+    // zero between uses) where they already fit.
+    void sizeLevels(std::vector<std::vector<double>>& levels) const;
     // Computes a class into w and cr without touching the run; false when
     // abandoned part way (w is then of no further use).
     bool computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const;
