@@ -212,10 +212,10 @@ bool reduce(const Station& station, const std::vector<Hour>& hours, Location& lo
         else if (c == 0) ++t.calm;  // calm air needs no direction
         else if (c > kSpeeds) ++t.above;
         else if (std::isnan(h.direction)) ++t.missingWind;
-        else if (sector(h.direction) < 0) ++t.noDirection;
+        else if (const int d = sector(h.direction); d < 0) ++t.noDirection;
         else {
             ++t.counted;
-            ++l.frequency[static_cast<size_t>(sector(h.direction) + kDirections * (c - 1 + kSpeeds * m))];
+            ++l.frequency[Location::cell(d, c - 1, m)];
             l.maxSpeed = std::max(l.maxSpeed, c);
         }
     }

@@ -76,9 +76,10 @@ struct Location {
     std::array<std::vector<int>, kMonths> years;  // the years each month's hours come from
     Tally tally;
 
-    int16_t count(int direction, int speed, int month) const {
-        return frequency[static_cast<size_t>(direction + kDirections * (speed + kSpeeds * month))];
+    static size_t cell(int direction, int speed, int month) {
+        return static_cast<size_t>(direction + kDirections * (speed + kSpeeds * month));
     }
+    int16_t count(int direction, int speed, int month) const { return frequency[cell(direction, speed, month)]; }
 };
 
 // The monthly values of the hours (every month needs an hour with each of
