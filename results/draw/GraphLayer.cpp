@@ -362,11 +362,11 @@ void GraphClipEdge(float x1, float y1, float& x2, float& y2, const std::array<in
         horizontal(top);
 }
 
+}  // namespace
+
 bool IgnoredOnLogAxis(float x, float y) {
     return (x < kLogFloor && GraphState.Xlog == 1) || (y < kLogFloor && GraphState.Ylog == 1);
 }
-
-}  // namespace
 
 QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
