@@ -18,7 +18,7 @@ constexpr float kLogFloor = 1e-36f;
 constexpr float kLogAxisFloor = 1e-30f;
 constexpr double kMajorTick = 150;
 constexpr double kMinorTick = 75;
-constexpr double kLabelGap = 75;
+constexpr double kLabelGap = kGraphLabelGap;
 // Beyond this many intervals a linear axis takes the increment of its
 // automatic scale: a mistyped tiny increment would otherwise draw for ages.
 constexpr double kMaxIntervals = 1000;

@@ -30,6 +30,9 @@
 
 class QPainter;
 
+// Twips between a scale label and its axis.
+inline constexpr double kGraphLabelGap = 75;
+
 // A 32-bit RGB value with red in the low byte as a colour; the high byte
 // is ignored.
 QColor ColorFromRgb(int32_t rgb);
