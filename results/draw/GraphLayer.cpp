@@ -18,7 +18,7 @@ constexpr float kLogFloor = 1e-36f;
 constexpr float kLogAxisFloor = 1e-30f;
 constexpr double kMajorTick = 150;
 constexpr double kMinorTick = 75;
-constexpr double kLabelGap = 75;
+constexpr double kLabelGap = kGraphLabelGap;
 // Beyond this many intervals a linear axis takes the increment of its
 // automatic scale: a mistyped tiny increment would otherwise draw for ages.
 constexpr double kMaxIntervals = 1000;
@@ -230,15 +230,17 @@ struct AxisLabel {
     QString text;
 };
 
-// The labels of a linear axis: n + 1 values from amin in steps of step.
-// Every label carries the digits down to the last one of the increment (and
+// The labels of a linear axis that runs range from amin (either way), one
+// per increment, none without a positive increment. Every label carries the digits down to the last one of the increment (and
 // of a start that is no multiple of it), so neighbours differ and each
 // reads back to its tick: fixed decimals up to a handful, else the exponent
 // form, which large magnitudes take too.
-std::vector<AxisLabel> LinearLabels(float amin, float step, int n) {
+std::vector<AxisLabel> LinearLabels(float amin, float range, float increment) {
     std::vector<AxisLabel> labels;
+    if (!(increment > 0)) return labels;
+    const float step = (range < 0 ? -1.0f : 1.0f) * increment;
+    const int n = static_cast<int>(WholePart(std::abs(range) / increment));
     if (n < 0) return labels;
-    const float increment = std::abs(step);
     int last = LastDigitExponent(increment);
     if (amin != 0 && std::isfinite(amin)) last = std::min(last, LastDigitExponent(amin));
     double largest = 0;
@@ -265,11 +267,8 @@ std::vector<AxisLabel> LinearLabels(float amin, float step, int n) {
 
 // The labels GraphLinearLabels draws for the current window of one axis.
 std::vector<AxisLabel> AxisLinearLabels(bool yAxis, float increment) {
-    if (!(increment > 0)) return {};
-    const float range = yAxis ? GraphState.Yrange : GraphState.Xrange;
-    const float amin = yAxis ? GraphState.Ymin : GraphState.Xmin;
-    const float step = (range < 0 ? -1.0f : 1.0f) * increment;
-    return LinearLabels(amin, step, static_cast<int>(WholePart(std::abs(range) / increment)));
+    return yAxis ? LinearLabels(GraphState.Ymin, GraphState.Yrange, increment)
+                 : LinearLabels(GraphState.Xmin, GraphState.Xrange, increment);
 }
 
 // The lowest label of a Y axis stays above the X axis' labels, which begin
@@ -363,11 +362,11 @@ void GraphClipEdge(float x1, float y1, float& x2, float& y2, const std::array<in
         horizontal(top);
 }
 
+}  // namespace
+
 bool IgnoredOnLogAxis(float x, float y) {
     return (x < kLogFloor && GraphState.Xlog == 1) || (y < kLogFloor && GraphState.Ylog == 1);
 }
-
-}  // namespace
 
 QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -625,11 +624,7 @@ double GraphLabelWidth(int16_t logFlag, float first, float second, float increme
 
 QStringList GraphLinearLabelTexts(float from, float to, float increment) {
     QStringList texts;
-    if (!(increment > 0)) return texts;
-    const float range = to - from;
-    const float step = (range < 0 ? -1.0f : 1.0f) * increment;
-    for (const AxisLabel& label : LinearLabels(from, step, static_cast<int>(WholePart(std::abs(range) / increment))))
-        texts << label.text;
+    for (const AxisLabel& label : LinearLabels(from, to - from, increment)) texts << label.text;
     return texts;
 }
 

@@ -30,6 +30,9 @@
 
 class QPainter;
 
+// Twips between a scale label and its axis.
+inline constexpr double kGraphLabelGap = 75;
+
 // A 32-bit RGB value with red in the low byte as a colour; the high byte
 // is ignored.
 QColor ColorFromRgb(int32_t rgb);
@@ -161,6 +164,9 @@ double GraphLabelWidth(int16_t logFlag, float first, float second, float increme
 // from `from` to `to` (either way), in that order: room for them can be
 // measured before the frame is placed.
 QStringList GraphLinearLabelTexts(float from, float to, float increment);
+// True when a log axis of the current window cannot show the world point
+// (a coordinate below 1e-36): the drawing calls skip it.
+bool IgnoredOnLogAxis(float x, float y);
 // Mode 0: device twips; 1: world coordinates. On a log axis a world
 // coordinate below 1e-36 makes the call do nothing.
 void GraphMoveTo(int16_t mode, float x, float y);

@@ -19,9 +19,6 @@ constexpr double kClearance = 60;
 // on the current graphics window.
 double CoveredLength(const QRectF& box) {
     const QRectF r = box.adjusted(-kClearance, -kClearance, kClearance, kClearance);
-    const auto shown = [](float x, float y) {
-        return !((GraphState.Xlog == 1 && x < 1e-36f) || (GraphState.Ylog == 1 && y < 1e-36f));
-    };
     double length = 0;
     for (int i = 0; i < kPlotSeriesCount; ++i) {
         const PlotCurve& c = PlotCurves[i];
@@ -30,7 +27,7 @@ double CoveredLength(const QRectF& box) {
         float lastX = 0, lastY = 0;
         for (int k = 0; k < c.NPts; ++k) {
             if (c.Pen[k] != kPenMove && c.Pen[k] != kPenDraw) continue;
-            if (!shown(c.X[k], c.Y[k])) continue;
+            if (IgnoredOnLogAxis(c.X[k], c.Y[k])) continue;
             float X = 0, Y = 0;
             GraphToDevice(c.X[k], c.Y[k], X, Y);
             if (c.Pen[k] == kPenDraw && have) {

@@ -96,8 +96,6 @@ PlotTitleBox PlaceTitle(const GraphSurface& out, const PlotLabel& label, const Q
 
 // Between the Y title and the Y scale labels.
 constexpr double kTitleGap = 100;
-// As the graphics layer keeps its labels off the frame.
-constexpr double kLabelGap = 75;
 // The least width the frame keeps when it makes room for the Y title.
 constexpr double kMinFrameWidth = 1500;
 
@@ -116,7 +114,7 @@ float FrameLeftClearOfYTitle(GraphSurface& out, const PlotTitleBox& title) {
     const double top = std::min(s.FrameTop, s.FrameBottom) - labelHeight;
     const double bottom = std::max(s.FrameTop, s.FrameBottom) + labelHeight;
     if (title.Height > 0 && (title.Top > bottom || title.Top + title.Height < top)) return left;
-    const double need = title.Left + title.Width + kTitleGap + labelWidth + kLabelGap;
+    const double need = title.Left + title.Width + kTitleGap + labelWidth + kGraphLabelGap;
     const double most = s.FrameRight - kMinFrameWidth;
     if (!(need > left) || !(most > left)) return left;
     return static_cast<float>(std::round(std::min(need, most)));
