@@ -20,13 +20,7 @@
 
 namespace {
 
-const QString kRecompute =
-    QStringLiteral("The calculations have already been performed for these data. Do you want to do them again?");
-const QString kMaterialBack = QStringLiteral(
-    "Tolmex Spray Material values have been set have been set to defaults. Please review Spray Matierial inputs "
-    "prior to running Tolmex.");
 const QString kRevert = QStringLiteral("Replace current data and calculation results with those of the last run?");
-const QString kSaveChanges = QStringLiteral("The current data has changed.\rDo you want to save the changes?");
 
 class CommandsTest : public MainWindowTest {
 protected:

@@ -38,12 +38,6 @@ namespace {
 
 const QString kDone = QStringLiteral("Calculation results now available.");
 const QString kCalculateNow = QStringLiteral("Calculations must be performed before continuing. Perform them now?");
-const QString kRecompute =
-    QStringLiteral("The calculations have already been performed for these data. Do you want to do them again?");
-const QString kMaterialBack = QStringLiteral(
-    "Tolmex Spray Material values have been set have been set to defaults. Please review Spray Matierial inputs "
-    "prior to running Tolmex.");
-const QString kSaveChanges = QStringLiteral("The current data has changed.\rDo you want to save the changes?");
 
 void Pick(QComboBox* box, const QString& text) {
     const int i = box->findText(text);
