@@ -962,7 +962,11 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
             }
             const Track& tr = w.track;
             const bool shared = f.members.size() > 1;
-            if (shared) layShared(w);
+            if (shared) {
+                layShared(w);
+                if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+                w.memberCount = 0;
+            }
             for (size_t m : f.members) {
                 const Release& r = releases_[m];
                 const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
@@ -974,10 +978,13 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
                     if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
                 }
-                replay(w, offset, wt, r.group, impact, cr, !shared);
+                replay(w, offset, wt, r.group, impact, cr, !shared, shared ? &w.members[w.memberCount++] : nullptr);
                 if (shared) addShared(w, r.group, offset, wt, impact);
             }
-            if (shared) clearShared(w);
+            if (shared) {
+                accountShared(w);
+                clearShared(w);
+            }
         }
     }
     for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
@@ -1437,7 +1444,8 @@ inline RunModel::Laid RunModel::banded(const Track& tr, const Step& st, double f
             std::sqrt(std::max(blur2, kBandBlur * kBandBlur * band * band))};
 }
 
-void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay) const {
+void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay,
+                      Work::Member* member) const {
     const Track& tr = wk.track;
     PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
     PartialSum &distance = wk.distance, &height = wk.height;
@@ -1475,6 +1483,13 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hprev, 0);
     for (int a = 0; a < kAccounts; ++a) timeOpen[timeIndex(g, frozen, a, 0)] += Hprev[a];
     node = 1;
+    if (member) {
+        member->g = g;
+        member->jet = impact > 0 ? 1 : 0;
+        member->w = w;
+        member->last = -1;
+        member->rows.clear();
+    }
     int nextFlux = 0;
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
 
@@ -1508,7 +1523,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             if (st.dVap > 0) {
                 vap += scale * st.dVap;
                 distance[distIndex(g, 2, dbin(y))] += ws * st.dVap;
-                height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
+                if (!member) height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
             }
             if (st.captureTo > st.captureFrom) {
                 double active = 0, mix = 0;
@@ -1552,7 +1567,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
             if (!past) {
                 gnd += (dep + landed) * st.r;
-                height[static_cast<size_t>(hbin(z))] += w * (dep + landed) * st.r;
+                if (!member) height[static_cast<size_t>(hbin(z))] += w * (dep + landed) * st.r;
             }
         }
         if (past) continue;
@@ -1585,7 +1600,11 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         if (!tr.nodeEnd.empty()) nodeEnd = tr.nodeEnd[k];
         else
             while (nodeEnd < nt && timeNodes[static_cast<size_t>(nodeEnd)] <= st.t) ++nodeEnd;
-        if (node < nodeEnd) {
+        if (member) {
+            member->last = static_cast<int>(k);
+            if (member->rows.empty() || member->rows.back()[1] != frozen) member->rows.push_back({static_cast<int>(k), frozen});
+            node = std::max(node, nodeEnd);
+        } else if (node < nodeEnd) {
             const size_t row = timeIndex(g, frozen, 0, 0);
             double* open = nullptr;
             for (size_t a = 0; a < kAccounts; ++a)
@@ -1616,6 +1635,118 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2);
     if (node < nt)
         for (int a = 0; a < kAccounts; ++a) timeTail[timeIndex(g, frozen, a, node)] += Hprev[a];
+}
+
+void RunModel::accountShared(Work& wk) const {
+    // The time and height accounts of a family's releases differ only by
+    // their weights, whether the jet lands its share, and the row of spray
+    // lines passed: added once per step for each group of them, with their
+    // summed weight, as replay adds them for each release.
+    const Track& tr = wk.track;
+    const size_t count = wk.memberCount;
+    int lastStep = -1;
+    for (size_t m = 0; m < count; ++m) lastStep = std::max(lastStep, wk.members[m].last);
+    if (lastStep < 0) return;
+    const int lines = static_cast<int>(lineY.size()), rows = lines + 1;
+    const int nt = static_cast<int>(timeNodes.size()), nh = heightBins.n;
+    const double hzInv = 1.0 / heightBins.h;
+    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
+    // Steps at which a release changes row or stops being followed.
+    std::vector<uint8_t>& change = wk.memberChange;
+    change.assign(static_cast<size_t>(lastStep) + 2, 0);
+    change[0] = 1;
+    for (size_t m = 0; m < count; ++m) {
+        const Work::Member& mb = wk.members[m];
+        for (const auto& r : mb.rows) change[static_cast<size_t>(r[0])] = 1;
+        change[static_cast<size_t>(mb.last + 1)] = 1;
+    }
+    std::vector<int>& at = wk.memberAt;
+    at.assign(count, 0);
+    // Summed weights by group, jet and row (nonzero ones), and by jet.
+    struct Sum {
+        int g, jet, row;
+        double w;
+    };
+    std::vector<Sum> sums;
+    std::vector<double>& cell = wk.memberSums;
+    double byJet[2] = {0, 0};
+    // Each of the two kinds of release through the steps, per unit weight.
+    struct Kind {
+        double scale = 1, vap = 0, can = 0, gnd = 0;
+        double Hprev[kAccounts] = {1, 0, 0, 0}, Hnow[kAccounts] = {0, 0, 0, 0};
+    } kind[2];
+    for (int k = 0; k <= lastStep; ++k) {
+        const Step& st = tr.steps[static_cast<size_t>(k)];
+        if (change[static_cast<size_t>(k)]) {
+            cell.assign(static_cast<size_t>(kGroups * 2 * rows), 0.0);
+            byJet[0] = byJet[1] = 0;
+            for (size_t m = 0; m < count; ++m) {
+                const Work::Member& mb = wk.members[m];
+                if (mb.last < k) continue;
+                int& i = at[m];
+                while (i + 1 < static_cast<int>(mb.rows.size()) && mb.rows[static_cast<size_t>(i + 1)][0] <= k) ++i;
+                cell[static_cast<size_t>((mb.g * 2 + mb.jet) * rows + mb.rows[static_cast<size_t>(i)][1])] += mb.w;
+                byJet[mb.jet] += mb.w;
+            }
+            sums.clear();
+            for (int g = 0; g < kGroups; ++g)
+                for (int j = 0; j < 2; ++j)
+                    for (int l = 0; l < rows; ++l) {
+                        const double w = cell[static_cast<size_t>((g * 2 + j) * rows + l)];
+                        if (w != 0.0) sums.push_back({g, j, l, w});
+                    }
+        }
+        const int zb = hbin(st.z);
+        for (int j = 0; j < 2; ++j) {
+            Kind& q = kind[j];
+            const double W = byJet[j];
+            const double impact = j ? tr.impactShare : 0.0;
+            if (st.dVap > 0) {
+                q.vap += q.scale * st.dVap;
+                if (W > 0) wk.height[static_cast<size_t>(nh + zb)] += W * q.scale * st.dVap;
+            }
+            if (st.captureTo > st.captureFrom) q.can += q.scale * st.dCan;
+            const double dep = q.scale * st.dep;
+            double landed = 0;
+            if (k == tr.impactStep && impact > 0) {
+                landed = q.scale * impact * st.M;
+                q.scale *= 1.0 - impact;
+            }
+            if (dep + landed > 0) {
+                q.gnd += (dep + landed) * st.r;
+                if (W > 0) wk.height[static_cast<size_t>(zb)] += W * (dep + landed) * st.r;
+            }
+            q.Hnow[Aloft] = q.scale * st.M * st.r;
+            q.Hnow[Vapour] = q.vap;
+            q.Hnow[Canopy] = q.can;
+            q.Hnow[Ground] = q.gnd;
+        }
+        const int from = k == 0 ? 1 : tr.nodeEnd[static_cast<size_t>(k - 1)], to = tr.nodeEnd[static_cast<size_t>(k)];
+        if (from < to)
+            for (const Sum& s : sums) {
+                const Kind& q = kind[s.jet];
+                const size_t row = timeIndex(s.g, s.row, 0, 0);
+                double* open = nullptr;
+                for (size_t a = 0; a < kAccounts; ++a)
+                    open = wk.timeOpen.mark(row + a * static_cast<size_t>(nt) + static_cast<size_t>(from),
+                                            row + a * static_cast<size_t>(nt) + static_cast<size_t>(to)) + row;
+                double hp[kAccounts], dh[kAccounts];
+                for (int a = 0; a < kAccounts; ++a) {
+                    hp[a] = s.w * q.Hprev[a];
+                    dh[a] = s.w * q.Hnow[a] - hp[a];
+                }
+                for (int node = from; node < to; ++node) {
+                    const double f = tr.nodeF[static_cast<size_t>(node)];
+                    double* p = open + node;
+                    p[0] += hp[0] + f * dh[0];
+                    p[nt] += hp[1] + f * dh[1];
+                    p[2 * nt] += hp[2] + f * dh[2];
+                    p[3 * nt] += hp[3] + f * dh[3];
+                }
+            }
+        for (Kind& q : kind)
+            for (int a = 0; a < kAccounts; ++a) q.Hprev[a] = q.Hnow[a];
+    }
 }
 
 void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {

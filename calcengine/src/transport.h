@@ -299,6 +299,20 @@ public:
         std::array<std::vector<std::vector<double>>, 6> shared;
         std::array<std::vector<std::array<int, 2>>, 6> sharedTouched;
         std::array<std::array<double, 2>, 6> sharedOutside{};
+        // A family's releases as its time and height accounts see them:
+        // group, whether the jet lands its share, weight, the last step
+        // they are followed in and, by step, the spray lines whose limits
+        // they have passed ({step, lines} from that step on).
+        struct Member {
+            int g = 0, jet = 0, last = -1;
+            double w = 0;
+            std::vector<std::array<int, 2>> rows;
+        };
+        std::vector<Member> members;
+        size_t memberCount = 0;
+        std::vector<uint8_t> memberChange;
+        std::vector<int> memberAt;
+        std::vector<double> memberSums;
     };
 
 private:
@@ -349,7 +363,12 @@ private:
     // given weight and group; impact is the share the jet lands (0 when the
     // release lies outside the curtain where the jet meets the ground). lay:
     // the deposits go on the footprint here (else through the shared parts).
-    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay) const;
+    // member: the release belongs to a family, whose time and height
+    // accounts are added once for all its releases (accountShared); the
+    // replay only notes where its own differ.
+    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay,
+                Work::Member* member = nullptr) const;
+    void accountShared(Work& w) const;
     // A family's deposits laid once (layShared), then added for each release
     // shifted to its place (addShared): the same footprint, without laying
     // every release's deposits again, those after it has passed every line's
