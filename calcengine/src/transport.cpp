@@ -608,12 +608,33 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
                 if (i >= 0 && i < n) dst[static_cast<size_t>(i)] += v;
                 else end(i < 0 ? 0 : 1, v);
             };
-            for (int j = r[0]; j < r[1]; ++j) {
+            auto shift = [&](int j) {
                 const double v = src[static_cast<size_t>(j)] * weights[p];
-                if (v == 0.0) continue;
+                if (v == 0.0) return;
                 put(j + i0, (1.0 - f) * v);
                 put(j + i0 + 1, f * v);
+            };
+            // Only the bins near the grid's ends need the checks; a whole
+            // bin's shift adds nothing to the next.
+            const int in0 = std::clamp(-i0, r[0], r[1]), in1 = std::clamp(n - 1 - i0, in0, r[1]);
+            for (int j = r[0]; j < in0; ++j) shift(j);
+            const double* sv = src.data();
+            double* dv = dst.data();
+            const double wp = weights[p];
+            if (f == 0.0) {
+                for (int j = in0; j < in1; ++j) {
+                    const double v = sv[j] * wp;
+                    if (v != 0.0) dv[j + i0] += v;
+                }
+            } else {
+                for (int j = in0; j < in1; ++j) {
+                    const double v = sv[j] * wp;
+                    if (v == 0.0) continue;
+                    dv[j + i0] += (1.0 - f) * v;
+                    dv[j + i0 + 1] += f * v;
+                }
             }
+            for (int j = in1; j < r[1]; ++j) shift(j);
             touch(k, std::clamp(r[0] + i0, 0, n), std::clamp(r[1] + i0 + 1, 0, n));
         }
         for (int e = 0; e < 2; ++e) end(e, weights[p] * wk.sharedOutside[static_cast<size_t>(p)][static_cast<size_t>(e)]);
