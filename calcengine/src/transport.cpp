@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "parallel.h"
@@ -999,7 +1000,8 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
                     if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
                 }
-                replay(w, offset, wt, r.group, impact, cr, !shared, shared ? &w.members[w.memberCount++] : nullptr);
+                if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+                else replay(w, offset, wt, r.group, impact, cr, true);
                 if (shared) addShared(w, r.group, offset, wt, impact);
             }
             if (shared) {
@@ -1465,8 +1467,7 @@ inline RunModel::Laid RunModel::banded(const Track& tr, const Step& st, double f
             std::sqrt(std::max(blur2, kBandBlur * kBandBlur * band * band))};
 }
 
-void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay,
-                      Work::Member* member) const {
+void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay) const {
     const Track& tr = wk.track;
     PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
     PartialSum &distance = wk.distance, &height = wk.height;
@@ -1504,13 +1505,6 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hprev, 0);
     for (int a = 0; a < kAccounts; ++a) timeOpen[timeIndex(g, frozen, a, 0)] += Hprev[a];
     node = 1;
-    if (member) {
-        member->g = g;
-        member->jet = impact > 0 ? 1 : 0;
-        member->w = w;
-        member->last = -1;
-        member->rows.clear();
-    }
     int nextFlux = 0;
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
 
@@ -1544,7 +1538,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             if (st.dVap > 0) {
                 vap += scale * st.dVap;
                 distance[distIndex(g, 2, dbin(y))] += ws * st.dVap;
-                if (!member) height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
+                height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
             }
             if (st.captureTo > st.captureFrom) {
                 double active = 0, mix = 0;
@@ -1588,7 +1582,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
             if (!past) {
                 gnd += (dep + landed) * st.r;
-                if (!member) height[static_cast<size_t>(hbin(z))] += w * (dep + landed) * st.r;
+                height[static_cast<size_t>(hbin(z))] += w * (dep + landed) * st.r;
             }
         }
         if (past) continue;
@@ -1621,11 +1615,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         if (!tr.nodeEnd.empty()) nodeEnd = tr.nodeEnd[k];
         else
             while (nodeEnd < nt && timeNodes[static_cast<size_t>(nodeEnd)] <= st.t) ++nodeEnd;
-        if (member) {
-            member->last = static_cast<int>(k);
-            if (member->rows.empty() || member->rows.back()[1] != frozen) member->rows.push_back({static_cast<int>(k), frozen});
-            node = std::max(node, nodeEnd);
-        } else if (node < nodeEnd) {
+        if (node < nodeEnd) {
             const size_t row = timeIndex(g, frozen, 0, 0);
             double* open = nullptr;
             for (size_t a = 0; a < kAccounts; ++a)
@@ -1768,6 +1758,170 @@ void RunModel::accountShared(Work& wk) const {
         for (Kind& q : kind)
             for (int a = 0; a < kAccounts; ++a) q.Hprev[a] = q.Hnow[a];
     }
+}
+
+void RunModel::replayMember(Work& wk, double offset, double w, int g, double impact, ClassResult& cr,
+                            Work::Member& mb) const {
+    // As replay does for a release of a family, its steps gone through
+    // once with only what depends on where it starts: the distance
+    // accounts, and the records where it crosses the lines' flux planes and
+    // limits, those from the path's state at either end of the step.
+    const Track& tr = wk.track;
+    PartialSum &distance = wk.distance, &timeFrozen = wk.timeFrozen;
+    const int lines = static_cast<int>(lineY.size());
+    const int nt = static_cast<int>(timeNodes.size());
+    const int steps = static_cast<int>(tr.steps.size());
+    const double inf = std::numeric_limits<double>::infinity();
+    auto dbin = [&](double yy) { return distBins.index(yy); };
+    mb.g = g;
+    mb.jet = impact > 0 ? 1 : 0;
+    mb.w = w;
+    mb.last = -1;
+    mb.rows.clear();
+
+    struct State {
+        double y, z, sz2, syz, land2, d, sunk;
+    };
+    // At the end of step k; k = -1 at the release.
+    auto stateAt = [&](int k) -> State {
+        if (k < 0) return {tr.y0 + offset, tr.z0, tr.sz20, 0.0, tr.sz20, tr.d0, 0.0};
+        const Step& s = tr.steps[static_cast<size_t>(k)];
+        return {s.y + offset, s.z, s.sz2, s.syz, s.depSpread * s.depSpread, s.d, s.settled};
+    };
+    double scale = 1, vap = 0, can = 0, gnd = 0, M = 1;
+    double y = tr.y0 + offset;
+    // A cloud crossing a plane within step k, as it was there: mP its mass
+    // at the step's start, m at its end.
+    auto cloudAt = [&](int k, double mP, double m, double X, ClassResult::Airborne& into) {
+        const State p = stateAt(k - 1), c = k < 0 ? p : stateAt(k);
+        const double f = c.y > p.y ? std::clamp((X - p.y) / (c.y - p.y), 0.0, 1.0) : 1.0;
+        auto at = [f](double a, double b) { return a + f * (b - a); };
+        into.add(at(mP, m), X, at(p.z, c.z), at(p.sz2, c.sz2), at(p.d, c.d), at(p.sunk, c.sunk), at(p.syz, c.syz),
+                 at(p.land2, c.land2));
+        return p.z + f * (c.z - p.z);
+    };
+    int frozen = 0;
+    auto freeze = [&](int k, double mP, double m, const double H[kAccounts], int nodeFrom) {
+        if (nodeFrom < nt)
+            for (int a = 0; a < kAccounts; ++a) timeFrozen[timeIndex(g, frozen, a, nodeFrom)] += H[a];
+        const double X = limitRel_[static_cast<size_t>(frozen)];
+        const State p = stateAt(k - 1), c = k < 0 ? p : stateAt(k);
+        const double f = c.y > p.y ? std::clamp((X - p.y) / (c.y - p.y), 0.0, 1.0) : 1.0;
+        auto& into = p.z + f * (c.z - p.z) > depositionPlane ? cr.atLimit : cr.landingAtLimit;
+        cloudAt(k, mP, m, X, into[static_cast<size_t>(frozen)][static_cast<size_t>(g)]);
+        ++frozen;
+    };
+    double H[kAccounts] = {w, 0, 0, 0};
+    while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(-1, w, w, H, 0);
+    for (int a = 0; a < kAccounts; ++a) wk.timeOpen[timeIndex(g, frozen, a, 0)] += H[a];
+    int node = 1, nextFlux = 0;
+    while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
+    double limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
+    double fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
+
+    // Until the release has passed every line's downwind limit.
+    int k = 0;
+    int lastStep = -1;
+    double lastScale = 1;
+    bool ended = false;
+    for (; frozen < lines && k < steps; ++k) {
+        const Step& st = tr.steps[static_cast<size_t>(k)];
+        const double mP = w * scale * M;
+        y = st.y + offset;
+        const double ws = w * scale;
+        if (st.dVap > 0) {
+            vap += scale * st.dVap;
+            distance[distIndex(g, 2, dbin(y))] += ws * st.dVap;
+        }
+        if (st.captureTo > st.captureFrom) {
+            double active = 0, mix = 0;
+            const size_t layers = canopy_.area.size();
+            for (int c = st.captureFrom; c < st.captureTo; ++c) {
+                const Capture& cp = tr.captures[static_cast<size_t>(c)];
+                wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
+                wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
+                active += cp.active;
+                mix += cp.mix;
+            }
+            can += scale * st.dCan;
+            cr.canopy[static_cast<size_t>(g)] += ws * active;
+            distance[distIndex(g, 1, dbin(y))] += ws * mix;
+            distance[distIndex(g, 4, dbin(y))] += ws * active;
+        }
+        const double dep = scale * st.dep;
+        double landed = 0;
+        if (k == tr.impactStep && impact > 0) {
+            landed = scale * impact * st.M;
+            scale *= 1.0 - impact;
+        }
+        if (dep + landed > 0) {
+            const double at = st.depAt + offset;
+            distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
+            distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
+            gnd += (dep + landed) * st.r;
+        }
+        M = st.M;
+        while (y >= fluxAt) {
+            const double m = w * scale * M;
+            if (m > 0) {
+                cr.aloftAtFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)] += m;
+                const double zc =
+                    cloudAt(k, mP, m, fluxAt, cr.atFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)]);
+                addTransport(wk, g, nextFlux, m, zc, std::sqrt(st.sz2));
+            }
+            ++nextFlux;
+            fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
+        }
+        if (y >= limitAt) {
+            const double Hnow[kAccounts] = {w * scale * M * st.r, w * vap, w * can, w * gnd};
+            while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(k, mP, w * scale * M, Hnow, node);
+            limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
+        }
+        if (mb.rows.empty() || mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
+        node = std::max(node, tr.nodeEnd[static_cast<size_t>(k)]);
+        lastStep = k;
+        lastScale = scale;
+        if (M * scale <= 0.0) {
+            ended = true;
+            ++k;
+            break;
+        }
+    }
+    mb.last = lastStep;
+    if (lastStep >= 0) {
+        const Step& st = tr.steps[static_cast<size_t>(lastStep)];
+        H[Aloft] = w * lastScale * st.M * st.r;
+        H[Vapour] = w * vap;
+        H[Canopy] = w * can;
+        H[Ground] = w * gnd;
+    }
+    // Beyond them only the deposits count, for their spread reaches back
+    // before the limits.
+    if (!ended)
+        for (; k < steps; ++k) {
+            const Step& st = tr.steps[static_cast<size_t>(k)];
+            const double dep = scale * st.dep;
+            double landed = 0;
+            if (k == tr.impactStep && impact > 0) {
+                landed = scale * impact * st.M;
+                scale *= 1.0 - impact;
+            }
+            if (dep + landed > 0) {
+                const double at = st.depAt + offset;
+                distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
+                distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
+            }
+        }
+    // Ended by the time or step limit short of some lines' downwind limits.
+    if (frozen < lines) {
+        const State c = stateAt(lastStep);
+        if (M * scale > 0 && std::isfinite(c.y + c.z + c.sz2 + c.d))
+            for (int l = frozen; l < lines; ++l)
+                cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, c.y, c.z, c.sz2, c.d, c.sunk,
+                                                                             c.syz, c.land2);
+    }
+    if (node < nt)
+        for (int a = 0; a < kAccounts; ++a) wk.timeTail[timeIndex(g, frozen, a, node)] += H[a];
 }
 
 void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {

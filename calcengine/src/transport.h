@@ -363,11 +363,13 @@ private:
     // given weight and group; impact is the share the jet lands (0 when the
     // release lies outside the curtain where the jet meets the ground). lay:
     // the deposits go on the footprint here (else through the shared parts).
-    // member: the release belongs to a family, whose time and height
-    // accounts are added once for all its releases (accountShared); the
-    // replay only notes where its own differ.
-    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay,
-                Work::Member* member = nullptr) const;
+    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay) const;
+    // The same for a release of a family whose deposits are laid through
+    // the shared parts: its time and height accounts differ from the
+    // others' only by weight, the jet and the lines passed, so it notes
+    // those (member) and accountShared adds them once for the family.
+    void replayMember(Work& w, double offset, double weight, int group, double impact, ClassResult& cr,
+                      Work::Member& member) const;
     void accountShared(Work& w) const;
     // A family's deposits laid once (layShared), then added for each release
     // shifted to its place (addShared): the same footprint, without laying
