@@ -1767,12 +1767,16 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     // accounts, and the records where it crosses the lines' flux planes and
     // limits, those from the path's state at either end of the step.
     const Track& tr = wk.track;
-    PartialSum &distance = wk.distance, &timeFrozen = wk.timeFrozen;
+    PartialSum& timeFrozen = wk.timeFrozen;
     const int lines = static_cast<int>(lineY.size());
     const int nt = static_cast<int>(timeNodes.size());
     const int steps = static_cast<int>(tr.steps.size());
     const double inf = std::numeric_limits<double>::infinity();
     auto dbin = [&](double yy) { return distBins.index(yy); };
+    // The group's distance accounts, all marked written at once: the
+    // release writes to most of them.
+    const size_t dn = static_cast<size_t>(distBins.n);
+    double* const dist = wk.distance.mark(distIndex(g, 0, 0), distIndex(g, 4, 0) + dn) + distIndex(g, 0, 0);
     mb.g = g;
     mb.jet = impact > 0 ? 1 : 0;
     mb.w = w;
@@ -1826,12 +1830,12 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     bool ended = false;
     for (; frozen < lines && k < steps; ++k) {
         const Step& st = tr.steps[static_cast<size_t>(k)];
-        const double mP = w * scale * M;
+        const double scaleP = scale, MP = M;
         y = st.y + offset;
         const double ws = w * scale;
         if (st.dVap > 0) {
             vap += scale * st.dVap;
-            distance[distIndex(g, 2, dbin(y))] += ws * st.dVap;
+            dist[2 * dn + static_cast<size_t>(dbin(y))] += ws * st.dVap;
         }
         if (st.captureTo > st.captureFrom) {
             double active = 0, mix = 0;
@@ -1845,8 +1849,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             }
             can += scale * st.dCan;
             cr.canopy[static_cast<size_t>(g)] += ws * active;
-            distance[distIndex(g, 1, dbin(y))] += ws * mix;
-            distance[distIndex(g, 4, dbin(y))] += ws * active;
+            dist[dn + static_cast<size_t>(dbin(y))] += ws * mix;
+            dist[4 * dn + static_cast<size_t>(dbin(y))] += ws * active;
         }
         const double dep = scale * st.dep;
         double landed = 0;
@@ -1856,8 +1860,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
         }
         if (dep + landed > 0) {
             const double at = st.depAt + offset;
-            distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
-            distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
+            dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
+            dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
             gnd += (dep + landed) * st.r;
         }
         M = st.M;
@@ -1866,7 +1870,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             if (m > 0) {
                 cr.aloftAtFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)] += m;
                 const double zc =
-                    cloudAt(k, mP, m, fluxAt, cr.atFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)]);
+                    cloudAt(k, w * scaleP * MP, m, fluxAt, cr.atFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)]);
                 addTransport(wk, g, nextFlux, m, zc, std::sqrt(st.sz2));
             }
             ++nextFlux;
@@ -1874,10 +1878,12 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
         }
         if (y >= limitAt) {
             const double Hnow[kAccounts] = {w * scale * M * st.r, w * vap, w * can, w * gnd};
-            while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(k, mP, w * scale * M, Hnow, node);
+            while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)])
+                freeze(k, w * scaleP * MP, w * scale * M, Hnow, node);
             limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
+            if (!mb.rows.empty() && mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
         }
-        if (mb.rows.empty() || mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
+        if (mb.rows.empty()) mb.rows.push_back({k, frozen});
         node = std::max(node, tr.nodeEnd[static_cast<size_t>(k)]);
         lastStep = k;
         lastScale = scale;
@@ -1908,8 +1914,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             }
             if (dep + landed > 0) {
                 const double at = st.depAt + offset;
-                distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
-                distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
+                dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
+                dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
             }
         }
     // Ended by the time or step limit short of some lines' downwind limits.
