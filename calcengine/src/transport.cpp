@@ -1001,7 +1001,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
                 }
                 if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
-                else replay(w, offset, wt, r.group, impact, cr, true);
+                else replay(w, offset, wt, r.group, impact, cr);
                 if (shared) addShared(w, r.group, offset, wt, impact);
             }
             if (shared) {
@@ -1467,7 +1467,7 @@ inline RunModel::Laid RunModel::banded(const Track& tr, const Step& st, double f
             std::sqrt(std::max(blur2, kBandBlur * kBandBlur * band * band))};
 }
 
-void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay) const {
+void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr) const {
     const Track& tr = wk.track;
     PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
     PartialSum &distance = wk.distance, &height = wk.height;
@@ -1507,11 +1507,14 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     node = 1;
     int nextFlux = 0;
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
+    // The next flux plane and limit ahead (beyond all once all are passed).
+    const double inf = std::numeric_limits<double>::infinity();
+    double fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
 
     DepositBatch pending, pendingLanded;
     auto layDeposit = [&](double pm, double a, double b, double sp) { splat(wk, g, pm, a, b, sp); };
     auto layLandedMix = [&](double pm, double a, double b, double sp) { splat(wk, g + kGroups, pm, a, b, sp); };
-    const bool layMix = lay && layLanded;
+    const bool layMix = layLanded;
     for (size_t k = 0; k < tr.steps.size(); ++k) {
         const Step& st = tr.steps[k];
         // Past every line's downwind limit only the deposits count, for
@@ -1568,12 +1571,12 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         }
         if (dep + landed > 0) {
             const double at = st.depAt + offset;
-            if (lay && dep > 0) {
+            if (dep > 0) {
                 const Laid d = banded(tr, st, st.depFrom, st.depAt, st.depSpread);
                 pending.add(w * dep, d.from + offset, d.to + offset, d.spread, layDeposit);
                 if (layMix) pendingLanded.add(w * dep * st.r, d.from + offset, d.to + offset, d.spread, layLandedMix);
             }
-            if (lay && landed > 0) {
+            if (landed > 0) {
                 const Laid j = banded(tr, st, st.depAt, st.depAt, st.depSpread);
                 pending.add(w * landed, j.from + offset, j.to + offset, j.spread, layDeposit);
                 if (layMix) pendingLanded.add(w * landed * st.r, j.from + offset, j.to + offset, j.spread, layLandedMix);
@@ -1590,8 +1593,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
 
         // Flux planes passed during the step: the airborne mass there, spread
         // over height as the cloud above the deposition plane.
-        while (nextFlux < lines && y >= fluxRel_[static_cast<size_t>(nextFlux)]) {
-            const double X = fluxRel_[static_cast<size_t>(nextFlux)];
+        while (y >= fluxAt) {
+            const double X = fluxAt;
             const double f = y > yPrev ? std::clamp((X - yPrev) / (y - yPrev), 0.0, 1.0) : 1.0;
             const double zc = zPrev + f * (z - zPrev);
             const double m = w * scale * M;
@@ -1601,6 +1604,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
                 addTransport(wk, g, nextFlux, m, zc, std::sqrt(sz2));
             }
             ++nextFlux;
+            fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
         }
 
         Hnow[Aloft] = w * scale * M * st.r;

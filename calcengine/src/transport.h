@@ -361,9 +361,8 @@ private:
     Laid banded(const Track& tr, const Step& st, double from, double to, double spread) const;
     // Lays the traced path out for a release offset across the wind, of the
     // given weight and group; impact is the share the jet lands (0 when the
-    // release lies outside the curtain where the jet meets the ground). lay:
-    // the deposits go on the footprint here (else through the shared parts).
-    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay) const;
+    // release lies outside the curtain where the jet meets the ground).
+    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr) const;
     // The same for a release of a family whose deposits are laid through
     // the shared parts: its time and height accounts differ from the
     // others' only by weight, the jet and the lines passed, so it notes
