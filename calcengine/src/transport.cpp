@@ -1467,6 +1467,21 @@ inline RunModel::Laid RunModel::banded(const Track& tr, const Step& st, double f
             std::sqrt(std::max(blur2, kBandBlur * kBandBlur * band * band))};
 }
 
+std::pair<double, double> RunModel::addCaptures(Work& wk, const Step& st, double ws) const {
+    const Track& tr = wk.track;
+    double active = 0, mix = 0;
+    const size_t layers = canopy_.area.size();
+    for (int c = st.captureFrom; c < st.captureTo; ++c) {
+        const Capture& cp = tr.captures[static_cast<size_t>(c)];
+        // By layer: the curves over height read the layers smoothly.
+        wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
+        wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
+        active += cp.active;
+        mix += cp.mix;
+    }
+    return {mix, active};
+}
+
 void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr) const {
     const Track& tr = wk.track;
     PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
@@ -1544,16 +1559,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
                 height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
             }
             if (st.captureTo > st.captureFrom) {
-                double active = 0, mix = 0;
-                const size_t layers = canopy_.area.size();
-                for (int c = st.captureFrom; c < st.captureTo; ++c) {
-                    const Capture& cp = tr.captures[static_cast<size_t>(c)];
-                    // By layer: the curves over height read the layers smoothly.
-                    wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
-                    wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
-                    active += cp.active;
-                    mix += cp.mix;
-                }
+                const auto [mix, active] = addCaptures(wk, st, ws);
                 can += scale * st.dCan;
                 cr.canopy[static_cast<size_t>(g)] += ws * active;
                 distance[distIndex(g, 1, dbin(y))] += ws * mix;
@@ -1842,15 +1848,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             dist[2 * dn + static_cast<size_t>(dbin(y))] += ws * st.dVap;
         }
         if (st.captureTo > st.captureFrom) {
-            double active = 0, mix = 0;
-            const size_t layers = canopy_.area.size();
-            for (int c = st.captureFrom; c < st.captureTo; ++c) {
-                const Capture& cp = tr.captures[static_cast<size_t>(c)];
-                wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
-                wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
-                active += cp.active;
-                mix += cp.mix;
-            }
+            const auto [mix, active] = addCaptures(wk, st, ws);
             can += scale * st.dCan;
             cr.canopy[static_cast<size_t>(g)] += ws * active;
             dist[dn + static_cast<size_t>(dbin(y))] += ws * mix;

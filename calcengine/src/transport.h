@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atmosphere.h"
@@ -363,6 +364,9 @@ private:
     // given weight and group; impact is the share the jet lands (0 when the
     // release lies outside the curtain where the jet meets the ground).
     void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr) const;
+    // Adds a step's canopy captures of the track in hand by layer (weighed by ws);
+    // returns the tank mix and the active caught.
+    std::pair<double, double> addCaptures(Work& w, const Step& st, double ws) const;
     // The same for a release of a family whose deposits are laid through
     // the shared parts: its time and height accounts differ from the
     // others' only by weight, the jet and the lines passed, so it notes
