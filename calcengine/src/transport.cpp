@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "parallel.h"
@@ -608,12 +609,33 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
                 if (i >= 0 && i < n) dst[static_cast<size_t>(i)] += v;
                 else end(i < 0 ? 0 : 1, v);
             };
-            for (int j = r[0]; j < r[1]; ++j) {
+            auto shift = [&](int j) {
                 const double v = src[static_cast<size_t>(j)] * weights[p];
-                if (v == 0.0) continue;
+                if (v == 0.0) return;
                 put(j + i0, (1.0 - f) * v);
                 put(j + i0 + 1, f * v);
+            };
+            // Only the bins near the grid's ends need the checks; a whole
+            // bin's shift adds nothing to the next.
+            const int in0 = std::clamp(-i0, r[0], r[1]), in1 = std::clamp(n - 1 - i0, in0, r[1]);
+            for (int j = r[0]; j < in0; ++j) shift(j);
+            const double* sv = src.data();
+            double* dv = dst.data();
+            const double wp = weights[p];
+            if (f == 0.0) {
+                for (int j = in0; j < in1; ++j) {
+                    const double v = sv[j] * wp;
+                    if (v != 0.0) dv[j + i0] += v;
+                }
+            } else {
+                for (int j = in0; j < in1; ++j) {
+                    const double v = sv[j] * wp;
+                    if (v == 0.0) continue;
+                    dv[j + i0] += (1.0 - f) * v;
+                    dv[j + i0 + 1] += f * v;
+                }
             }
+            for (int j = in1; j < r[1]; ++j) shift(j);
             touch(k, std::clamp(r[0] + i0, 0, n), std::clamp(r[1] + i0 + 1, 0, n));
         }
         for (int e = 0; e < 2; ++e) end(e, weights[p] * wk.sharedOutside[static_cast<size_t>(p)][static_cast<size_t>(e)]);
@@ -962,7 +984,11 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
             }
             const Track& tr = w.track;
             const bool shared = f.members.size() > 1;
-            if (shared) layShared(w);
+            if (shared) {
+                layShared(w);
+                if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+                w.memberCount = 0;
+            }
             for (size_t m : f.members) {
                 const Release& r = releases_[m];
                 const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
@@ -974,10 +1000,14 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
                     if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
                 }
-                replay(w, offset, wt, r.group, impact, cr, !shared);
+                if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+                else replay(w, offset, wt, r.group, impact, cr);
                 if (shared) addShared(w, r.group, offset, wt, impact);
             }
-            if (shared) clearShared(w);
+            if (shared) {
+                accountShared(w);
+                clearShared(w);
+            }
         }
     }
     for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
@@ -1437,7 +1467,22 @@ inline RunModel::Laid RunModel::banded(const Track& tr, const Step& st, double f
             std::sqrt(std::max(blur2, kBandBlur * kBandBlur * band * band))};
 }
 
-void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr, bool lay) const {
+std::pair<double, double> RunModel::addCaptures(Work& wk, const Step& st, double ws) const {
+    const Track& tr = wk.track;
+    double active = 0, mix = 0;
+    const size_t layers = canopy_.area.size();
+    for (int c = st.captureFrom; c < st.captureTo; ++c) {
+        const Capture& cp = tr.captures[static_cast<size_t>(c)];
+        // By layer: the curves over height read the layers smoothly.
+        wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
+        wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
+        active += cp.active;
+        mix += cp.mix;
+    }
+    return {mix, active};
+}
+
+void RunModel::replay(Work& wk, double offset, double w, int g, double impact, ClassResult& cr) const {
     const Track& tr = wk.track;
     PartialSum &timeOpen = wk.timeOpen, &timeTail = wk.timeTail, &timeFrozen = wk.timeFrozen;
     PartialSum &distance = wk.distance, &height = wk.height;
@@ -1477,11 +1522,14 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     node = 1;
     int nextFlux = 0;
     while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
+    // The next flux plane and limit ahead (beyond all once all are passed).
+    const double inf = std::numeric_limits<double>::infinity();
+    double fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
 
     DepositBatch pending, pendingLanded;
     auto layDeposit = [&](double pm, double a, double b, double sp) { splat(wk, g, pm, a, b, sp); };
     auto layLandedMix = [&](double pm, double a, double b, double sp) { splat(wk, g + kGroups, pm, a, b, sp); };
-    const bool layMix = lay && layLanded;
+    const bool layMix = layLanded;
     for (size_t k = 0; k < tr.steps.size(); ++k) {
         const Step& st = tr.steps[k];
         // Past every line's downwind limit only the deposits count, for
@@ -1511,16 +1559,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
                 height[static_cast<size_t>(nh + hbin(z))] += ws * st.dVap;
             }
             if (st.captureTo > st.captureFrom) {
-                double active = 0, mix = 0;
-                const size_t layers = canopy_.area.size();
-                for (int c = st.captureFrom; c < st.captureTo; ++c) {
-                    const Capture& cp = tr.captures[static_cast<size_t>(c)];
-                    // By layer: the curves over height read the layers smoothly.
-                    wk.canopy[static_cast<size_t>(cp.layer)] += ws * cp.mix;
-                    wk.canopy[layers + static_cast<size_t>(cp.layer)] += ws * cp.active;
-                    active += cp.active;
-                    mix += cp.mix;
-                }
+                const auto [mix, active] = addCaptures(wk, st, ws);
                 can += scale * st.dCan;
                 cr.canopy[static_cast<size_t>(g)] += ws * active;
                 distance[distIndex(g, 1, dbin(y))] += ws * mix;
@@ -1538,12 +1577,12 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         }
         if (dep + landed > 0) {
             const double at = st.depAt + offset;
-            if (lay && dep > 0) {
+            if (dep > 0) {
                 const Laid d = banded(tr, st, st.depFrom, st.depAt, st.depSpread);
                 pending.add(w * dep, d.from + offset, d.to + offset, d.spread, layDeposit);
                 if (layMix) pendingLanded.add(w * dep * st.r, d.from + offset, d.to + offset, d.spread, layLandedMix);
             }
-            if (lay && landed > 0) {
+            if (landed > 0) {
                 const Laid j = banded(tr, st, st.depAt, st.depAt, st.depSpread);
                 pending.add(w * landed, j.from + offset, j.to + offset, j.spread, layDeposit);
                 if (layMix) pendingLanded.add(w * landed * st.r, j.from + offset, j.to + offset, j.spread, layLandedMix);
@@ -1560,8 +1599,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
 
         // Flux planes passed during the step: the airborne mass there, spread
         // over height as the cloud above the deposition plane.
-        while (nextFlux < lines && y >= fluxRel_[static_cast<size_t>(nextFlux)]) {
-            const double X = fluxRel_[static_cast<size_t>(nextFlux)];
+        while (y >= fluxAt) {
+            const double X = fluxAt;
             const double f = y > yPrev ? std::clamp((X - yPrev) / (y - yPrev), 0.0, 1.0) : 1.0;
             const double zc = zPrev + f * (z - zPrev);
             const double m = w * scale * M;
@@ -1571,6 +1610,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
                 addTransport(wk, g, nextFlux, m, zc, std::sqrt(sz2));
             }
             ++nextFlux;
+            fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
         }
 
         Hnow[Aloft] = w * scale * M * st.r;
@@ -1616,6 +1656,280 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2);
     if (node < nt)
         for (int a = 0; a < kAccounts; ++a) timeTail[timeIndex(g, frozen, a, node)] += Hprev[a];
+}
+
+void RunModel::accountShared(Work& wk) const {
+    // The time and height accounts of a family's releases differ only by
+    // their weights, whether the jet lands its share, and the row of spray
+    // lines passed: added once per step for each group of them, with their
+    // summed weight, as replay adds them for each release.
+    const Track& tr = wk.track;
+    const size_t count = wk.memberCount;
+    int lastStep = -1;
+    for (size_t m = 0; m < count; ++m) lastStep = std::max(lastStep, wk.members[m].last);
+    if (lastStep < 0) return;
+    const int lines = static_cast<int>(lineY.size()), rows = lines + 1;
+    const int nt = static_cast<int>(timeNodes.size()), nh = heightBins.n;
+    const double hzInv = 1.0 / heightBins.h;
+    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
+    // Steps at which a release changes row or stops being followed.
+    std::vector<uint8_t>& change = wk.memberChange;
+    change.assign(static_cast<size_t>(lastStep) + 2, 0);
+    change[0] = 1;
+    for (size_t m = 0; m < count; ++m) {
+        const Work::Member& mb = wk.members[m];
+        for (const auto& r : mb.rows) change[static_cast<size_t>(r[0])] = 1;
+        change[static_cast<size_t>(mb.last + 1)] = 1;
+    }
+    std::vector<int>& at = wk.memberAt;
+    at.assign(count, 0);
+    // Summed weights by group, jet and row (nonzero ones), and by jet.
+    struct Sum {
+        int g, jet, row;
+        double w;
+    };
+    std::vector<Sum> sums;
+    std::vector<double>& cell = wk.memberSums;
+    double byJet[2] = {0, 0};
+    // Each of the two kinds of release through the steps, per unit weight.
+    struct Kind {
+        double scale = 1, vap = 0, can = 0, gnd = 0;
+        double Hprev[kAccounts] = {1, 0, 0, 0}, Hnow[kAccounts] = {0, 0, 0, 0};
+    } kind[2];
+    for (int k = 0; k <= lastStep; ++k) {
+        const Step& st = tr.steps[static_cast<size_t>(k)];
+        if (change[static_cast<size_t>(k)]) {
+            cell.assign(static_cast<size_t>(kGroups * 2 * rows), 0.0);
+            byJet[0] = byJet[1] = 0;
+            for (size_t m = 0; m < count; ++m) {
+                const Work::Member& mb = wk.members[m];
+                if (mb.last < k) continue;
+                int& i = at[m];
+                while (i + 1 < static_cast<int>(mb.rows.size()) && mb.rows[static_cast<size_t>(i + 1)][0] <= k) ++i;
+                cell[static_cast<size_t>((mb.g * 2 + mb.jet) * rows + mb.rows[static_cast<size_t>(i)][1])] += mb.w;
+                byJet[mb.jet] += mb.w;
+            }
+            sums.clear();
+            for (int g = 0; g < kGroups; ++g)
+                for (int j = 0; j < 2; ++j)
+                    for (int l = 0; l < rows; ++l) {
+                        const double w = cell[static_cast<size_t>((g * 2 + j) * rows + l)];
+                        if (w != 0.0) sums.push_back({g, j, l, w});
+                    }
+        }
+        const int zb = hbin(st.z);
+        for (int j = 0; j < 2; ++j) {
+            Kind& q = kind[j];
+            const double W = byJet[j];
+            const double impact = j ? tr.impactShare : 0.0;
+            if (st.dVap > 0) {
+                q.vap += q.scale * st.dVap;
+                if (W > 0) wk.height[static_cast<size_t>(nh + zb)] += W * q.scale * st.dVap;
+            }
+            if (st.captureTo > st.captureFrom) q.can += q.scale * st.dCan;
+            const double dep = q.scale * st.dep;
+            double landed = 0;
+            if (k == tr.impactStep && impact > 0) {
+                landed = q.scale * impact * st.M;
+                q.scale *= 1.0 - impact;
+            }
+            if (dep + landed > 0) {
+                q.gnd += (dep + landed) * st.r;
+                if (W > 0) wk.height[static_cast<size_t>(zb)] += W * (dep + landed) * st.r;
+            }
+            q.Hnow[Aloft] = q.scale * st.M * st.r;
+            q.Hnow[Vapour] = q.vap;
+            q.Hnow[Canopy] = q.can;
+            q.Hnow[Ground] = q.gnd;
+        }
+        const int from = k == 0 ? 1 : tr.nodeEnd[static_cast<size_t>(k - 1)], to = tr.nodeEnd[static_cast<size_t>(k)];
+        if (from < to)
+            for (const Sum& s : sums) {
+                const Kind& q = kind[s.jet];
+                const size_t row = timeIndex(s.g, s.row, 0, 0);
+                double* open = nullptr;
+                for (size_t a = 0; a < kAccounts; ++a)
+                    open = wk.timeOpen.mark(row + a * static_cast<size_t>(nt) + static_cast<size_t>(from),
+                                            row + a * static_cast<size_t>(nt) + static_cast<size_t>(to)) + row;
+                double hp[kAccounts], dh[kAccounts];
+                for (int a = 0; a < kAccounts; ++a) {
+                    hp[a] = s.w * q.Hprev[a];
+                    dh[a] = s.w * q.Hnow[a] - hp[a];
+                }
+                for (int node = from; node < to; ++node) {
+                    const double f = tr.nodeF[static_cast<size_t>(node)];
+                    double* p = open + node;
+                    p[0] += hp[0] + f * dh[0];
+                    p[nt] += hp[1] + f * dh[1];
+                    p[2 * nt] += hp[2] + f * dh[2];
+                    p[3 * nt] += hp[3] + f * dh[3];
+                }
+            }
+        for (Kind& q : kind)
+            for (int a = 0; a < kAccounts; ++a) q.Hprev[a] = q.Hnow[a];
+    }
+}
+
+void RunModel::replayMember(Work& wk, double offset, double w, int g, double impact, ClassResult& cr,
+                            Work::Member& mb) const {
+    // As replay does for a release of a family, its steps gone through
+    // once with only what depends on where it starts: the distance
+    // accounts, and the records where it crosses the lines' flux planes and
+    // limits, those from the path's state at either end of the step.
+    const Track& tr = wk.track;
+    PartialSum& timeFrozen = wk.timeFrozen;
+    const int lines = static_cast<int>(lineY.size());
+    const int nt = static_cast<int>(timeNodes.size());
+    const int steps = static_cast<int>(tr.steps.size());
+    const double inf = std::numeric_limits<double>::infinity();
+    auto dbin = [&](double yy) { return distBins.index(yy); };
+    // The group's distance accounts, all marked written at once: the
+    // release writes to most of them.
+    const size_t dn = static_cast<size_t>(distBins.n);
+    double* const dist = wk.distance.mark(distIndex(g, 0, 0), distIndex(g, 4, 0) + dn) + distIndex(g, 0, 0);
+    mb.g = g;
+    mb.jet = impact > 0 ? 1 : 0;
+    mb.w = w;
+    mb.last = -1;
+    mb.rows.clear();
+
+    struct State {
+        double y, z, sz2, syz, land2, d, sunk;
+    };
+    // At the end of step k; k = -1 at the release.
+    auto stateAt = [&](int k) -> State {
+        if (k < 0) return {tr.y0 + offset, tr.z0, tr.sz20, 0.0, tr.sz20, tr.d0, 0.0};
+        const Step& s = tr.steps[static_cast<size_t>(k)];
+        return {s.y + offset, s.z, s.sz2, s.syz, s.depSpread * s.depSpread, s.d, s.settled};
+    };
+    double scale = 1, vap = 0, can = 0, gnd = 0, M = 1;
+    double y = tr.y0 + offset;
+    // A cloud crossing a plane within step k, as it was there: mP its mass
+    // at the step's start, m at its end.
+    auto cloudAt = [&](int k, double mP, double m, double X, ClassResult::Airborne& into) {
+        const State p = stateAt(k - 1), c = k < 0 ? p : stateAt(k);
+        const double f = c.y > p.y ? std::clamp((X - p.y) / (c.y - p.y), 0.0, 1.0) : 1.0;
+        auto at = [f](double a, double b) { return a + f * (b - a); };
+        into.add(at(mP, m), X, at(p.z, c.z), at(p.sz2, c.sz2), at(p.d, c.d), at(p.sunk, c.sunk), at(p.syz, c.syz),
+                 at(p.land2, c.land2));
+        return p.z + f * (c.z - p.z);
+    };
+    int frozen = 0;
+    auto freeze = [&](int k, double mP, double m, const double H[kAccounts], int nodeFrom) {
+        if (nodeFrom < nt)
+            for (int a = 0; a < kAccounts; ++a) timeFrozen[timeIndex(g, frozen, a, nodeFrom)] += H[a];
+        const double X = limitRel_[static_cast<size_t>(frozen)];
+        const State p = stateAt(k - 1), c = k < 0 ? p : stateAt(k);
+        const double f = c.y > p.y ? std::clamp((X - p.y) / (c.y - p.y), 0.0, 1.0) : 1.0;
+        auto& into = p.z + f * (c.z - p.z) > depositionPlane ? cr.atLimit : cr.landingAtLimit;
+        cloudAt(k, mP, m, X, into[static_cast<size_t>(frozen)][static_cast<size_t>(g)]);
+        ++frozen;
+    };
+    double H[kAccounts] = {w, 0, 0, 0};
+    while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(-1, w, w, H, 0);
+    for (int a = 0; a < kAccounts; ++a) wk.timeOpen[timeIndex(g, frozen, a, 0)] += H[a];
+    int node = 1, nextFlux = 0;
+    while (nextFlux < lines && fluxRel_[static_cast<size_t>(nextFlux)] <= y) ++nextFlux;
+    double limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
+    double fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
+
+    // Until the release has passed every line's downwind limit.
+    int k = 0;
+    int lastStep = -1;
+    double lastScale = 1;
+    bool ended = false;
+    for (; frozen < lines && k < steps; ++k) {
+        const Step& st = tr.steps[static_cast<size_t>(k)];
+        const double scaleP = scale, MP = M;
+        y = st.y + offset;
+        const double ws = w * scale;
+        if (st.dVap > 0) {
+            vap += scale * st.dVap;
+            dist[2 * dn + static_cast<size_t>(dbin(y))] += ws * st.dVap;
+        }
+        if (st.captureTo > st.captureFrom) {
+            const auto [mix, active] = addCaptures(wk, st, ws);
+            can += scale * st.dCan;
+            cr.canopy[static_cast<size_t>(g)] += ws * active;
+            dist[dn + static_cast<size_t>(dbin(y))] += ws * mix;
+            dist[4 * dn + static_cast<size_t>(dbin(y))] += ws * active;
+        }
+        const double dep = scale * st.dep;
+        double landed = 0;
+        if (k == tr.impactStep && impact > 0) {
+            landed = scale * impact * st.M;
+            scale *= 1.0 - impact;
+        }
+        if (dep + landed > 0) {
+            const double at = st.depAt + offset;
+            dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
+            dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
+            gnd += (dep + landed) * st.r;
+        }
+        M = st.M;
+        while (y >= fluxAt) {
+            const double m = w * scale * M;
+            if (m > 0) {
+                cr.aloftAtFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)] += m;
+                const double zc =
+                    cloudAt(k, w * scaleP * MP, m, fluxAt, cr.atFlux[static_cast<size_t>(nextFlux)][static_cast<size_t>(g)]);
+                addTransport(wk, g, nextFlux, m, zc, std::sqrt(st.sz2));
+            }
+            ++nextFlux;
+            fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
+        }
+        if (y >= limitAt) {
+            const double Hnow[kAccounts] = {w * scale * M * st.r, w * vap, w * can, w * gnd};
+            while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)])
+                freeze(k, w * scaleP * MP, w * scale * M, Hnow, node);
+            limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
+            if (!mb.rows.empty() && mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
+        }
+        if (mb.rows.empty()) mb.rows.push_back({k, frozen});
+        node = std::max(node, tr.nodeEnd[static_cast<size_t>(k)]);
+        lastStep = k;
+        lastScale = scale;
+        if (M * scale <= 0.0) {
+            ended = true;
+            ++k;
+            break;
+        }
+    }
+    mb.last = lastStep;
+    if (lastStep >= 0) {
+        const Step& st = tr.steps[static_cast<size_t>(lastStep)];
+        H[Aloft] = w * lastScale * st.M * st.r;
+        H[Vapour] = w * vap;
+        H[Canopy] = w * can;
+        H[Ground] = w * gnd;
+    }
+    // Beyond them only the deposits count, for their spread reaches back
+    // before the limits.
+    if (!ended)
+        for (; k < steps; ++k) {
+            const Step& st = tr.steps[static_cast<size_t>(k)];
+            const double dep = scale * st.dep;
+            double landed = 0;
+            if (k == tr.impactStep && impact > 0) {
+                landed = scale * impact * st.M;
+                scale *= 1.0 - impact;
+            }
+            if (dep + landed > 0) {
+                const double at = st.depAt + offset;
+                dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
+                dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
+            }
+        }
+    // Ended by the time or step limit short of some lines' downwind limits.
+    if (frozen < lines) {
+        const State c = stateAt(lastStep);
+        if (M * scale > 0 && std::isfinite(c.y + c.z + c.sz2 + c.d))
+            for (int l = frozen; l < lines; ++l)
+                cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, c.y, c.z, c.sz2, c.d, c.sunk,
+                                                                             c.syz, c.land2);
+    }
+    if (node < nt)
+        for (int a = 0; a < kAccounts; ++a) wk.timeTail[timeIndex(g, frozen, a, node)] += H[a];
 }
 
 void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {

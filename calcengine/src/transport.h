@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atmosphere.h"
@@ -299,6 +300,20 @@ public:
         std::array<std::vector<std::vector<double>>, 6> shared;
         std::array<std::vector<std::array<int, 2>>, 6> sharedTouched;
         std::array<std::array<double, 2>, 6> sharedOutside{};
+        // A family's releases as its time and height accounts see them:
+        // group, whether the jet lands its share, weight, the last step
+        // they are followed in and, by step, the spray lines whose limits
+        // they have passed ({step, lines} from that step on).
+        struct Member {
+            int g = 0, jet = 0, last = -1;
+            double w = 0;
+            std::vector<std::array<int, 2>> rows;
+        };
+        std::vector<Member> members;
+        size_t memberCount = 0;
+        std::vector<uint8_t> memberChange;
+        std::vector<int> memberAt;
+        std::vector<double> memberSums;
     };
 
 private:
@@ -347,9 +362,18 @@ private:
     Laid banded(const Track& tr, const Step& st, double from, double to, double spread) const;
     // Lays the traced path out for a release offset across the wind, of the
     // given weight and group; impact is the share the jet lands (0 when the
-    // release lies outside the curtain where the jet meets the ground). lay:
-    // the deposits go on the footprint here (else through the shared parts).
-    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr, bool lay) const;
+    // release lies outside the curtain where the jet meets the ground).
+    void replay(Work& w, double offset, double weight, int group, double impact, ClassResult& cr) const;
+    // Adds a step's canopy captures of the track in hand by layer (weighed by ws);
+    // returns the tank mix and the active caught.
+    std::pair<double, double> addCaptures(Work& w, const Step& st, double ws) const;
+    // The same for a release of a family whose deposits are laid through
+    // the shared parts: its time and height accounts differ from the
+    // others' only by weight, the jet and the lines passed, so it notes
+    // those (member) and accountShared adds them once for the family.
+    void replayMember(Work& w, double offset, double weight, int group, double impact, ClassResult& cr,
+                      Work::Member& member) const;
+    void accountShared(Work& w) const;
     // A family's deposits laid once (layShared), then added for each release
     // shifted to its place (addShared): the same footprint, without laying
     // every release's deposits again, those after it has passed every line's
