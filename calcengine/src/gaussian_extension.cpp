@@ -176,8 +176,8 @@ void GaussianExtension::farField(int index) {
         p.drop.diameter = std::max(a.diameter, drop.core);
         return p;
     };
-    auto add = [&](const farfield::Plume& p) {
-        const farfield::Balance b = farfield::addPlume(p, air_, nodes_, dep);
+    auto add = [&](const farfield::Plume& p, std::vector<double>& into) {
+        const farfield::Balance b = farfield::addPlume(p, air_, nodes_, into);
         bal.atStart += b.atStart;
         bal.atEnd += b.atEnd;
     };
@@ -209,9 +209,7 @@ void GaussianExtension::farField(int index) {
             const farfield::Plume p = plumeOf(arrived, handoff_);
             if (!any) spread = p.landing;
             any = true;
-            const farfield::Balance b = farfield::addPlume(p, air_, nodes_, line);
-            bal.atStart += b.atStart;
-            bal.atEnd += b.atEnd;
+            add(p, line);
         }
         if (any) {
             double laid = 0;
@@ -221,7 +219,7 @@ void GaussianExtension::farField(int index) {
         }
         for (size_t i = 0; i < line.size(); ++i) dep[i] += line[i];
         const ClassResult::Airborne s = merged({&cr.stopped[l][0], &cr.stopped[l][1]}, wl);
-        if (s.mass > 0) add(plumeOf(s, std::min(handoff_, m.lineY[l] + s.y)));
+        if (s.mass > 0) add(plumeOf(s, std::min(handoff_, m.lineY[l] + s.y)), dep);
     }
 }
 

@@ -1529,7 +1529,6 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     DepositBatch pending, pendingLanded;
     auto layDeposit = [&](double pm, double a, double b, double sp) { splat(wk, g, pm, a, b, sp); };
     auto layLandedMix = [&](double pm, double a, double b, double sp) { splat(wk, g + kGroups, pm, a, b, sp); };
-    const bool layMix = layLanded;
     for (size_t k = 0; k < tr.steps.size(); ++k) {
         const Step& st = tr.steps[k];
         // Past every line's downwind limit only the deposits count, for
@@ -1580,12 +1579,12 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             if (dep > 0) {
                 const Laid d = banded(tr, st, st.depFrom, st.depAt, st.depSpread);
                 pending.add(w * dep, d.from + offset, d.to + offset, d.spread, layDeposit);
-                if (layMix) pendingLanded.add(w * dep * st.r, d.from + offset, d.to + offset, d.spread, layLandedMix);
+                if (layLanded) pendingLanded.add(w * dep * st.r, d.from + offset, d.to + offset, d.spread, layLandedMix);
             }
             if (landed > 0) {
                 const Laid j = banded(tr, st, st.depAt, st.depAt, st.depSpread);
                 pending.add(w * landed, j.from + offset, j.to + offset, j.spread, layDeposit);
-                if (layMix) pendingLanded.add(w * landed * st.r, j.from + offset, j.to + offset, j.spread, layLandedMix);
+                if (layLanded) pendingLanded.add(w * landed * st.r, j.from + offset, j.to + offset, j.spread, layLandedMix);
             }
             distance[distIndex(g, 0, dbin(at))] += w * (dep + landed) * st.r;
             distance[distIndex(g, 3, dbin(at))] += w * (dep + landed);
@@ -1833,6 +1832,23 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     double limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
     double fluxAt = nextFlux < lines ? fluxRel_[static_cast<size_t>(nextFlux)] : inf;
 
+    // Step k's deposit, with the share the jet lands where it meets the
+    // ground, into the distance accounts; returns it.
+    auto land = [&](int k, const Step& st) {
+        const double dep = scale * st.dep;
+        double landed = 0;
+        if (k == tr.impactStep && impact > 0) {
+            landed = scale * impact * st.M;
+            scale *= 1.0 - impact;
+        }
+        if (dep + landed > 0) {
+            const double at = st.depAt + offset;
+            dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
+            dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
+        }
+        return dep + landed;
+    };
+
     // Until the release has passed every line's downwind limit.
     int k = 0;
     int lastStep = -1;
@@ -1854,18 +1870,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             dist[dn + static_cast<size_t>(dbin(y))] += ws * mix;
             dist[4 * dn + static_cast<size_t>(dbin(y))] += ws * active;
         }
-        const double dep = scale * st.dep;
-        double landed = 0;
-        if (k == tr.impactStep && impact > 0) {
-            landed = scale * impact * st.M;
-            scale *= 1.0 - impact;
-        }
-        if (dep + landed > 0) {
-            const double at = st.depAt + offset;
-            dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
-            dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
-            gnd += (dep + landed) * st.r;
-        }
+        if (const double laid = land(k, st); laid > 0) gnd += laid * st.r;
         M = st.M;
         while (y >= fluxAt) {
             const double m = w * scale * M;
@@ -1906,20 +1911,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     // Beyond them only the deposits count, for their spread reaches back
     // before the limits.
     if (!ended)
-        for (; k < steps; ++k) {
-            const Step& st = tr.steps[static_cast<size_t>(k)];
-            const double dep = scale * st.dep;
-            double landed = 0;
-            if (k == tr.impactStep && impact > 0) {
-                landed = scale * impact * st.M;
-                scale *= 1.0 - impact;
-            }
-            if (dep + landed > 0) {
-                const double at = st.depAt + offset;
-                dist[static_cast<size_t>(dbin(at))] += w * (dep + landed) * st.r;
-                dist[3 * dn + static_cast<size_t>(dbin(at))] += w * (dep + landed);
-            }
-        }
+        for (; k < steps; ++k) land(k, tr.steps[static_cast<size_t>(k)]);
     // Ended by the time or step limit short of some lines' downwind limits.
     if (frozen < lines) {
         const State c = stateAt(lastStep);
