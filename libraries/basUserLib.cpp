@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,14 +23,9 @@
 namespace {
 
 constexpr int kNameSize = 40;  // the Name field of both entry tables
-// Primary result codes of SQLite (the low byte of the extended codes the
-// driver reports).
-constexpr int kSqliteReadOnly = 8;
-constexpr int kSqliteIoError = 10;
-constexpr int kSqliteFull = 13;
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqliteNotADatabase = 26;
 
+// The primary result code (the low byte of the extended one the driver
+// reports).
 int PrimaryCode(const QSqlError& error) { return error.nativeErrorCode().toInt() & 0xFF; }
 
 const QString kNotUserLibrary = QStringLiteral("Selected file is not an TOLMEX User Library. Check Preferences");
@@ -44,7 +40,7 @@ void ShowDbError(const QSqlError& error, int systemErrno = 0) {
     QString description = error.databaseText();
     if (description.isEmpty()) description = error.driverText();
     const int code = PrimaryCode(error);
-    if (systemErrno != 0 && (code == kSqliteIoError || code == kSqliteFull || code == kSqliteCantOpen))
+    if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
         description += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemErrno));
     MsgBox(QStringLiteral("Error ") + number + QStringLiteral(", ") + description);
 }
@@ -70,7 +66,7 @@ qsizetype NameMax(const QString& path) {
 }
 
 Check Classify(const QSqlError& error) {
-    return PrimaryCode(error) == kSqliteNotADatabase ? Check::NotUserLibrary : Check::Failed;
+    return PrimaryCode(error) == SQLITE_NOTADB ? Check::NotUserLibrary : Check::Failed;
 }
 
 // Why the library cannot be written, in words, or "" when it can: the file
@@ -183,7 +179,7 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
     // refuses stored code all the same.
     db.harden();
     Check c = CheckInfo(db, error);
-    if (c == Check::Failed && !readOnly.isEmpty() && PrimaryCode(error) == kSqliteReadOnly) {
+    if (c == Check::Failed && !readOnly.isEmpty() && PrimaryCode(error) == SQLITE_READONLY) {
         words = QStringLiteral("The User Library %1 cannot be read: a save to it was interrupted, and undoing what "
                                "it left half done means writing to the file, which is read-only: %2.")
                     .arg(path, readOnly);

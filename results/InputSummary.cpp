@@ -357,8 +357,7 @@ void ReportRowLine(QString& text, int row, std::initializer_list<ReportCell> cel
 QString BuildInputSummary() {
     // The user's inputs: after a regression run its stand-in material
     // values are no input of theirs.
-    UserData u = UD;
-    u.SprayMaterial = UsersMaterial(UD.SprayMaterial);
+    const UserData u = UsersScenario();
     QString text;
     line(text, QStringLiteral("TOLMEX Input Data Summary"));
     line(text, QString());

@@ -195,7 +195,7 @@ bool PlotReady(PlotCode code) {
 
 bool ResultsHold(PlotCode code, const ResultData& results) {
     if (!IsResultsPlot(code) || results.Valid == -1) return true;
-    if (results.Valid != 2 && results.Valid != 3) return false;
+    if (!results.HoldsRegression()) return false;
     const uint32_t b = bits(code);
     return b == 0x8021FF08u || b == 0x8021FF09u;
 }

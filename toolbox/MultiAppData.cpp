@@ -64,10 +64,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-}  // namespace
-
-namespace {
-
 QString WindRoseUnreadable(const QSqlQuery& q) {
     return MAALibraryDamaged(QStringLiteral("its table WindRose cannot be read (%1)").arg(q.lastError().databaseText()));
 }

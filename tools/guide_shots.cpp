@@ -19,10 +19,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QScreen>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -30,16 +28,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QCheckBox>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -773,12 +768,7 @@ void GaussianExtension(Driver& d, const QPointer<QWidget>& main) {
     Driver::Figure(QStringLiteral("gaussian hand-off"), d.Text(w, QStringLiteral("txtHandoff")));
     ExtensionFigures(w);
     d.Shot(QStringLiteral("gaussian-extension"), w);
-    d.Click(w, QStringLiteral("cmdPlot"));
-    QPointer<QWidget> plot = d.Window(QStringLiteral("frmPlot"));
-    SetAxes(d, plot, true, nullptr);
-    d.Shot(QStringLiteral("gaussian-extension-plot"), plot);
-    SetAxes(d, plot, false, nullptr);
-    d.Cancel(plot);
+    PlotAndClose(d, w, QStringLiteral("cmdPlot"), QStringLiteral("gaussian-extension-plot"), true);
     // The far field in the deposition assessment: a pond 1 mile away.
     d.Click(w, QStringLiteral("cmdDeposAssess"));
     QPointer<QWidget> assess = d.Window(QStringLiteral("frmTBDeposAssess"));

@@ -196,18 +196,21 @@ bool IsTemporaryName(const char* name, const QByteArray& prefix) {
     });
 }
 
-void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix) {
-    Descriptor dirFd(::open(folder.constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
-    if (dirFd.get() < 0) return;
-    DIR* dir = ::fdopendir(::dup(dirFd.get()));
-    if (!dir) return;
+void RemoveStaleTemporaries(int dirFd, const QByteArray& prefix) {
+    const int listed = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     QList<QByteArray> names;
     while (const dirent* e = ::readdir(dir))
         if (IsTemporaryName(e->d_name, prefix)) names << QByteArray(e->d_name);
     ::closedir(dir);
     const time_t now = ::time(nullptr);
     for (const QByteArray& name : names) {
-        Descriptor fd(::openat(dirFd.get(), name.constData(),
+        Descriptor fd(::openat(dirFd, name.constData(),
                                O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
         struct stat st {}, again {};
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
@@ -215,10 +218,10 @@ void RemoveStaleTemporaries(const QByteArray& folder, const QByteArray& prefix) 
         if (now - st.st_mtime < kStaleTemporarySeconds) continue;
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a save is writing it
         // Still the file that was checked, not one put there since.
-        if (::fstatat(dirFd.get(), name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_dev != st.st_dev ||
+        if (::fstatat(dirFd, name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 || again.st_dev != st.st_dev ||
             again.st_ino != st.st_ino)
             continue;
-        ::unlinkat(dirFd.get(), name.constData(), 0);
+        ::unlinkat(dirFd, name.constData(), 0);
     }
 }
 
@@ -282,7 +285,9 @@ FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QStr
     lock.close();
     // The new name itself reaches the disk with the folder.
     Descriptor dir(::open(folder.constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
-    if (dir.get() >= 0) ::fsync(dir.get());
-    RemoveStaleTemporaries(folder, prefix);
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+        RemoveStaleTemporaries(dir.get(), prefix);
+    }
     return FileWrite::Ok;
 }

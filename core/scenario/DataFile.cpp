@@ -548,8 +548,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
         // The file keeps the user's material, not the values a regression
         // run put in its place: those go with its results only.
         if (&userData == &UD && SavedMaterialReplaced) {
-            UserData own = userData;
-            own.SprayMaterial = UsersMaterial(userData.SprayMaterial);
+            const UserData own = UsersScenario();
             ScenarioLayout(out, own);
         } else {
             ScenarioLayout(out, userData);

@@ -29,6 +29,7 @@ struct ResultCurve {
 
 struct ResultData {
     int16_t Valid = 0;  // -1 model run complete, 0 nothing / stale, 2 established regression, 3 custom equation
+    bool HoldsRegression() const { return Valid == 2 || Valid == 3; }
     float ModelVersion = 0;
     QString RunDate;  // "mm-dd-yyyy"
     QString RunTime;  // "hh:mm:ss"

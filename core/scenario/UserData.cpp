@@ -41,6 +41,12 @@ SprayMaterialData UsersMaterial(const SprayMaterialData& material) {
     return own;
 }
 
+UserData UsersScenario() {
+    UserData own = UD;
+    own.SprayMaterial = UsersMaterial(UD.SprayMaterial);
+    return own;
+}
+
 UsersMaterialInPlace::UsersMaterialInPlace() {
     const SprayMaterialData& m = UD.SprayMaterial;
     m_regression = {m.ActiveFrac, m.SprayVolumeRate, m.SGNonvol};
@@ -48,7 +54,7 @@ UsersMaterialInPlace::UsersMaterialInPlace() {
 }
 
 UsersMaterialInPlace::~UsersMaterialInPlace() {
-    if (!m_swapped || (RD.Valid != 2 && RD.Valid != 3)) return;
+    if (!m_swapped || !RD.HoldsRegression()) return;
     SaveMaterialValues(UD.SprayMaterial);
     PutMaterialValues(m_regression, UD.SprayMaterial);
 }

@@ -331,6 +331,8 @@ bool RestoreMaterialValues(SprayMaterialData& material);
 // the user sees and keeps (the editors, the input summary, the data file)
 // reads this; the regression's own values serve only its results.
 SprayMaterialData UsersMaterial(const SprayMaterialData& material);
+// UD with the user's own material.
+UserData UsersScenario();
 
 // For the life of an editor window: UD holds the user's own material, and
 // the flag is lowered. At the end the regression's values go back in place

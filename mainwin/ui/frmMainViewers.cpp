@@ -359,7 +359,7 @@ void frmMain::mnuView_Click() {
     // offered: its deposition, shown without a model run. The others would
     // show what a model run left before it, or run the model on the
     // regression's stand-in material.
-    const bool regression = RD.Valid == 2 || RD.Valid == 3;
+    const bool regression = RD.HoldsRegression();
     EnableHeldPlots(mnuView, regression);
     // Transport aloft and the concentration need an absolute swath
     // displacement.

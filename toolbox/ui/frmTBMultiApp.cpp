@@ -759,9 +759,7 @@ void frmTBMultiApp::FinishRun(bool sampled) {
 
 void frmTBMultiApp::SetMultiAppPlotData() {
     // The sampled depositions are of the user's material (see the Calc).
-    UserData scenario = UD;
-    scenario.SprayMaterial = UsersMaterial(UD.SprayMaterial);
-    const float f = DepUnitsFactor(scenario);
+    const float f = DepUnitsFactor(UsersScenario());
     ToolboxPlotData.Redim(2, m_results.SampleCount, true);
     ToolboxPlotData.NPts[0] = static_cast<int16_t>(m_results.SampleCount);
     for (int i = 0; i < m_results.SampleCount; ++i) {
