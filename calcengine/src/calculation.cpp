@@ -9,13 +9,17 @@
 namespace tq {
 
 namespace {
+// The engine's state between calls lives until the process ends, never
+// destroyed: exit must not free what a worker may still be using (the
+// workers are stopped by an exit handler, which may run after these
+// would have been destroyed).
 std::shared_ptr<Calculation>& current() {
-    static std::shared_ptr<Calculation> c;
-    return c;
+    static auto* c = new std::shared_ptr<Calculation>;
+    return *c;
 }
 std::shared_ptr<ModelRun>& lastRun() {
-    static std::shared_ptr<ModelRun> r;
-    return r;
+    static auto* r = new std::shared_ptr<ModelRun>;
+    return *r;
 }
 }  // namespace
 
@@ -28,8 +32,8 @@ ModelRun* currentModelRun() { return dynamic_cast<ModelRun*>(current().get()); }
 std::shared_ptr<ModelRun> lastModelRun() { return lastRun(); }
 
 std::map<int, SpeedRun>& speedRuns() {
-    static std::map<int, SpeedRun> runs;
-    return runs;
+    static auto* runs = new std::map<int, SpeedRun>;  // never destroyed, as above
+    return *runs;
 }
 
 ModelRun::ModelRun(const uint8_t* image, int runNumber)

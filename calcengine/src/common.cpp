@@ -7,8 +7,8 @@
 namespace tq {
 
 ScenarioImage& lastScenario() {
-    static ScenarioImage image;
-    return image;
+    static auto* image = new ScenarioImage;  // never destroyed, see calculation.cpp
+    return *image;
 }
 
 void rememberScenario(const uint8_t* image) {

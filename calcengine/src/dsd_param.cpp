@@ -39,8 +39,8 @@ std::vector<Category> makeCategories() {
 }
 
 const std::vector<Category>& categories() {
-    static const std::vector<Category> c = makeCategories();
-    return c;
+    static const auto* c = new std::vector<Category>(makeCategories());  // never destroyed
+    return *c;
 }
 
 // Index of the category nearest in log of the chosen diameter: the

@@ -110,7 +110,7 @@ GaussianExtension::GaussianExtension(const uint8_t* image, const int32_t* flags,
 }
 
 const DropClasses& GaussianExtension::classes() const {
-    static const DropClasses none;
+    static const DropClasses& none = *new DropClasses;  // never destroyed: read by workers
     return model_ ? model_->classes() : none;
 }
 

@@ -20,8 +20,8 @@ constexpr int kMaxEvents = 365, kMaxYears = 1000;
 constexpr double kTempMin = -40, kTempMax = 60, kHumMin = 0, kHumMax = 100;
 
 std::optional<Inputs>& acceptedInputs() {
-    static std::optional<Inputs> in;
-    return in;
+    static auto* in = new std::optional<Inputs>;  // never destroyed, see calculation.cpp
+    return *in;
 }
 
 // Linear interpolation in a curve, its end values beyond its ends.

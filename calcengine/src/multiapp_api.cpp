@@ -21,8 +21,8 @@ namespace tq::multiapp {
 namespace {
 
 Sampling& lastSampling() {
-    static Sampling s;
-    return s;
+    static auto* s = new Sampling;  // never destroyed, see calculation.cpp
+    return *s;
 }
 
 bool sameAir(const SpeedRun& r, const Air& air) {
@@ -122,8 +122,8 @@ struct SpeedAhead {
 };
 
 std::map<int, std::shared_ptr<SpeedAhead>>& speedsAhead() {
-    static std::map<int, std::shared_ptr<SpeedAhead>> ahead;
-    return ahead;
+    static auto* ahead = new std::map<int, std::shared_ptr<SpeedAhead>>;  // never destroyed, see calculation.cpp
+    return *ahead;
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ std::shared_ptr<const std::vector<std::complex<double>>> twiddles(size_t n, bool
         bool inverse;
         std::shared_ptr<const std::vector<std::complex<double>>> table;
     };
-    static std::mutex m;
-    static std::vector<Kept> kept;
+    // Never destroyed: workers fold while the program exits.
+    static auto& m = *new std::mutex;
+    static auto& kept = *new std::vector<Kept>;
     {
         std::lock_guard lock(m);
         for (const Kept& k : kept)

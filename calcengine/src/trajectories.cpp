@@ -13,8 +13,8 @@ namespace tq {
 namespace {
 
 std::unique_ptr<Trajectories>& current() {
-    static std::unique_ptr<Trajectories> t;
-    return t;
+    static auto* t = new std::unique_ptr<Trajectories>;  // never destroyed, see calculation.cpp
+    return *t;
 }
 
 }  // namespace

@@ -391,7 +391,7 @@ TEST(Exit, WhileSpeedsAreComputedAheadEndsCleanly) {
     const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(len, 0);
     self[len] = '\0';
-    const std::string log = ::testing::TempDir() + "exit-child.log";
+    const std::string log = ::testing::TempDir() + "exit-child-" + std::to_string(getpid()) + ".log";
     std::string filter = "--gtest_filter=Exit.WhileSpeedsAreComputedAheadEndsCleanly";
     char* argv[] = {self, filter.data(), nullptr};
     std::vector<std::string> env;
@@ -403,19 +403,27 @@ TEST(Exit, WhileSpeedsAreComputedAheadEndsCleanly) {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&io, 1, 2);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self, &io, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&io);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n" << text.str();
+    // Where exit meets the workers varies: several exits, side by side.
+    constexpr int kChildren = 6;
+    pid_t children[kChildren] = {};
+    for (int i = 0; i < kChildren; ++i) {
+        const std::string own = log + std::to_string(i);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, 1, own.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&io, 1, 2);
+        ASSERT_EQ(posix_spawn(&children[i], self, &io, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&io);
+    }
+    for (int i = 0; i < kChildren; ++i) {
+        int status = 0;
+        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+        std::ifstream in(log + std::to_string(i));
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << i << " status " << status << "\n"
+                                                                   << text.str();
+    }
 }
 
 // Stop in a tier 3 assessment: the faster speeds started ahead are dropped,
