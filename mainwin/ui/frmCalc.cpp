@@ -346,7 +346,7 @@ int16_t frmCalc::Calculate() {
     // The log's last line goes in before the run is kept, so Revert brings
     // back the results with their whole log.
     listAndLog(CalcTimeStamp() + QStringLiteral(" Calculations complete"));
-    if (AppState.BatchMode == 0) WriteRevertFile(scenario, results);
+    if (AppState.BatchMode == 0) WriteRevertFile(scenario, results, AppState.CurrentFile);
     endRun(QStringLiteral("Calculations complete."), QStringLiteral("ok"));
     cmdStartStop->setEnabled(false);
     return 0;
