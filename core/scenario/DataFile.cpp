@@ -629,6 +629,7 @@ bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, 
 
         userData = std::move(ud);
         results = std::move(rd);
+        if (&results == &RD) ResultsReplaced();
         if (&userData == &UD) {
             SavedMaterialValues = savedDefaults;
             SavedMaterialReplaced = false;

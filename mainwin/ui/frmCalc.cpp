@@ -423,11 +423,10 @@ bool RefuseWhileCalculating() {
 int16_t RunCalculation(int16_t pauseFirst) {
     if (RefuseWhileCalculating()) return 0;
     // Every model run of the scenario comes here, whoever offered it: a
-    // regression run's material values must not reach the model.
-    if (RestoreMaterialValues(UD.SprayMaterial))
-        MsgBox(QStringLiteral("Tolmex Spray Material values have been set have been set to defaults. Please review "
-                              "Spray Matierial inputs prior to running Tolmex."),
-               MsgButtons::OK);
+    // regression run's material values must not reach the model. Nothing
+    // is said: the user's own values are what every window and file has
+    // shown meanwhile, so nothing the user sees changes.
+    RestoreMaterialValues(UD.SprayMaterial);
     // Any non-zero preference counts as set, not only -1: a hand-edited 1
     // must still wait for Start.
     AppState.CalcAtOnce = pauseFirst != 0 ? 0 : -1;

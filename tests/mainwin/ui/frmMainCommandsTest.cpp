@@ -143,9 +143,10 @@ TEST_F(CommandsTest, TheRunRestoresTheMaterialValuesOnlyWhenARegressionReplacedT
     UD.SprayMaterial.SGNonvol = 1.0f;
     RD.Valid = 2;
     Script().answer(MsgResult::OK);  // do them again
-    Script().answer(MsgResult::OK);  // the material note
     Item("mnuRunRun")->trigger();
-    EXPECT_EQ(Script().texts(), (QStringList{kRecompute, kMaterialBack}));
+    // Put back without a word: the user's values are what every window has
+    // shown meanwhile.
+    EXPECT_EQ(Script().texts(), QStringList{kRecompute});
     EXPECT_EQ(UD.SprayMaterial, original);
     EXPECT_FALSE(SavedMaterialReplaced);
 
