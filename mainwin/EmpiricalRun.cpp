@@ -1,5 +1,7 @@
 #include "mainwin/EmpiricalRun.h"
 
+#include <QDateTime>
+
 #include "core/scenario/FileCommands.h"
 #include "core/run/Evaluators.h"
 #include "core/text/Format.h"
@@ -20,6 +22,7 @@ struct Evaluation {
     ResultCurve curve;
     int16_t valid = 0;
     QString problem;
+    QString name;  // a custom equation's own
 };
 
 Evaluation Evaluate(const EmpiricalRequest& r) {
@@ -35,6 +38,7 @@ Evaluation Evaluate(const EmpiricalRequest& r) {
             e.problem = kIncomplete;
             return e;
         }
+        e.name = saved->eqUserName.trimmed();
         double p[5] = {};
         for (size_t i = 0; i < 5; ++i) {
             bool ok = !saved->params[i].isNull();
@@ -98,6 +102,16 @@ EmpiricalOutcome RunEmpiricalEquation(const EmpiricalRequest& r) {
     RD.Deposition = std::move(e.curve);
     RD.PondIntegratedDeposition = std::move(pond);
     RD.Valid = e.valid;
+    // Stamped like a model run: a plot or report of these results is headed
+    // by the equation, the rate and this time, never by an earlier run's.
+    const QDateTime now = QDateTime::currentDateTime();
+    RD.ModelVersion = kModelVersion;
+    RD.RunDate = now.toString(QStringLiteral("MM-dd-yyyy"));
+    RD.RunTime = now.toString(QStringLiteral("HH:mm:ss"));
+    const QString name = r.option == EmpiricalOption::Custom ? e.name : r.equationName;
+    const QString rate = FormatValue(LeadingNumber(r.rateText)) + QStringLiteral(" lb/acre");
+    RD.CalcLog = EquationRunLog(RD.RunDate, RD.RunTime, name.isEmpty() ? rate : name + QStringLiteral(", ") + rate);
+    ResultsReplaced();
     Prefs.DepUnitsFraction = 1;
     SetDataChanged(true);
 

@@ -25,6 +25,9 @@ struct EmpiricalRequest {
     std::optional<QString> sprayedWidthText;
     // Custom: the key of the saved equation selected in the list.
     std::optional<int> savedEqId;
+    // Established datasets: the chosen line as the results' heading names
+    // it (a custom equation is named by its saved name).
+    QString equationName;
 };
 
 enum class EmpiricalOutcome {
@@ -37,5 +40,6 @@ enum class EmpiricalOutcome {
 // Runs the request against UD, RD and Prefs. Everything is checked before
 // anything changes: unless it returns Done, the scenario, the saved
 // material values and the results are as they were. Done marks the data
-// changed.
+// changed and stamps the results with the time and a log naming the
+// equation and the rate (EquationRunHeading).
 EmpiricalOutcome RunEmpiricalEquation(const EmpiricalRequest& request);

@@ -220,6 +220,21 @@ bool GetPlotInfo(PlotCode code, bool multiLine, QString& title, QString& xTitle,
     return true;
 }
 
+namespace {
+
+// What heads a plot: the scenario's title, except over what a regression
+// run computed (its results, and the deposition and stream assessments
+// made of them), which the equation and its rate head.
+QString RunTitleOf(PlotCode code) {
+    const QString heading = EquationRunHeading(RD);
+    if (heading.isEmpty()) return UD.Title;
+    const uint32_t b = bits(code);
+    const bool ofResults = IsResultsPlot(code) || b == 0x8031FF34u || b == 0x8031FF2Cu || b == 0x8031FF2Du;
+    return ofResults ? heading : UD.Title;
+}
+
+}  // namespace
+
 bool SetPlotTitles(PlotCode code, bool multiLine) {
     QString title, xTitle, yTitle;
     int32_t helpId = 0;
@@ -228,7 +243,7 @@ bool SetPlotTitles(PlotCode code, bool multiLine) {
     SetPlotTitle(title);
     SetXTitle(xTitle);
     SetYTitle(yTitle);
-    SetRunTitle(UD.Title);
+    SetRunTitle(RunTitleOf(code));
     SetPlotHelpContext(helpId);
     return true;
 }

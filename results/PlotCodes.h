@@ -96,8 +96,11 @@ bool ResultsHold(PlotCode code, const ResultData& results);
 // false and leaves every output as it was.
 bool GetPlotInfo(PlotCode code, bool multiLine, QString& title, QString& xTitle, QString& yTitle,
                  int32_t& helpId);
-// Writes caption, plot title, axis titles, run title (UD.Title) and help id
-// into CurrentPlotSettings. An unknown code changes nothing (false).
+// Writes caption, plot title, axis titles, run title and help id into
+// CurrentPlotSettings. The run title is UD.Title, but the equation and rate
+// of a regression run (EquationRunHeading) over its own results and the
+// deposition and stream assessments of them. An unknown code changes
+// nothing (false).
 bool SetPlotTitles(PlotCode code, bool multiLine);
 // Writes the Y and X unit suffixes of the code into CurrentPlotSettings in
 // the units in force now; an unknown code clears both. Always true.

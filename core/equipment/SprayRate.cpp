@@ -16,6 +16,14 @@ double RateToFlow(double litresPerHectare, const UserData& ud) {
     return litresPerHectare * SwathWidthMetres(ud) * double(ud.Aircraft.TypSpeed) * kPerMinuteHectares;
 }
 
+double TravelSpeed(const UserData& ud) {
+    return ud.ApplicationMethod == 0 ? double(ud.Aircraft.TypSpeed) : kGroundTravelSpeed;
+}
+
+double RateToTravelFlow(double litresPerHectare, const UserData& ud) {
+    return litresPerHectare * SwathWidthMetres(ud) * TravelSpeed(ud) * kPerMinuteHectares;
+}
+
 double FlowToRate(double litresPerMinute, const UserData& ud) {
     const double per = SwathWidthMetres(ud) * double(ud.Aircraft.TypSpeed) * kPerMinuteHectares;
     return per != 0 ? litresPerMinute / per : 0;

@@ -13,3 +13,11 @@ double SwathWidthMetres(const UserData& ud);
 // 0 when speed or width is 0.
 double RateToFlow(double litresPerHectare, const UserData& ud);
 double FlowToRate(double litresPerMinute, const UserData& ud);
+
+// The speed along the spray lines that the model runs take, m/s: the
+// aircraft's typical speed, or for a ground sprayer, whose scenario holds
+// no speed of its own, the engine's travel speed of a boom.
+constexpr double kGroundTravelSpeed = 2.5;
+double TravelSpeed(const UserData& ud);
+// Litres per minute of a rate in litres per hectare at that speed.
+double RateToTravelFlow(double litresPerHectare, const UserData& ud);

@@ -72,13 +72,35 @@ void FetchSummaryNumbers(ResultData& r) {
 
 QString RevertFile() { return QDir(SettingsFolder()).filePath(ProgramName() + QStringLiteral(".rvt")); }
 
-bool WriteRevertFile(const UserData& scenario, const ResultData& results) {
-    const bool written = WriteDataFile(RevertFile(), scenario, results, false);
+namespace {
+
+const QString kRunFileKey = QStringLiteral("RunFile:");
+
+}  // namespace
+
+bool WriteRevertFile(const UserData& scenario, const ResultData& results, const QString& runFile) {
+    // Percent-encoded UTF-8: the file's single-byte text cannot hold every
+    // character a path may have.
+    const QString line = kRunFileKey + QString::fromLatin1(runFile.toUtf8().toPercentEncoding());
+    const bool written = WriteDataFile(RevertFile(), scenario, results, false, nullptr, QStringList{line});
     AppState.RevertAvailable = written ? -1 : 0;
     return written;
 }
 
-bool RevertToLastRun() { return ReadDataFile(RevertFile(), UD, RD, false); }
+bool RevertToLastRun(bool showErrors) {
+    QStringList tail;
+    if (!ReadDataFile(RevertFile(), UD, RD, showErrors, nullptr, &tail)) return false;
+    // Without the line (a file of an older build) the run counts as never
+    // saved: Save then asks for a name rather than guess one.
+    QString runFile;
+    for (const QString& line : tail)
+        if (line.startsWith(kRunFileKey)) {
+            runFile = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kRunFileKey.size()).toLatin1()));
+            break;
+        }
+    AppState.CurrentFile = runFile;
+    return true;
+}
 
 namespace {
 CalculateQuery g_calculateQuery;

@@ -51,15 +51,21 @@ void FetchSummaryNumbers(ResultData& results);
 
 // The revert file: the program's name + ".rvt" beside the settings file
 // (the program folder when it is writable, else the configuration folder).
+// A data file whose one line after the layout names the data file the run
+// was made from: "RunFile:" and the path's UTF-8 bytes percent-encoded,
+// nothing after the colon for a scenario never saved. Readers of data
+// files pass over that line, so the revert file still opens as one.
 QString RevertFile();
-// Keeps a completed single run in the revert file, without reporting a
-// failure. AppState.RevertAvailable becomes -1 when the file was written
-// and 0 when it was not, so Revert never brings back an older run than
-// the last one.
-bool WriteRevertFile(const UserData& scenario, const ResultData& results);
+// Keeps a completed single run of the scenario of runFile (empty: never
+// saved) in the revert file, without reporting a failure.
+// AppState.RevertAvailable becomes -1 when the file was written and 0 when
+// it was not, so Revert never brings back an older run than the last one.
+bool WriteRevertFile(const UserData& scenario, const ResultData& results, const QString& runFile);
 // The Revert command's read: the revert file into UD and RD, which change
-// only when the whole file was read. The changed mark is not touched.
-bool RevertToLastRun();
+// only when the whole file was read. The run's own file becomes the
+// current file (none when it was never saved), so that Save never writes
+// the run over a file opened since. The changed mark is not touched.
+bool RevertToLastRun(bool showErrors = false);
 
 // Whether to calculate now, where results are needed and missing: true
 // once a run has completed. Core code asks through this hook, which the

@@ -260,6 +260,17 @@ private:
         return FromCp1252(m_line + m_col, static_cast<int>(m_lineLength - m_col));
     }
 
+public:
+    // Every line after the layout, up to the end of the file.
+    QStringList rest() {
+        QStringList lines;
+        if (m_pending) lines << wholeLine();
+        while (nextLine()) lines << wholeLine();
+        return lines;
+    }
+
+private:
+
     QByteArray m_data;
     qsizetype m_pos = 0;          // start of the next line
     const char* m_line = nullptr; // the current line, without its line end
@@ -540,6 +551,11 @@ void Refuse(const QString& text, QString* error) {
 
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error) {
+    return WriteDataFile(path, userData, results, showErrors, error, QStringList());
+}
+
+bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
+                   QString* error, const QStringList& tail) {
     const QString writeError = QStringLiteral("Error writing file: ") + path + QLatin1Char('\r');
     Writer out;
     try {
@@ -554,6 +570,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
             ScenarioLayout(out, userData);
         }
         ResultsLayout(out, results);
+        for (const QString& line : tail) out.text(line);
     } catch (const LayoutFailure& f) {
         Report(writeError + f.reason, showErrors, error);
         return false;
@@ -573,6 +590,11 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 }
 
 bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error) {
+    return ReadDataFile(path, userData, results, showErrors, error, nullptr);
+}
+
+bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error,
+                  QStringList* tail) {
     Reader in;
     try {
         QString openError;
@@ -602,13 +624,17 @@ bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, 
         InitResults(rd);
         ScenarioLayout(in, ud);
         ResultsLayout(in, rd);
+        QStringList rest;
+        if (tail) rest = in.rest();
 
         userData = std::move(ud);
         results = std::move(rd);
+        if (&results == &RD) ResultsReplaced();
         if (&userData == &UD) {
             SavedMaterialValues = savedDefaults;
             SavedMaterialReplaced = false;
         }
+        if (tail) *tail = std::move(rest);
         return true;
     } catch (const LayoutFailure& f) {
         Report(QStringLiteral("Error reading file: ") + path + QLatin1Char('\r') + f.reason, showErrors, error);

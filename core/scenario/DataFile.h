@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
@@ -31,6 +32,12 @@ constexpr int kMaxDataFileLine = 1 << 20;
 // the user's own (UsersMaterial), the results the regression's.
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error = nullptr);
+// The same with the lines of tail after the layout, each as one line of
+// text. Every reader of the format (this program's of any version, and the
+// data file's other readers) stops after the layout, so a file with a tail
+// reads as one without.
+bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
+                   QString* error, const QStringList& tail);
 
 // Reads a data file of version 0 to 8 into userData and results: the
 // fields its version lacks get the defaults of InitUserData and
@@ -49,3 +56,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 // on UD does.
 bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors,
                   QString* error = nullptr);
+// The same, giving the lines after the layout in *tail (when the file was
+// read).
+bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error,
+                  QStringList* tail);

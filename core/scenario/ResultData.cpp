@@ -54,4 +54,26 @@ std::array<const ResultCurve*, kResultCurveCount> AllCurves(const ResultData& r)
 void InitResults(ResultData& results) {
     // Every field back to its empty value; the curves drop their points.
     results = ResultData{};
+    if (&results == &RD) ResultsReplaced();
+}
+
+namespace {
+
+uint64_t g_resultsGeneration = 0;
+const QString kEquationRun = QStringLiteral(" Empirical equation run: ");
+
+}  // namespace
+
+uint64_t ResultsGeneration() { return g_resultsGeneration; }
+void ResultsReplaced() { ++g_resultsGeneration; }
+
+QString EquationRunLog(const QString& date, const QString& time, const QString& heading) {
+    return date + QLatin1Char(' ') + time + kEquationRun + heading;
+}
+
+QString EquationRunHeading(const ResultData& results) {
+    if (!results.HoldsRegression()) return {};
+    const QString first = results.CalcLog.section(QStringLiteral("\r\n"), 0, 0);
+    const qsizetype at = first.indexOf(kEquationRun);
+    return at < 0 ? QString() : first.mid(at + kEquationRun.size());
 }

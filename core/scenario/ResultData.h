@@ -89,5 +89,20 @@ std::array<const ResultCurve*, kResultCurveCount> AllCurves(const ResultData& re
 extern ResultData RD;
 
 // Empties results: state 0, no stamp, no log, every curve empty, every
-// summary number 0.
+// summary number 0. Emptying RD counts as replacing it.
 void InitResults(ResultData& results);
+
+// Counts the replacements of RD: a model or regression run, a data file
+// read into it, New. A window showing answers computed from RD keeps the
+// count they were computed at and knows them for stale when it differs.
+uint64_t ResultsGeneration();
+void ResultsReplaced();
+
+// A regression run's log, one line: its date and time, then
+// " Empirical equation run: " and the heading its plots carry (the
+// equation's name and the rate). Kept in the log, the heading travels with
+// the results into a data file and back.
+QString EquationRunLog(const QString& date, const QString& time, const QString& heading);
+// The heading of a regression run's results read back from that log; empty
+// for other results.
+QString EquationRunHeading(const ResultData& results);

@@ -10,7 +10,7 @@ double FlowPerNozzle(const UserData& ud) {
     if (nozzles <= 0) return 0;
     const double q = ud.SprayMaterial.SprayVolumeRate;
     switch (ud.SprayMaterial.RateUnits) {
-    case 0: return RateToFlow(q, ud) / nozzles;
+    case 0: return RateToTravelFlow(q, ud) / nozzles;
     case 1: return q / nozzles;
     default: return 0;
     }
@@ -19,7 +19,9 @@ double FlowPerNozzle(const UserData& ud) {
 RotaryAtomizerExchange RotaryDialogInputs(const RotaryAtomizerData& working, const UserData& ud) {
     RotaryAtomizerExchange x;
     x.Properties = working;
-    x.Properties.AirSpeed = ud.Aircraft.TypSpeed;
+    // A ground boom's atomizers move at the boom's speed, not at the
+    // typical speed of the aircraft its scenario still names.
+    x.Properties.AirSpeed = static_cast<float>(TravelSpeed(ud));
     x.Properties.Flowrate = static_cast<float>(FlowPerNozzle(ud));
     return x;
 }

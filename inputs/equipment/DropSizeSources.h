@@ -10,16 +10,17 @@
 #include "core/scenario/UserData.h"
 
 // The flow through one nozzle in L/min: the spray volume rate as a flow
-// for the whole aircraft (rate units 0, L/ha) or as given (rate units 1,
-// L/min), shared by the nozzles of the layout. 0 without nozzles or for
+// for the whole aircraft or boom at its travel speed (rate units 0, L/ha;
+// TravelSpeed) or as given (rate units 1, L/min), shared by the nozzles
+// of the layout. 0 without nozzles or for
 // other rate units: the rotary model's own limit check reports it.
 double FlowPerNozzle(const UserData& ud);
 
 // The rotary atomizer dialog's exchange: the properties it is shown with
 // and returns, and the distribution it computed.
 struct RotaryAtomizerExchange {
-    // In: the inputs from the editor's working copy, with the aircraft's
-    // typical speed as the air speed and the flow per nozzle as the flow.
+    // In: the inputs from the editor's working copy, with the travel speed
+    // (TravelSpeed) as the air speed and the flow per nozzle as the flow.
     // Out after OK: the inputs as the user left them.
     RotaryAtomizerData Properties;
     bool Cancelled = true;

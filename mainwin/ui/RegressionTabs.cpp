@@ -570,6 +570,22 @@ void CustomDatasetTab::lstSaved_Click() {
     cmdRunfromTab2->setEnabled(true);
 }
 
+// The chosen line as its dataset's cascade names it: "SDTF 1992 nozzle,
+// boom 20 in, sprayer 5 mph, wind 10.00 mph"; a step not taken is left out.
+QString EstablishedDatasetTab::EquationName() const {
+    QString name = optSdtf->isChecked() ? QStringLiteral("SDTF") : QStringLiteral("AAFC");
+    const auto add = [&name](const QString& before, const QComboBox* list, const QString& after) {
+        const QString text = list->currentText().trimmed();
+        if (!text.isEmpty() && text != QStringLiteral("NA")) name += before + text + after;
+    };
+    add(QStringLiteral(" "), cmbSdtfYear, QString());
+    add(QStringLiteral(" "), cmbNozzle, QString());
+    add(QStringLiteral(", boom "), cmbBoom, QStringLiteral(" in"));
+    add(QStringLiteral(", sprayer "), cmbSprayer, QStringLiteral(" mph"));
+    add(QStringLiteral(", wind "), cmbWind, QStringLiteral(" mph"));
+    return name;
+}
+
 // ---------------------------------------------------------------------------
 // Both tabs
 
@@ -618,6 +634,7 @@ bool RegressionTabs::RunEmpirical(bool fromEstablishedButton) {
     r.coeffB = m_established->coeffB->text();
     if (fromEstablishedButton) r.sprayedWidthText = m_established->txtEffSwathWidth->text();
     r.savedEqId = m_custom->SelectedSavedEquation();
+    r.equationName = m_established->EquationName();
     if (RunEmpiricalEquation(r) != EmpiricalOutcome::Done) return false;
     // The results hold no drop classes, trajectories or spray block.
     for (const char* name :

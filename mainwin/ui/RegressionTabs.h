@@ -62,6 +62,9 @@ public:
 
     // The dataset of the selected option, none when neither is selected.
     std::optional<Dataset> SelectedDataset() const;
+    // The chosen line named by its dataset and the cascade's picks, for
+    // the heading of its results.
+    QString EquationName() const;
 
     // A dataset option was clicked: empty the cascade and list its years.
     void DatasetChosen(Dataset d);

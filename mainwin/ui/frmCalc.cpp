@@ -346,7 +346,7 @@ int16_t frmCalc::Calculate() {
     // The log's last line goes in before the run is kept, so Revert brings
     // back the results with their whole log.
     listAndLog(CalcTimeStamp() + QStringLiteral(" Calculations complete"));
-    if (AppState.BatchMode == 0) WriteRevertFile(scenario, results);
+    if (AppState.BatchMode == 0) WriteRevertFile(scenario, results, AppState.CurrentFile);
     endRun(QStringLiteral("Calculations complete."), QStringLiteral("ok"));
     cmdStartStop->setEnabled(false);
     return 0;
@@ -423,11 +423,10 @@ bool RefuseWhileCalculating() {
 int16_t RunCalculation(int16_t pauseFirst) {
     if (RefuseWhileCalculating()) return 0;
     // Every model run of the scenario comes here, whoever offered it: a
-    // regression run's material values must not reach the model.
-    if (RestoreMaterialValues(UD.SprayMaterial))
-        MsgBox(QStringLiteral("Tolmex Spray Material values have been set have been set to defaults. Please review "
-                              "Spray Matierial inputs prior to running Tolmex."),
-               MsgButtons::OK);
+    // regression run's material values must not reach the model. Nothing
+    // is said: the user's own values are what every window and file has
+    // shown meanwhile, so nothing the user sees changes.
+    RestoreMaterialValues(UD.SprayMaterial);
     // Any non-zero preference counts as set, not only -1: a hand-edited 1
     // must still wait for Start.
     AppState.CalcAtOnce = pauseFirst != 0 ? 0 : -1;

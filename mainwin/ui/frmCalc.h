@@ -95,8 +95,9 @@ private:
 // completed, else 0. With pauseFirst 0 the dialog calculates at once and
 // closes itself. A calculation already in progress refuses with a box.
 // Before the dialog opens, the spray material values a regression run
-// replaced are put back, with a note: the Run command, a plot's or a
-// Toolbox tool's question, every single run passes here.
+// replaced are put back, silently (they are the values the user has seen
+// all along): the Run command, a plot's or a Toolbox tool's question,
+// every single run passes here.
 int16_t RunCalculation(int16_t pauseFirst);
 // Asks whether to calculate now (results are needed and missing): on OK
 // the result of RunCalculation with the preference PauseBeforeCalc, on

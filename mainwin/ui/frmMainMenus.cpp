@@ -272,8 +272,9 @@ void frmMain::mnuRunRevert_Click() {
         return;
     // A missing or damaged file is reported and leaves the records as they
     // were; the restored run differs from what was last saved.
-    if (!ReadDataFile(RevertFile(), UD, RD, true)) return;
+    if (!RevertToLastRun(true)) return;
     SetDataChanged(true);
+    RefreshCaption();
     ScenarioReplaced();
 }
 

@@ -152,9 +152,12 @@ TEST_F(EmpiricalRunTest, EstablishedRunWritesTheCurvesAndTheMaterial) {
     EXPECT_EQ(RD.StreamDepositionAux.Count, 398);
     EXPECT_EQ(RD.StreamDepositionAux.X, QVector<float>(399, 0.0f));
     EXPECT_EQ(RD.StreamDepositionAux.Y, QVector<float>(399, 0.0f));
-    // What the run does not write stays.
+    // What the run does not write stays; its stamp and log are its own.
     EXPECT_EQ(RD.TransportAloft.Y[0], 0.25f);
-    EXPECT_EQ(RD.RunDate, QStringLiteral("01-02-2003"));
+    EXPECT_NE(RD.RunDate, QStringLiteral("01-02-2003"));
+    EXPECT_EQ(RD.CalcLog, RD.RunDate + QLatin1Char(' ') + RD.RunTime +
+                              QStringLiteral(" Empirical equation run: 2.5 lb/acre"));
+    EXPECT_EQ(EquationRunHeading(RD), QStringLiteral("2.5 lb/acre"));
 }
 
 TEST_F(EmpiricalRunTest, RateTextsAreReadByTheirLeadingNumber) {

@@ -9,6 +9,7 @@
 
 #include "core/platform/Preferences.h"
 #include "core/platform/Prompt.h"
+#include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
@@ -60,16 +61,32 @@ QPushButton* ToolboxWindow::AddButton(const char* name, const QString& caption) 
 // Calc and the gate
 
 void ToolboxWindow::cmdCalc_Click() {
+    ForgetStaleAnswers();
     if (recalcNeeded == -1) Recalculate();
 }
 
 bool ToolboxWindow::Gate() {
+    ForgetStaleAnswers();
     if (recalcNeeded == -1) Recalculate();
     return recalcNeeded == 0;
 }
 
+QString ToolboxWindow::SourceState() const { return QString::number(ResultsGeneration()); }
+
+void ToolboxWindow::ForgetStaleAnswers() {
+    if (m_calculating) return;
+    const QString source = SourceState();
+    // Nothing computed yet: nothing to forget.
+    if (!m_answersSource) m_answersSource = source;
+    if (*m_answersSource == source) return;
+    m_answersSource = source;
+    recalcNeeded = -1;
+    ClearComputed();
+}
+
 void ToolboxWindow::Recalculate() {
     if (m_calculating) return;
+    ForgetStaleAnswers();
     m_calculating = true;
     m_justShown = false;
     // Taken before as well: the calculation's own message box closing
@@ -77,8 +94,10 @@ void ToolboxWindow::Recalculate() {
     m_lastState = ActivationState();
     m_stateKnown = true;
     Calculate();
-    // The calculation rewrites the boxes in its own format.
+    // The calculation rewrites the boxes in its own format; the engine may
+    // have written to the scenario.
     m_lastState = ActivationState();
+    m_answersSource = SourceState();
     m_calculating = false;
 }
 
@@ -96,6 +115,8 @@ void ToolboxWindow::RecalculateOnActivation() {
 }
 
 void ToolboxWindow::showEvent(QShowEvent* event) {
+    // Before the window is seen: no answer of an earlier run shows.
+    if (!event->spontaneous()) ForgetStaleAnswers();
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     m_justShown = true;
@@ -113,6 +134,7 @@ void ToolboxWindow::changeEvent(QEvent* event) {
 
 void ToolboxWindow::Activated() {
     if (m_activating || m_calculating) return;
+    ForgetStaleAnswers();
     m_activating = true;
     Form_Activate();
     m_activating = false;

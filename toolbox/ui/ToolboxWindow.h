@@ -15,6 +15,11 @@
 //    just shown or when what the results depend on changed, so a message box
 //    closing over the window (which activates it again) brings no second
 //    calculation and no second message.
+//  - Stale answers: what the answers were computed from besides the
+//    window's own inputs (SourceState(): the results RD by default) is
+//    noted with every calculation. When it has changed (a new run, a file
+//    opened), the window forgets the answers before it shows, activates,
+//    calculates or passes the gate: recalcNeeded := -1 and ClearComputed().
 //
 // A tool window is loaded once (LoadToolWindow) and Close usually only
 // hides it, so its inputs survive until the program ends.
@@ -26,6 +31,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "results/PlotCodes.h"
@@ -69,8 +75,15 @@ protected:
 
     // The tool's calculation; it sets recalcNeeded to 0 when it succeeded.
     virtual void Calculate() = 0;
-    // The computed boxes cleared by the StaleClearHide rule.
+    // Empties the boxes the calculation fills (the StaleClearHide rule, and
+    // answers gone stale); the typed inputs stay.
     virtual void ClearComputed() {}
+    // What the answers come from besides the window's own inputs, as one
+    // text; by default the results RD (ResultsGeneration).
+    virtual QString SourceState() const;
+    // Forgets the answers when SourceState() has changed since they were
+    // computed.
+    void ForgetStaleAnswers();
     // Whether the AskWhenResultsUnload rule asks.
     virtual bool HasResults() const { return recalcNeeded == 0; }
     // Everything besides the unit system and the deposition units that the
@@ -181,6 +194,7 @@ private:
     bool m_calculating = false;
     bool m_stateKnown = false;
     QString m_lastState;
+    std::optional<QString> m_answersSource;  // SourceState() of the answers held
 };
 
 // The topmost window of the opener's chain (the main window), which owns the

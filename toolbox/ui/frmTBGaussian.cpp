@@ -147,10 +147,20 @@ void frmTBGaussian::optPair_Click(int pair, int option) {
     txtValue[pair]->setEnabled(option == 1);
     lblUnits[pair]->setEnabled(option == 1);
     recalcNeeded = -1;
+    // Back to "Automatic": the distance typed is no hand-off found.
+    if (pair == 0 && option == 0) ClearComputed();
 }
 
 void frmTBGaussian::Edited() {
     if (eventsEnabled == -1) recalcNeeded = -1;
+}
+
+void frmTBGaussian::ClearComputed() {
+    // Under "Automatic" the hand-off box shows where the last calculation
+    // handed off, which the run alone decides.
+    if (!optPair[0][0]->isChecked()) return;
+    EventsOff off(this);
+    txtValue[0]->clear();
 }
 
 void frmTBGaussian::Form_Activate() {
@@ -250,8 +260,10 @@ void frmTBGaussian::CalcGaussianExtension() {
                     m_leading.x.push_back(m_near.x[i]);
                     m_leading.y.push_back(m_near.y[i]);
                 }
-                if (optPair[0][0]->isChecked() && count > 0)
+                if (optPair[0][0]->isChecked() && count > 0) {
+                    EventsOff off(this);
                     txtValue[0]->setText(GeneralNumber(ToUserUnits(m_extension.x[0], 2)));
+                }
                 recalcNeeded = 0;
             }
         }

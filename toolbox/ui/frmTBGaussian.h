@@ -47,6 +47,7 @@ public:
 
 protected:
     void Calculate() override { CalcGaussianExtension(); }
+    void ClearComputed() override;
 
 private:
     void optPair_Click(int pair, int option);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -395,6 +396,15 @@ void frmTBMultiApp::Close_Click() {
     // Hidden, the tool starts its speeds again when next calculated.
     if (isHidden()) m_speedsRun = 0;
 }
+
+QString frmTBMultiApp::SourceState() const {
+    // The speeds are model runs of the scenario: once it has changed (an
+    // edit, a file opened, a run's adjustments) they are run again.
+    const EngineImage image = ToEngineImage(UsersScenario());
+    return QString::fromLatin1(QCryptographicHash::hash(image.bytes, QCryptographicHash::Sha1).toHex());
+}
+
+void frmTBMultiApp::ClearComputed() { m_speedsRun = 0; }
 
 void frmTBMultiApp::closeEvent(QCloseEvent* e) {
     if (m_running) {

@@ -71,6 +71,9 @@ public:
 
 protected:
     void Calculate() override { CalcMultipleApplication(); }
+    // The scenario the speeds were run on; when it changes they are run again.
+    QString SourceState() const override;
+    void ClearComputed() override;
     // The title bar during a run: the run stops, then the window unloads.
     void closeEvent(QCloseEvent* event) override;
 

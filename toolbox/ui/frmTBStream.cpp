@@ -328,10 +328,10 @@ frmTBStream::frmTBStream(QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, [this] { InputBox_Change(false); });
     for (QLineEdit* box : {txtStreamWidth, txtStreamDepth, txtStreamRate})
         connect(box, &QLineEdit::textChanged, this, [this] { InputBox_Change(true); });
-    for (QLineEdit* box : txtTimeDist) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(1); });
-    for (QLineEdit* box : txtTimeTime) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(1); });
-    for (QLineEdit* box : txtDistTime) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(2); });
-    for (QLineEdit* box : txtDistDist) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(2); });
+    for (QLineEdit* box : txtTimeDist) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(1, true); });
+    for (QLineEdit* box : txtTimeTime) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(1, false); });
+    for (QLineEdit* box : txtDistTime) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(2, true); });
+    for (QLineEdit* box : txtDistDist) connect(box, &QLineEdit::textChanged, this, [this] { ModeBox_Change(2, false); });
     for (int i = 0; i < 2; ++i)
         connect(txtSingle[i], &QLineEdit::textChanged, this, [this, i] { txtSingle_Change(i); });
     for (int i = 1; i <= 2; ++i) connect(cbxAuto[i], &QCheckBox::toggled, this, [this] { cbxAuto_Click(); });
@@ -385,21 +385,24 @@ void frmTBStream::optCalcType_Click(int index) {
 void frmTBStream::cbxAuto_Click() {
     if (eventsEnabled != -1) return;
     recalcNeeded = -1;
-    ClearSinglePointResults();
+    ClearStreamResults();
 }
 
 void frmTBStream::InputBox_Change(bool flow) {
     if (eventsEnabled == -1) {
         recalcNeeded = -1;
-        ClearSinglePointResults();
+        ClearStreamResults();
     }
     if (flow) ShowStreamFlowSpeed();
 }
 
-void frmTBStream::ModeBox_Change(int mode) {
+void frmTBStream::ModeBox_Change(int mode, bool window) {
     if (eventsEnabled != -1) return;
     recalcNeeded = -1;
     SelectMode(mode);
+    // A new window makes the values chosen in the old one stale; a value
+    // typed is the user's own.
+    if (window) ClearStreamResults();
 }
 
 void frmTBStream::txtSingle_Change(int index) {
@@ -409,12 +412,17 @@ void frmTBStream::txtSingle_Change(int index) {
         SelectMode(0);
         calcInput = static_cast<int16_t>(Blank(txtSingle[index]) ? -1 : index);
         recalcNeeded = -1;
-        ClearSinglePointResults();
+        ClearStreamResults();
     }
 }
 
-void frmTBStream::ClearSinglePointResults() {
+void frmTBStream::ClearStreamResults() {
     EventsOff off(this);
+    // The values the engine chose where it was left to choose them.
+    if (cbxAuto[1]->isChecked())
+        for (QLineEdit* box : txtTimeTime) box->clear();
+    if (cbxAuto[2]->isChecked())
+        for (QLineEdit* box : txtDistDist) box->clear();
     if (!optCalcType[0]->isChecked()) return;
     MarkInputBox(txtSingle, calcInput);
     lblSingleConc->clear();
@@ -460,7 +468,7 @@ void frmTBStream::Form_Activate() {
             for (const auto& [box, kind] : boxes) ConvertUnitBox(box, kind);
         }
         recalcNeeded = -1;
-        ClearSinglePointResults();
+        ClearStreamResults();
     }
     ShowStreamFlowSpeed();
     unitsShown = Prefs.Units;

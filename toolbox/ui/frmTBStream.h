@@ -34,7 +34,10 @@ public:
     void Form_Activate() override;
 
     void CalcStreamAssessment();
-    void ClearSinglePointResults();
+    // Empties what the last calculation filled in: the single point's
+    // computed box and peak concentration, and the times or distances the
+    // engine chose where they are set automatically.
+    void ClearStreamResults();
     void ShowStreamFlowSpeed();
     // One engine status: 0 done, 1 call again, 2 stop.
     static int16_t HandleStreamStatus(const CalcMessage& message);
@@ -67,13 +70,13 @@ public:
 
 protected:
     void Calculate() override { CalcStreamAssessment(); }
-    void ClearComputed() override { ClearSinglePointResults(); }
+    void ClearComputed() override { ClearStreamResults(); }
 
 private:
     void optCalcType_Click(int index);
     void cbxAuto_Click();
     void InputBox_Change(bool flow);
-    void ModeBox_Change(int mode);
+    void ModeBox_Change(int mode, bool window);
     void txtSingle_Change(int index);
     void cmdPlot_Click();
     void cmdExport_Click();

@@ -54,6 +54,7 @@ public:
 
 protected:
     void Calculate() override {}
+    void ClearComputed() override { ClearPicture(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -20,6 +20,11 @@ UserData Scenario(float rate, int16_t rateUnits, float speed, int16_t widthType,
     return u;
 }
 
+UserData Ground(UserData u) {
+    u.ApplicationMethod = 1;
+    return u;
+}
+
 }  // namespace
 
 TEST(DropSizeSourcesTest, FlowPerNozzle) {
@@ -36,6 +41,9 @@ TEST(DropSizeSourcesTest, FlowPerNozzle) {
         {"total flow whatever the swath and speed", Scenario(60, 1, 0, 0, 0, 0, 12), 5},
         {"no nozzles", Scenario(10, 0, 50, 0, 18, 7.5f, 0), 0},
         {"unknown rate units", Scenario(10, 3, 50, 0, 18, 7.5f, 10), 0},
+        // Not at the speed of the aircraft a ground scenario still names.
+        {"a ground boom at its travel speed", Ground(Scenario(10, 0, 50, 0, 18, 99, 10)), 0.27},
+        {"a ground boom's total flow", Ground(Scenario(60, 1, 50, 0, 18, 99, 12)), 5},
     };
     for (const Case& c : cases) EXPECT_NEAR(FlowPerNozzle(c.scenario), c.flow, 1e-5) << c.label;
 }
@@ -65,6 +73,10 @@ TEST(DropSizeSourcesTest, TheRotaryDialogGetsTheAircraftSpeedAndTheFlow) {
     EXPECT_EQ(x.Properties.BladeAngle, 35.0f);
     EXPECT_EQ(x.Properties.AtomizerIndex, 1);
     EXPECT_TRUE(x.Cancelled);
+
+    const RotaryAtomizerExchange ground = RotaryDialogInputs(working, Ground(u));
+    EXPECT_EQ(ground.Properties.AirSpeed, 2.5f) << "a ground boom's travel speed";
+    EXPECT_EQ(ground.Properties.Flowrate, 5.0f);
 
     x.Properties.BladeRPM = 9000;
     x.Properties.Reserved = 0;

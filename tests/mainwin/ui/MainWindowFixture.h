@@ -22,9 +22,6 @@
 // The main window's own questions and notes, as the tests expect them.
 inline const QString kRecompute =
     QStringLiteral("The calculations have already been performed for these data. Do you want to do them again?");
-inline const QString kMaterialBack = QStringLiteral(
-    "Tolmex Spray Material values have been set have been set to defaults. Please review Spray Matierial inputs "
-    "prior to running Tolmex.");
 inline const QString kSaveChanges = QStringLiteral("The current data has changed.\rDo you want to save the changes?");
 
 class MainWindowTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "core/draw/TextPages.h"
 #include "core/ui/PrintText.h"
 #include "mainwin/ui/MainWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/RandomRecords.h"
 #include "support/ScriptedEngine.h"
@@ -142,9 +143,10 @@ TEST_F(CommandsTest, TheRunRestoresTheMaterialValuesOnlyWhenARegressionReplacedT
     UD.SprayMaterial.SGNonvol = 1.0f;
     RD.Valid = 2;
     Script().answer(MsgResult::OK);  // do them again
-    Script().answer(MsgResult::OK);  // the material note
     Item("mnuRunRun")->trigger();
-    EXPECT_EQ(Script().texts(), (QStringList{kRecompute, kMaterialBack}));
+    // Put back without a word: the user's values are what every window has
+    // shown meanwhile.
+    EXPECT_EQ(Script().texts(), QStringList{kRecompute});
     EXPECT_EQ(UD.SprayMaterial, original);
     EXPECT_FALSE(SavedMaterialReplaced);
 
@@ -189,6 +191,97 @@ TEST_F(CommandsTest, RevertRestoresTheLastRunAndItsMenus) {
     EXPECT_FALSE(Child<QMenu>(w.get(), QStringLiteral("mnuRun"))->menuAction()->isVisible())
         << "menus follow the scenario read";
     EXPECT_FALSE(Item("mnuSave")->isVisible());
+}
+
+// Revert brings the last run back under the name of the file it was run
+// from, or none when it was never saved, whatever was opened since: Save
+// then writes the run there, or asks for a name, never over another file.
+TEST_F(CommandsTest, RevertNamesTheFileTheRunCameFrom) {
+    enum class Since { OpenedAnother, New, Edited };
+    struct Case {
+        const char* what;
+        bool saved;  // the run's scenario was saved before it ran
+        Since since;
+    };
+    const Case cases[] = {
+        {"another file opened since", true, Since::OpenedAnother},
+        {"New since", true, Since::New},
+        {"a run never saved, another file opened since", false, Since::OpenedAnother},
+        {"the same file, edited since", true, Since::Edited},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(0);
+        Prefs.PauseBeforeCalc = 0;
+        const QString heli = folder.file(QStringLiteral("heli.tq"));
+        const QString other = folder.file(QStringLiteral("first-aerial-run.tq"));
+        const QString asked = folder.file(QStringLiteral("named-on-save.tq"));
+        for (const QString& path : {heli, other, asked}) QFile::remove(path);
+        UserData otherScenario = UD;
+        otherScenario.Control.ReleaseHeight = 3.048f;
+        ASSERT_TRUE(WriteDataFile(other, otherScenario, RD, false));
+        const QByteArray otherBytes = ReadFileBytes(other);
+
+        Type("txtReleaseHeight", QStringLiteral("15"));
+        if (c.saved) {
+            Script().answerFile(heli);
+            Item("mnuSaveAs")->trigger();
+        }
+        Item("mnuRunRun")->trigger();
+        ASSERT_EQ(RD.Valid, -1);
+        const UserData ran = UD;
+
+        switch (c.since) {
+        case Since::OpenedAnother:
+            Script().answer(MsgResult::No);  // save the changes?
+            Script().answerFile(other);
+            Item("mnuOpen")->trigger();
+            ASSERT_EQ(AppState.CurrentFile, other);
+            break;
+        case Since::New:
+            Script().answer(MsgResult::No);
+            Item("mnuNew")->trigger();
+            break;
+        case Since::Edited: Type("txtReleaseHeight", QStringLiteral("25")); break;
+        }
+
+        Script().answer(MsgResult::OK);
+        Item("mnuRunRevert")->trigger();
+        EXPECT_EQ(UD, ran);
+        EXPECT_EQ(AppState.CurrentFile, c.saved ? heli : QString());
+        EXPECT_EQ(w->windowTitle(), c.saved ? QStringLiteral("VARNOLT *heli.tq") : QStringLiteral("VARNOLT *"));
+
+        if (!c.saved) Script().answerFile(asked);
+        Item("mnuSave")->trigger();
+        UserData written;
+        ResultData results;
+        ASSERT_TRUE(ReadDataFile(c.saved ? heli : asked, written, results, false));
+        EXPECT_EQ(written.Control.ReleaseHeight, ran.Control.ReleaseHeight);
+        EXPECT_EQ(results.Valid, -1);
+        EXPECT_EQ(ReadFileBytes(other), otherBytes) << "the file opened since is as it was";
+        EXPECT_EQ(Script().pending(), 0);
+        Script().reset();
+    }
+}
+
+// The name travels on a line after the layout, which the data file's
+// readers pass over; any path survives the single-byte text.
+TEST_F(CommandsTest, TheRevertFileStillReadsAsADataFile) {
+    const QString path = folder.file(QStringLiteral("Flüge – 飞行/heli run.tq"));
+    SomeResults();
+    UD.Control.ReleaseHeight = 6.096f;
+    ASSERT_TRUE(::WriteRevertFile(UD, RD, path));
+    UserData read;
+    ResultData results;
+    ASSERT_TRUE(ReadDataFile(RevertFile(), read, results, false));
+    EXPECT_EQ(read, UD);
+    EXPECT_EQ(results, RD);
+
+    InitUserData(UD);
+    InitResults(RD);
+    ASSERT_TRUE(RevertToLastRun());
+    EXPECT_EQ(UD.Control.ReleaseHeight, 6.096f);
+    EXPECT_EQ(AppState.CurrentFile, path);
 }
 
 TEST_F(CommandsTest, AMissingOrDamagedRevertFileIsReportedAndChangesNothing) {

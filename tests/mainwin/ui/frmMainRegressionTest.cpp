@@ -21,6 +21,7 @@
 #include "core/run/ModelRun.h"
 #include "core/scenario/FileCommands.h"
 #include "core/scenario/DataFile.h"
+#include "core/scenario/RunID.h"
 #include "engine/EngineImage.h"
 #include "mainwin/ui/MainWindowFixture.h"
 #include "mainwin/ui/RegressionTabs.h"
@@ -242,10 +243,10 @@ TEST_F(RegressionScenarioTest, TheViewMenuOffersTheRegressionsDepositionAndTheRu
         EXPECT_EQ(RD.Valid, kind == Regression::Custom ? 3 : 2);
 
         // A model run: on the user's material, which the scenario keeps.
+        // Nothing the user sees changes, so nothing is said of the material.
         Script().answer(MsgResult::OK);  // do them again
-        Script().answer(MsgResult::OK);  // the material note
         Item("mnuRunRun")->trigger();
-        EXPECT_EQ(Script().texts(), (QStringList{kRecompute, kMaterialBack}));
+        EXPECT_EQ(Script().texts(), QStringList{kRecompute});
         ASSERT_FALSE(engineMaterial.empty());
         for (const Material& m : engineMaterial) EXPECT_EQ(m, original);
         EXPECT_EQ(Of(UD.SprayMaterial), original);
@@ -280,10 +281,9 @@ TEST_F(RegressionScenarioTest, APlotOrToolThatAsksForAModelRunGivesItTheUsersMat
         if (c.window)
             WhenModalNamed(QString::fromLatin1(c.window), [](QWidget* window) { window->close(); });
         Script().answer(MsgResult::OK);  // calculate now
-        Script().answer(MsgResult::OK);  // the material note
         OpenMenu("mnuView");
         c.open(*w);
-        EXPECT_EQ(Script().texts(), (QStringList{kCalculateNow, kMaterialBack}));
+        EXPECT_EQ(Script().texts(), QStringList{kCalculateNow});
         ASSERT_FALSE(engineMaterial.empty());
         for (const Material& m : engineMaterial) EXPECT_EQ(m, original);
         EXPECT_EQ(Of(UD.SprayMaterial), original);
@@ -294,6 +294,62 @@ TEST_F(RegressionScenarioTest, APlotOrToolThatAsksForAModelRunGivesItTheUsersMat
         }
         Script().reset();
     }
+}
+
+// A regression run's curve is headed by its equation and rate and stamped
+// with its own time, not with the title and time of the model run before
+// it; the heading goes with the results into a data file, and the next
+// model run heads its plots with the scenario's title again.
+TEST_F(RegressionScenarioTest, TheRegressionsPlotIsHeadedByItsEquationRateAndTime) {
+    Type("txtRunTitle", QStringLiteral("First aerial run: AT-502"));
+    Item("mnuRunRun")->trigger();
+    ASSERT_EQ(RD.Valid, -1);
+    RD.RunDate = QStringLiteral("01-02-2003");  // a time no run of this test has
+    RD.RunTime = QStringLiteral("04:05:06");
+
+    // What the deposition plot is headed and stamped with.
+    const auto plotHead = [this] {
+        QStringList head;
+        WhenModalNamed(QStringLiteral("frmPlot"), [&head](QWidget* plot) {
+            head << CurrentPlotSettings.RunTitle.Text << RunID();
+            plot->close();
+        });
+        OpenMenu("mnuView");
+        Item("mnuViewDepos")->trigger();
+        return head;
+    };
+    struct Case {
+        Regression kind;
+        QString heading;
+    };
+    const Case cases[] = {
+        {Regression::Custom, Child<QTreeWidget>(w.get(), "lstSaved")->topLevelItem(0)->text(1) +
+                                 QStringLiteral(", 1 lb/acre")},
+        {Regression::Established, QStringLiteral("SDTF 1992 XR8003, boom 20 in, sprayer 5 mph, wind 10.00 mph, 1 lb/acre")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
+        Script().answer(MsgResult::OK);  // replace the results held
+        Run(c.kind);
+        const QStringList head = plotHead();
+        ASSERT_EQ(head.size(), 2);
+        EXPECT_EQ(head[0].toStdString(), c.heading.toStdString());
+        EXPECT_TRUE(head[1].endsWith(RD.RunDate + QLatin1Char(' ') + RD.RunTime)) << head[1].toStdString();
+        EXPECT_FALSE(head[1].contains(QStringLiteral("04:05:06"))) << head[1].toStdString();
+
+        const QString path = folder.file(QStringLiteral("after-regression.tq"));
+        ASSERT_TRUE(WriteDataFile(path, UD, RD, false));
+        UserData scenario;
+        ResultData results;
+        ASSERT_TRUE(ReadDataFile(path, scenario, results, false));
+        EXPECT_EQ(EquationRunHeading(results).toStdString(), c.heading.toStdString());
+        Script().reset();
+    }
+
+    Script().answer(MsgResult::OK);  // do them again
+    Item("mnuRunRun")->trigger();
+    ASSERT_EQ(RD.Valid, -1);
+    EXPECT_EQ(plotHead().value(0), QStringLiteral("First aerial run: AT-502"));
 }
 
 TEST_F(RegressionScenarioTest, AnEditorConfirmedAfterARegressionRunKeepsTheUsersMaterial) {

@@ -3,6 +3,7 @@
 // of the program watches.
 #include <QMenu>
 #include <QTimer>
+#include <functional>
 
 #include "MultiAppFixture.h"
 #include "core/ui/ProgressBox.h"
@@ -581,4 +582,44 @@ TEST_F(MultiAppRunTest, TheSpeedsRunOnTheUsersMaterialAfterARegressionRun) {
     EXPECT_EQ(Of(UD.SprayMaterial), standIn);
     EXPECT_TRUE(SavedMaterialReplaced);
     EXPECT_EQ(Of(UsersMaterial(UD.SprayMaterial)), own);
+}
+
+// The window stays open beside the main window: speeds run on one scenario
+// are never sampled for another. A change of the scenario makes the results
+// stale and Calc runs every speed again; what is no input of the model, or
+// a run of the same scenario, keeps them.
+TEST_F(MultiAppRunTest, SpeedsOfAScenarioChangedSinceAreRunAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"the wind speed edited", [] { UD.Meteorology.WindSpeed *= 2; }, true},
+        {"another scenario opened", [] { UD.Control.ReleaseHeight += 1; }, true},
+        {"the title edited", [] { UD.Title = QStringLiteral("Another title"); }, false},
+        {"the results replaced, the scenario as it was", [] { InitResults(RD); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitUserData(UD);
+        UD.Tier = 3;
+        Open();
+        Calc(4);
+        ASSERT_EQ(w->SpeedsRun(), 4);
+        ASSERT_EQ(w->RecalcNeeded(), 0);
+
+        c.change();
+        engine.initRuns.clear();
+        Script().reset();
+        if (c.stale) Script().answer(MsgResult::OK);
+        Button("cmdCalc")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Script().texts(), c.stale ? QStringList{kQuestion.arg(4)} : QStringList{});
+        EXPECT_EQ(engine.initRuns, c.stale ? (std::vector<int32_t>{1, 2, 3, 4}) : std::vector<int32_t>{});
+        EXPECT_EQ(w->RecalcNeeded(), 0);
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Script().reset();
+    }
 }

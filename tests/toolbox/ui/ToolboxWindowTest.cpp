@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <vector>
 
 #include "core/platform/Preferences.h"
+#include "core/scenario/DataFile.h"
+#include "core/scenario/ResultData.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TempProgramFolder.h"
 #include "support/Widgets.h"
 #include "toolbox/ToolboxFixture.h"
 #include "toolbox/ui/ToolboxWindow.h"
@@ -211,4 +215,61 @@ TEST_F(ToolboxWindowTest, ActivationConvertsTypedLengthsAndRecalculatesOnlyOnACh
     t.Form_Activate();
     EXPECT_EQ(t.calculations, 4);
     EXPECT_EQ(t.RecalcNeeded(), -1);
+}
+
+// Answers computed from results that have since been replaced are
+// forgotten (their boxes emptied, the next command calculating afresh)
+// before the window shows again and before a command uses them; a record of
+// the caller's own, read or emptied, replaces nothing.
+TEST_F(ToolboxWindowTest, AnswersOfReplacedResultsAreForgotten) {
+    TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("other-run.tq"));
+    ASSERT_TRUE(WriteDataFile(path, UD, RD, false));
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the results emptied (New, a run starting)", [] { InitResults(RD); }, true},
+        {"a data file read into them (Open, Revert)", [&path] { ASSERT_TRUE(ReadDataFile(path, UD, RD, false)); },
+         true},
+        {"a record of the caller's own emptied",
+         [] {
+             ResultData own;
+             InitResults(own);
+         },
+         false},
+        {"a data file read into records of the caller's own",
+         [&path] {
+             UserData u;
+             ResultData r;
+             ASSERT_TRUE(ReadDataFile(path, u, r, false));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool byShowing : {true, false}) {
+            TestTool t(ToolboxWindow::CloseRule::Hide);
+            t.cmdCalc_Click();
+            ASSERT_EQ(t.RecalcNeeded(), 0);
+            c.event();
+            if (byShowing) {
+                // The window opened again: forgotten before it is seen.
+                t.show();
+                EXPECT_EQ(t.cleared, c.replaced ? 1 : 0);
+                QApplication::processEvents();
+                t.hide();
+            } else {
+                // Calc in a window left open: it calculates afresh.
+                t.cmdCalc_Click();
+                EXPECT_EQ(t.cleared, c.replaced ? 1 : 0);
+                EXPECT_EQ(t.calculations, c.replaced ? 2 : 1);
+            }
+            // Once only: the next command finds the answers current.
+            t.cmdCalc_Click();
+            EXPECT_EQ(t.cleared, c.replaced ? 1 : 0);
+        }
+    }
 }

@@ -194,6 +194,57 @@ TEST_F(DropModelsInEditorTest, TheRotaryDialogAnswersIntoTheEditor) {
     EXPECT_TRUE(UD == before);
 }
 
+// The rotary inputs as a new scenario has them, for every atomizer and the
+// materials it takes, in the default aerial scenario and in a ground boom
+// run (the guide's: 15 gal/ac over a 40 ft boom of 24 nozzles, the default
+// aircraft still named): the shipped engine warns of no range, only of its
+// estimate, and that sentence is ended.
+TEST_F(DropModelsInEditorTest, TheDefaultRotaryEntriesRaiseNoRangeWarning) {
+    struct Scenario {
+        const char* what;
+        std::function<void(UserData&)> set;
+    };
+    const Scenario scenarios[] = {
+        {"the default aerial scenario", [](UserData&) {}},
+        {"a ground boom",
+         [](UserData& u) {
+             u.ApplicationMethod = 1;
+             u.SprayMaterial.RateUnits = 0;
+             u.SprayMaterial.SprayVolumeRate = 140.31f;  // 15 gal/ac
+             u.Control.SwathWidthType = 0;
+             u.Control.SwathWidth = 12.192f;  // 40 ft
+             u.Nozzles.NumNozzles = 24;
+         }},
+    };
+    const std::pair<int16_t, int16_t> pairs[] = {{0, 0}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}};
+    for (const Scenario& sc : scenarios) {
+        for (auto [atomizer, material] : pairs) {
+            SCOPED_TRACE(std::string(sc.what) + ", atomizer " + std::to_string(atomizer) + ", material " +
+                         std::to_string(material));
+            InitUserData(UD);
+            sc.set(UD);
+            UD.RotaryAtomizer[0].AtomizerIndex = atomizer;
+            UD.RotaryAtomizer[0].SprayMaterialIndex = material;
+            for (int i = 0; i < 5; ++i) Script().answer(MsgResult::Yes);
+
+            auto form = Open();
+            WhenModal([](QWidget* d) { Press(d, "cmdOK"); });
+            Option(form.get(), 6)->click();
+            const QStringList texts = Script().texts();
+            for (const QString& t : texts) {
+                EXPECT_FALSE(t.contains(QStringLiteral("limits")) || t.contains(QStringLiteral("range")))
+                    << t.toStdString();
+            }
+            EXPECT_TRUE(texts.contains(
+                QStringLiteral("Warning! Physics-based estimate, not calibrated.\rContinue with calculations?")))
+                << texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(Checked(form.get()), 6) << "the model gave its spectrum";
+            Press(form.get(), "cmdCancel");
+            Script().reset();
+        }
+    }
+}
+
 // The shipped engine's rotary model: its estimate warning answered Yes, the
 // spectrum fills the grid with its Dv0.5 and span, and the editor's OK makes
 // it the slot's classes, which a run takes.
@@ -214,7 +265,7 @@ TEST_F(DropModelsInEditorTest, TheShippedRotaryModelFillsTheGrid) {
     WhenModal([](QWidget* d) { Press(d, "cmdOK"); });
     Option(form.get(), 6)->click();
     EXPECT_EQ(Script().texts(),
-              QStringList{"Warning! Physics-based estimate, not calibrated\rContinue with calculations?"});
+              QStringList{"Warning! Physics-based estimate, not calibrated.\rContinue with calculations?"});
     EXPECT_EQ(Checked(form.get()), 6);
     bool ok = false;
     const double dv05 = Text(form.get(), "lblVMD").toDouble(&ok);

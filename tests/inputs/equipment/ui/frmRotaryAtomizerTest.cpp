@@ -411,7 +411,7 @@ TEST_F(RotaryAtomizerTest, TheEngineAnswersEveryOfferedPair) {
         EXPECT_GE(d.DropDistributionClassification(), 1);  // a classification was asked for
         EXPECT_LE(d.DropDistributionNumber(), 100);
         EXPECT_TRUE(Script().texts().contains(
-            QStringLiteral("Warning! Physics-based estimate, not calibrated\rContinue with calculations?")));
+            QStringLiteral("Warning! Physics-based estimate, not calibrated.\rContinue with calculations?")));
         Script().reset();
     }
 }
