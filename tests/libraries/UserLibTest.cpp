@@ -870,7 +870,8 @@ TEST_F(UserLibTest, AnEntryWithADamagedNameIsNamedByItsRow) {
             Script().reset();
             Script().answer(MsgResult::OK);
             EXPECT_EQ(PickerNames(table), QStringList{QStringLiteral("Good")});
-            ASSERT_EQ(Script().prompts().size(), 1);
+            EXPECT_EQ(Script().prompts().size(), 1);
+            if (Script().prompts().size() != 1) continue;
             EXPECT_EQ(Script().texts()[0], QStringLiteral("The User Library %1 holds damaged entries, left out of the "
                                                           "list: row 2 of table %2 %3.")
                                                .arg(LibPath(), table, QLatin1String(c.damage)));
@@ -949,7 +950,8 @@ TEST_F(UserLibTest, AnEntryWithADamagedValueIsRefusedWithItsNameAndField) {
             EXPECT_EQ(d.diam, before.diam);
             EXPECT_EQ(d.frac, before.frac);
         }
-        ASSERT_EQ(Script().prompts().size(), 1);
+        EXPECT_EQ(Script().prompts().size(), 1);
+        if (Script().prompts().size() != 1) continue;
         EXPECT_EQ(Script().texts()[0], QStringLiteral("The %1 \"Bad\" in the User Library cannot be read: %2.")
                                            .arg(aircraft ? QStringLiteral("Aircraft")
                                                          : QStringLiteral("Drop Size Distribution"),
