@@ -1003,6 +1003,7 @@ TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
         return ok && start > 0 && names.size() == 2 && read.n == 3;
     });
     ASSERT_TRUE(r.exited && r.code == 0) << r.report.toStdString();
+    RecordProperty("GrewByKiB", r.report.toStdString());
     EXPECT_LT(r.report.toLongLong(), kHuge / 1024 / 4) << "kB the process grew by";
 }
 
