@@ -4,6 +4,7 @@
 
 #include "core/platform/AppState.h"
 #include "core/platform/FileUtil.h"
+#include "core/library/Library.h"
 #include "core/library/LibraryCheck.h"
 #include "core/text/Errors.h"
 #include "core/run/ModelRun.h"
@@ -29,6 +30,7 @@ frmMain* MainWindow() { return g_mainWindow.get(); }
 void EndMain() { g_mainWindow.reset(); }
 
 bool Main() {
+    CheckSqliteHandles();
     CreateErrors();
     SetErrorPresenter(&frmErrorMsgBox::ShowFor);
     SetCalculateQuery([] { return QueryCalculate() != 0; });

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryFile>
@@ -105,6 +106,26 @@ TableState FindTable(Database& db, const QString& table, QSqlError& error) {
     return TableState::Missing;
 }
 
+// A value far beyond any an entry holds (a name of 40 characters, arrays
+// of 401 bytes) is not fetched: one field of a damaged or crafted file can
+// hold hundreds of megabytes.
+constexpr qint64 kMaxValueBytes = 64 * 1024;
+// The columns of a table, in lower case, or false on a failure in error.
+bool TableColumns(Database& db, const QString& table, QStringList& columns, QSqlError& error) {
+    QSqlQuery q(db.db());
+    bool ok = q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    if (ok) {
+        q.addBindValue(table);
+        ok = q.exec();
+    }
+    while (ok && q.next()) columns << q.value(0).toString().toLower();
+    if (!ok || q.lastError().isValid()) {
+        error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
 // The checks of an open library: Info, its two fields and its first row.
 Check CheckInfo(Database& db, QSqlError& error) {
     switch (FindTable(db, QStringLiteral("Info"), error)) {
@@ -112,14 +133,17 @@ Check CheckInfo(Database& db, QSqlError& error) {
     case TableState::Failed: return Classify(error);
     case TableState::Exists: break;
     }
+    QStringList columns;
+    if (!TableColumns(db, QStringLiteral("Info"), columns, error)) return Classify(error);
+    if (!columns.contains(QStringLiteral("dbname")) || !columns.contains(QStringLiteral("version")))
+        return Check::NotUserLibrary;
     QSqlQuery q(db.db());
-    if (!q.exec(QStringLiteral("SELECT * FROM Info ORDER BY rowid LIMIT 1"))) {
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM Info ORDER BY rowid LIMIT 1")
+                    .arg(GuardedSql(QStringLiteral("DBName"), kMaxStoredNameBytes), GuardedSql(QStringLiteral("Version"), 64)))) {
         error = q.lastError();
         return Classify(error);
     }
-    const QSqlRecord fields = q.record();
-    if (fields.indexOf(QStringLiteral("DBName")) < 0 || fields.indexOf(QStringLiteral("Version")) < 0)
-        return Check::NotUserLibrary;
     if (!q.next()) {
         if (q.lastError().isValid()) {
             error = q.lastError();
@@ -127,9 +151,9 @@ Check CheckInfo(Database& db, QSqlError& error) {
         }
         return Check::NotUserLibrary;  // no row identifies the file
     }
-    const QVariant name = q.value(QStringLiteral("DBName"));
+    const QVariant name = q.value(0);
     if (name.isNull() || name.toString() != kUserLibDBName) return Check::NotUserLibrary;
-    const QVariant version = q.value(QStringLiteral("Version"));
+    const QVariant version = q.value(1);
     bool number = false;
     const double v = version.toDouble(&number);
     if (version.isNull() || !number || v != kUserLibVersion) return Check::WrongVersion;
@@ -137,25 +161,48 @@ Check CheckInfo(Database& db, QSqlError& error) {
 }
 
 // The objects a user library may hold: its three tables, indexes on them
-// and SQLite's own tables. Anything else (a trigger, a view, a table of
-// another name) the program does not know: a trigger would run on every
-// save, so a library holding one is refused, with the objects named.
+// and SQLite's own tables. Anything else (a trigger, a view, a virtual
+// table, a table of another name) the program does not know: a trigger
+// would run on every save, a virtual table runs a module's code on every
+// read, so a library holding one is refused, with the objects named. What
+// an object is comes from SQLite, never from the text stored with it,
+// which can be written to read like anything.
 Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
     static const QStringList known{QStringLiteral("Info"), kUserAircraftTable, kUserDSDTable};
+    QHash<QString, QString> kinds;  // lower-case name: "table", "view", "virtual" or "shadow"
+    QSqlQuery list(db.db());
+    if (!list.exec(QStringLiteral("PRAGMA main.table_list"))) {
+        error = list.lastError();
+        return Classify(error);
+    }
+    while (list.next()) kinds.insert(list.value(1).toString().toLower(), list.value(2).toString());
+    const auto kindOf = [&kinds](const QString& name, qint64 rootPage) {
+        // An SQLite without table_list tells a virtual table by its having
+        // no pages of its own.
+        if (kinds.isEmpty()) return rootPage > 0 ? QStringLiteral("table") : QStringLiteral("virtual");
+        return kinds.value(name.toLower());
+    };
     QSqlQuery q(db.db());
-    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, rootpage FROM main.sqlite_master ORDER BY rowid"))) {
         error = q.lastError();
         return Classify(error);
     }
     while (q.next()) {
         const QString type = q.value(0).toString();
         const QString name = q.value(1).toString();
-        const bool ownTable = known.contains(q.value(2).toString(), Qt::CaseInsensitive) &&
-                              !q.value(3).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"),
-                                                                           Qt::CaseInsensitive);
-        const bool internal = name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
-        if (internal || (ownTable && (type == QStringLiteral("table") || type == QStringLiteral("index")))) continue;
-        unknown << QStringLiteral("%1 \"%2\"").arg(type, name);
+        const QString table = q.value(2).toString();
+        const QString kind = type == QStringLiteral("table") ? kindOf(name, q.value(3).toLongLong()) : type;
+        const bool ownTable = known.contains(table, Qt::CaseInsensitive) &&
+                              kindOf(table, type == QStringLiteral("table") ? q.value(3).toLongLong() : 1) ==
+                                  QStringLiteral("table");
+        const bool sqliteTable = kind == QStringLiteral("table") && name.startsWith(QStringLiteral("sqlite_"),
+                                                                                   Qt::CaseInsensitive);
+        if (sqliteTable || (ownTable && (kind == QStringLiteral("table") || kind == QStringLiteral("index"))))
+            continue;
+        const QString what = kind == QStringLiteral("virtual") || kind == QStringLiteral("shadow")
+                                 ? kind + QStringLiteral(" table")
+                                 : type;
+        unknown << QStringLiteral("%1 \"%2\"").arg(what, name);
     }
     if (q.lastError().isValid()) {
         error = q.lastError();
@@ -205,10 +252,24 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
     return Check::OK;
 }
 
-// One entry table: its name, its column list and the words of its messages.
+// One field of an entry table, in table order.
+struct FieldDef {
+    const char* name;
+    const char* sqlType;  // for CREATE TABLE
+};
+
+enum class FieldKind { Name, Number, Array };
+
+FieldKind KindOf(const FieldDef& f) {
+    if (std::strcmp(f.name, "Name") == 0) return FieldKind::Name;
+    return std::strcmp(f.sqlType, "BLOB") == 0 ? FieldKind::Array : FieldKind::Number;
+}
+
+// One entry table: its name, its fields and the words of its messages.
 struct EntryKind {
     const QString& table;
-    const char* columns;  // in table order, for CREATE TABLE
+    const char* noun;  // "Aircraft", "Drop Size Distribution"
+    std::vector<FieldDef> fields;
     const char* replaceQuestion;
     const char* noneToDelete;
     const char* notFound;
@@ -216,9 +277,23 @@ struct EntryKind {
 
 const EntryKind kAircraftKind{
     kUserAircraftTable,
-    "Name VARCHAR(40) COLLATE NOCASE, Type SMALLINT, SemiSpan REAL, TypSpeed REAL, BiplSep REAL, "
-    "Weight REAL, PlanArea REAL, PropRPM REAL, PropRad REAL, EngVert REAL, EngFwd REAL, NumEng SMALLINT, "
-    "EngHoriz BLOB, WingVert REAL, BoomVert REAL, BoomFwd REAL",
+    "Aircraft",
+    {{"Name", "VARCHAR(40) COLLATE NOCASE"},
+     {"Type", "SMALLINT"},
+     {"SemiSpan", "REAL"},
+     {"TypSpeed", "REAL"},
+     {"BiplSep", "REAL"},
+     {"Weight", "REAL"},
+     {"PlanArea", "REAL"},
+     {"PropRPM", "REAL"},
+     {"PropRad", "REAL"},
+     {"EngVert", "REAL"},
+     {"EngFwd", "REAL"},
+     {"NumEng", "SMALLINT"},
+     {"EngHoriz", "BLOB"},
+     {"WingVert", "REAL"},
+     {"BoomVert", "REAL"},
+     {"BoomFwd", "REAL"}},
     "An Aircraft with the same name already exists. Replace?",
     "There are no Aircraft in the User Library to delete.",
     "Specified Aircraft not found.",
@@ -226,41 +301,69 @@ const EntryKind kAircraftKind{
 
 const EntryKind kDSDKind{
     kUserDSDTable,
-    "Name VARCHAR(40) COLLATE NOCASE, NumDrop SMALLINT, Diam BLOB, MassFrac BLOB",
+    "Drop Size Distribution",
+    {{"Name", "VARCHAR(40) COLLATE NOCASE"}, {"NumDrop", "SMALLINT"}, {"Diam", "BLOB"}, {"MassFrac", "BLOB"}},
     "A Drop Size Distribution with the same name already exists. Replace?",
     "There are no Drop Size Distribution in the User Library to delete.",
     "Specified Drop Size Distribution not found.",
 };
 
-TableState OpenTableRows(Database& db, const QString& table, QSqlQuery& rs) {
-    QSqlError error;
-    const TableState s = FindTable(db, table, error);
-    if (s == TableState::Exists) {
-        rs = QSqlQuery(db.db());
-        rs.setForwardOnly(false);
-        if (rs.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))) return s;
-        error = rs.lastError();
-        rs = QSqlQuery();
-    }
-    if (s != TableState::Missing) ShowDbError(error);
-    return s == TableState::Missing ? s : TableState::Failed;
+const EntryKind* KindOfTable(const QString& table) {
+    if (table.compare(kUserAircraftTable, Qt::CaseInsensitive) == 0) return &kAircraftKind;
+    if (table.compare(kUserDSDTable, Qt::CaseInsensitive) == 0) return &kDSDKind;
+    return nullptr;
 }
 
-// The rowid of the first row whose Name equals key, letter case aside. The
-// key is compared as a value, so any name is found literally.
-std::optional<qint64> FindName(QSqlQuery& rs, const QString& key) {
-    rs.seek(QSql::BeforeFirstRow);
-    while (rs.next())
-        if (QString::compare(rs.value(QStringLiteral("Name")).toString(), key, Qt::CaseInsensitive) == 0)
-            return rs.value(QStringLiteral("rowid")).toLongLong();
+// One row of an entry table as a search by name sees it.
+struct NameRow {
+    qint64 rowid = 0;
+    QString name;
+    QString damage;  // why the name cannot be used ("has no name"), "" when it can
+};
+
+// The rowid and name of every row of the table, in stored order; nothing
+// else of a row is fetched. Missing without a message when the table does
+// not exist; Failed after the error box on any other failure.
+TableState ScanNames(Database& db, const EntryKind& kind, std::vector<NameRow>& rows) {
+    QSqlError error;
+    TableState s = FindTable(db, kind.table, error);
+    if (s == TableState::Exists) {
+        QSqlQuery q(db.db());
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT rowid, typeof(Name), %1, %2 FROM %3 ORDER BY rowid")
+                       .arg(StoredBytesSql(QStringLiteral("Name")), GuardedSql(QStringLiteral("Name"), kMaxStoredNameBytes),
+                            SqlIdentifier(kind.table)))) {
+            while (q.next()) {
+                NameRow r;
+                r.rowid = q.value(0).toLongLong();
+                r.damage = StoredNameDamage(q.value(1).toString(), q.value(2).toLongLong(), q.value(3));
+                if (r.damage.isEmpty()) r.name = q.value(3).toString();
+                rows.push_back(r);
+            }
+        }
+        if (!q.lastError().isValid()) return s;
+        error = q.lastError();
+        s = TableState::Failed;
+    }
+    if (s == TableState::Failed) ShowDbError(error);
+    return s;
+}
+
+// The rowid of the first usable row whose Name equals key, letter case
+// aside. The key is compared as a value, so any name is found literally.
+std::optional<qint64> FindName(const std::vector<NameRow>& rows, const QString& key) {
+    for (const NameRow& r : rows)
+        if (r.damage.isEmpty() && QString::compare(r.name, key, Qt::CaseInsensitive) == 0) return r.rowid;
     return std::nullopt;
 }
 
 int16_t CreateEntryTable(const EntryKind& kind) {
     Database db;
     if (!OpenUserLibrary(db, true)) return 0;
+    QStringList columns;
+    for (const FieldDef& f : kind.fields) columns << QStringLiteral("%1 %2").arg(QLatin1String(f.name), QLatin1String(f.sqlType));
     QSqlQuery q(db.db());
-    if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(kind.table, QLatin1String(kind.columns)))) {
+    if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(kind.table, columns.join(QStringLiteral(", "))))) {
         ShowDbError(q.lastError(), db.systemErrno());
         return 0;
     }
@@ -273,28 +376,31 @@ struct Column {
 };
 
 // Runs one changing statement in a transaction of its own: on failure the
-// error box is shown and the file is left as it was.
+// error box is shown and the file is left as it was. The transaction is
+// begun and committed by statements of its own: QSqlDatabase::commit keeps
+// the database's words for a failed commit but drops its number, and with
+// it the system's reason (a file size limit, a full disk).
 bool ExecWrite(Database& db, const QString& sql, const QVariantList& values) {
-    QSqlDatabase& d = db.db();
-    if (!d.transaction()) {
-        ShowDbError(d.lastError(), db.systemErrno());
-        return false;
-    }
     QSqlError error;
-    {
-        QSqlQuery q(d);
-        bool ok = q.prepare(sql);
+    const auto run = [&db, &error](const QString& statement, const QVariantList& bound) {
+        QSqlQuery q(db.db());
+        bool ok = q.prepare(statement);
         if (ok) {
-            for (const QVariant& v : values) q.addBindValue(v);
+            for (const QVariant& v : bound) q.addBindValue(v);
             ok = q.exec();
         }
         if (!ok) error = q.lastError();
+        return ok;
+    };
+    if (!run(QStringLiteral("BEGIN"), {})) {
+        ShowDbError(error, db.systemErrno());
+        return false;
     }
-    if (!error.isValid() && d.commit()) return true;
-    if (!error.isValid()) error = d.lastError();
+    if (run(sql, values) && run(QStringLiteral("COMMIT"), {})) return true;
     const int systemErrno = db.systemErrno();
-    d.rollback();
-    ShowDbError(error, systemErrno);
+    const QSqlError failure = error;
+    run(QStringLiteral("ROLLBACK"), {});  // SQLite may have rolled back already
+    ShowDbError(failure, systemErrno);
     return false;
 }
 
@@ -325,17 +431,14 @@ bool WriteRow(Database& db, const QString& table, const std::vector<Column>& col
 int16_t SaveEntry(const EntryKind& kind, const QString& key, const std::vector<Column>& columns) {
     Database db;
     if (!OpenUserLibrary(db, true)) return 0;
-    std::optional<qint64> rowid;
-    {
-        QSqlQuery rs;
-        TableState s = OpenTableRows(db, kind.table, rs);
-        if (s == TableState::Missing) {
-            if (!CreateEntryTable(kind)) return 0;
-            s = OpenTableRows(db, kind.table, rs);
-        }
-        if (s != TableState::Exists) return 0;
-        rowid = FindName(rs, key);
+    std::vector<NameRow> rows;
+    TableState s = ScanNames(db, kind, rows);
+    if (s == TableState::Missing) {
+        if (!CreateEntryTable(kind)) return 0;
+        s = ScanNames(db, kind, rows);
     }
+    if (s != TableState::Exists) return 0;
+    const std::optional<qint64> rowid = FindName(rows, key);
     if (rowid && MsgBox(QLatin1String(kind.replaceQuestion), MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
         return 0;
     return WriteRow(db, kind.table, columns, rowid) ? -1 : 0;
@@ -344,15 +447,12 @@ int16_t SaveEntry(const EntryKind& kind, const QString& key, const std::vector<C
 int16_t DeleteEntry(const EntryKind& kind, const QString& name) {
     Database db;
     if (!OpenUserLibrary(db, true)) return 0;
-    std::optional<qint64> rowid;
-    {
-        QSqlQuery rs;
-        if (OpenTableRows(db, kind.table, rs) != TableState::Exists || !rs.next()) {
-            MsgBox(QLatin1String(kind.noneToDelete));
-            return 0;
-        }
-        rowid = FindName(rs, name);
+    std::vector<NameRow> rows;
+    if (ScanNames(db, kind, rows) != TableState::Exists || rows.empty()) {
+        MsgBox(QLatin1String(kind.noneToDelete));
+        return 0;
     }
+    const std::optional<qint64> rowid = FindName(rows, name);
     if (!rowid) {
         MsgBox(QLatin1String(kind.notFound));
         return 0;
@@ -360,27 +460,108 @@ int16_t DeleteEntry(const EntryKind& kind, const QString& name) {
     return ExecWrite(db, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(kind.table), {*rowid}) ? -1 : 0;
 }
 
-// Opens the library read-only and leaves rs on the row of name. False,
-// silently, when the table or the row is missing.
-bool FindEntry(Database& db, const EntryKind& kind, const QString& name, QSqlQuery& rs) {
+// "The Aircraft "name" in the User Library cannot be read: why."
+void ShowUnreadable(const EntryKind& kind, const QString& name, const QString& why) {
+    MsgBox(QStringLiteral("The %1 \"%2\" in the User Library cannot be read: %3.")
+               .arg(QLatin1String(kind.noun), name.trimmed(), why),
+           MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+QString TypeWords(const QString& type) {
+    if (type == QStringLiteral("text")) return QStringLiteral("a text");
+    if (type == QStringLiteral("blob")) return QStringLiteral("binary data");
+    return QStringLiteral("a number");
+}
+
+// A number, or a text that reads as one whole (another tool may keep
+// numbers as texts); NULL reads as nothing.
+bool IsNumber(const QString& type, const QVariant& value) {
+    if (type == QStringLiteral("blob")) return false;
+    if (type != QStringLiteral("text")) return true;
+    bool number = false;
+    value.toString().trimmed().toDouble(&number);
+    return number;
+}
+
+// The fields of an entry, by name; a field a hand-made table lacks, or that
+// holds NULL, reads as nothing (but see ReadUserDSD's class count).
+using Fields = QHash<QString, QVariant>;
+
+// Opens the library read-only, finds the row of name and reads its fields,
+// each checked for its size before it is fetched and for its kind after:
+// a number field holds a number, an array field binary data. False,
+// silently, when the table or the row is missing; false after a box naming
+// the entry and the field when the row is damaged or cannot be read.
+bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fields& fields) {
+    Database db;
     if (!OpenUserLibrary(db, false)) return false;
-    if (OpenTableRows(db, kind.table, rs) != TableState::Exists) return false;
-    const std::optional<qint64> rowid = FindName(rs, name);
-    return rowid.has_value();  // FindName stops on the row it found
+    std::optional<qint64> rowid;
+    {
+        std::vector<NameRow> rows;
+        if (ScanNames(db, kind, rows) != TableState::Exists) return false;
+        rowid = FindName(rows, name);
+        if (!rowid) return false;
+        for (const NameRow& r : rows)
+            if (r.rowid == *rowid) stored = r.name;
+    }
+    QSqlError error;
+    QStringList present;
+    if (!TableColumns(db, kind.table, present, error)) {
+        ShowDbError(error);
+        return false;
+    }
+    std::vector<const FieldDef*> read;
+    QStringList selected;
+    for (const FieldDef& f : kind.fields) {
+        const QString column = QLatin1String(f.name);
+        if (KindOf(f) == FieldKind::Name || !present.contains(column.toLower())) continue;
+        read.push_back(&f);
+        selected << QStringLiteral("typeof(%1)").arg(SqlIdentifier(column)) << StoredBytesSql(column)
+                 << GuardedSql(column, kMaxValueBytes);
+    }
+    if (read.empty()) return true;
+    QSqlQuery q(db.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                            .arg(selected.join(QStringLiteral(", ")), SqlIdentifier(kind.table)));
+    if (ok) {
+        q.addBindValue(*rowid);
+        ok = q.exec() && q.next();
+    }
+    if (!ok) {
+        ShowDbError(q.lastError());
+        return false;
+    }
+    for (size_t i = 0; i < read.size(); ++i) {
+        const int at = int(3 * i);
+        const QString type = q.value(at).toString();
+        const qint64 bytes = q.value(at + 1).toLongLong();
+        const QString column = QLatin1String(read[i]->name);
+        QString why;
+        if (bytes > kMaxValueBytes)
+            why = QStringLiteral("its field %1 holds %2 bytes, far more than an entry holds").arg(column).arg(bytes);
+        else if (KindOf(*read[i]) == FieldKind::Number && !IsNumber(type, q.value(at + 2)))
+            why = QStringLiteral("its field %1 holds %2, not a number").arg(column, TypeWords(type));
+        else if (KindOf(*read[i]) == FieldKind::Array && (type == QStringLiteral("text") || type == QStringLiteral("integer") ||
+                                                          type == QStringLiteral("real")))
+            why = QStringLiteral("its field %1 holds %2, not an array of values").arg(column, TypeWords(type));
+        if (!why.isEmpty()) {
+            ShowUnreadable(kind, stored, why);
+            return false;
+        }
+        fields.insert(column, q.value(at + 2));
+    }
+    return true;
 }
 
-// A column a hand-made table lacks reads as nothing.
-QVariant Field(const QSqlQuery& rs, const char* column) {
-    const int i = rs.record().indexOf(QLatin1String(column));
-    return i < 0 ? QVariant() : rs.value(i);
+float Single(const Fields& fields, const char* column) {
+    return static_cast<float>(fields.value(QLatin1String(column)).toDouble());
 }
-
-float Single(const QSqlQuery& rs, const char* column) { return static_cast<float>(Field(rs, column).toDouble()); }
 
 // A stored integer as the 16-bit field holds it; a value out of range is
 // pinned to the range.
-int Integer(const QSqlQuery& rs, const char* column) {
-    const double v = Field(rs, column).toDouble();
+int Integer(const Fields& fields, const char* column) {
+    const double v = fields.value(QLatin1String(column)).toDouble();
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(std::round(v), double(INT16_MIN), double(INT16_MAX)));
 }
@@ -487,7 +668,38 @@ int16_t OpenUserLibrary(Database& db, bool forWriting) {
 }
 
 int16_t OpenUserTable(Database& db, const QString& table, QSqlQuery& rs) {
-    return OpenTableRows(db, table, rs) == TableState::Exists ? -1 : 0;
+    QSqlError error;
+    const TableState s = FindTable(db, table, error);
+    if (s == TableState::Exists) {
+        rs = QSqlQuery(db.db());
+        rs.setForwardOnly(false);
+        if (rs.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(SqlIdentifier(table)))) return -1;
+        error = rs.lastError();
+        rs = QSqlQuery();
+    }
+    if (s != TableState::Missing) ShowDbError(error);
+    return 0;
+}
+
+int16_t ListUserEntries(const QString& table, QStringList& names) {
+    const EntryKind* kind = KindOfTable(table);
+    Database db;
+    if (!kind || !OpenUserLibrary(db)) return 0;
+    std::vector<NameRow> rows;
+    const TableState s = ScanNames(db, *kind, rows);
+    if (s == TableState::Failed) return 0;
+    QStringList damaged;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].damage.isEmpty())
+            names << rows[i].name;
+        else
+            damaged << QStringLiteral("row %1 of table %2 %3").arg(i + 1).arg(kind->table, rows[i].damage);
+    }
+    if (!damaged.isEmpty())
+        MsgBox(QStringLiteral("The User Library %1 holds damaged entries, left out of the list: %2.")
+                   .arg(Prefs.UserLib, damaged.join(QStringLiteral("; "))),
+               MsgButtons::OK, MsgIcon::Exclamation);
+    return -1;
 }
 
 int16_t CreateUserAircraftTable() { return CreateEntryTable(kAircraftKind); }
@@ -519,27 +731,27 @@ int16_t SaveUserAircraft(const AircraftData& a) {
 int16_t DeleteUserAircraft(const QString& name) { return DeleteEntry(kAircraftKind, name); }
 
 int16_t ReadUserAircraft(const QString& name, AircraftData& a) {
-    Database db;
-    QSqlQuery rs;
-    if (!FindEntry(db, kAircraftKind, name, rs)) return 0;
+    QString stored;
+    Fields f;
+    if (!ReadEntry(kAircraftKind, name, stored, f)) return 0;
     a.Source = 1;
-    SetFixed(a.Name, rs.value(QStringLiteral("Name")).toString(), kNameWidth);
+    SetFixed(a.Name, stored, kNameWidth);
     a.NameLength = static_cast<int16_t>(a.Name.trimmed().size());
-    a.Type = static_cast<int16_t>(Integer(rs, "Type"));
-    a.SemiSpan = Single(rs, "SemiSpan");
-    a.TypSpeed = Single(rs, "TypSpeed");
-    a.BiplSep = Single(rs, "BiplSep");
-    a.Weight = Single(rs, "Weight");
-    a.PlanArea = Single(rs, "PlanArea");
-    a.PropRPM = Single(rs, "PropRPM");
-    a.PropRad = Single(rs, "PropRad");
-    a.EngVert = Single(rs, "EngVert");
-    a.EngFwd = Single(rs, "EngFwd");
-    a.NumEng = static_cast<int16_t>(Integer(rs, "NumEng"));
-    GetFieldArray(Field(rs, "EngHoriz"), a.EngHoriz.data(), static_cast<int>(a.EngHoriz.size()));
-    a.WingVert = Single(rs, "WingVert");
-    a.BoomVert = Single(rs, "BoomVert");
-    a.BoomFwd = Single(rs, "BoomFwd");
+    a.Type = static_cast<int16_t>(Integer(f, "Type"));
+    a.SemiSpan = Single(f, "SemiSpan");
+    a.TypSpeed = Single(f, "TypSpeed");
+    a.BiplSep = Single(f, "BiplSep");
+    a.Weight = Single(f, "Weight");
+    a.PlanArea = Single(f, "PlanArea");
+    a.PropRPM = Single(f, "PropRPM");
+    a.PropRad = Single(f, "PropRad");
+    a.EngVert = Single(f, "EngVert");
+    a.EngFwd = Single(f, "EngFwd");
+    a.NumEng = static_cast<int16_t>(Integer(f, "NumEng"));
+    GetFieldArray(f.value(QStringLiteral("EngHoriz")), a.EngHoriz.data(), static_cast<int>(a.EngHoriz.size()));
+    a.WingVert = Single(f, "WingVert");
+    a.BoomVert = Single(f, "BoomVert");
+    a.BoomFwd = Single(f, "BoomFwd");
     return -1;
 }
 
@@ -564,23 +776,26 @@ int16_t SaveUserDSD(const QString& name, int16_t numDrop, std::span<const float>
 int16_t DeleteUserDSD(const QString& name) { return DeleteEntry(kDSDKind, name); }
 
 int16_t ReadUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std::span<float> frac) {
-    Database db;
-    QSqlQuery rs;
-    if (!FindEntry(db, kDSDKind, name, rs)) return 0;
-    const QString stored = rs.value(QStringLiteral("Name")).toString();
-    const QVariant storedCount = Field(rs, "NumDrop");
+    QString stored;
+    Fields f;
+    if (!ReadEntry(kDSDKind, name, stored, f)) return 0;
+    const QVariant storedCount = f.value(QStringLiteral("NumDrop"));
     const double count = storedCount.toDouble();
     const size_t room = std::min(diam.size(), frac.size());
-    if (!(count >= 0 && count <= kMaxDropClasses && count == std::floor(count) && size_t(count) <= room)) {
-        MsgBox(QStringLiteral("The Drop Size Distribution \"%1\" in the User Library cannot be read: "
-                              "its class count, %2, does not lie between 0 and %3.")
-                   .arg(stored.trimmed(), storedCount.toString())
-                   .arg(std::min<size_t>(room, kMaxDropClasses)),
-               MsgButtons::OK, MsgIcon::Exclamation);
+    // A count that is not there would read as no classes at all.
+    if (storedCount.isNull()) {
+        ShowUnreadable(kDSDKind, stored, QStringLiteral("its class count is missing"));
         return 0;
     }
-    GetFieldArray(Field(rs, "Diam"), diam.data(), static_cast<int>(diam.size()));
-    GetFieldArray(Field(rs, "MassFrac"), frac.data(), static_cast<int>(frac.size()));
+    if (!(count >= 0 && count <= kMaxDropClasses && count == std::floor(count) && size_t(count) <= room)) {
+        ShowUnreadable(kDSDKind, stored,
+                       QStringLiteral("its class count, %1, does not lie between 0 and %2")
+                           .arg(storedCount.toString())
+                           .arg(std::min<size_t>(room, kMaxDropClasses)));
+        return 0;
+    }
+    GetFieldArray(f.value(QStringLiteral("Diam")), diam.data(), static_cast<int>(diam.size()));
+    GetFieldArray(f.value(QStringLiteral("MassFrac")), frac.data(), static_cast<int>(frac.size()));
     name = stored;
     numDrop = static_cast<int16_t>(count);
     return -1;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <span>
 
@@ -41,6 +42,14 @@ int16_t OpenUserLibrary(Database& db, bool forWriting = false);
 // table does not exist; false after the error box on any other failure.
 int16_t OpenUserTable(Database& db, const QString& table, QSqlQuery& rs);
 
+// The names of the entries of a table (kUserAircraftTable or kUserDSDTable)
+// in stored order, the library opened read-only; nothing but the names is
+// read. An entry whose name cannot be used (none, a number, binary data, a
+// NUL character, far too long) is left out, and one box names each such
+// entry by its row. An absent table lists nothing. False when the library
+// could not be opened or the table read (the user was told).
+int16_t ListUserEntries(const QString& table, QStringList& names);
+
 // The two steps of the creation, on an open database.
 int16_t CreateInfoTable(Database& db);
 int16_t WriteInfoRecord(Database& db);
@@ -59,7 +68,10 @@ int16_t DeleteUserAircraft(const QString& name);
 // Fills the aircraft from the entry of that name: Source 1, the stored name
 // in 40 characters with the length of its trimmed form; Reserved, PropEff
 // and DragCoeff are kept. False, silently and with the record unchanged,
-// when there is no such entry or table.
+// when there is no such entry or table. A damaged entry (a field holding a
+// text where a number belongs, or far more than an entry holds) is refused
+// with a box naming the entry and the field; only the fields read are
+// fetched from the file.
 int16_t ReadUserAircraft(const QString& name, AircraftData& aircraft);
 
 // Writes the first numDrop values of each array under name, asking before
@@ -72,6 +84,7 @@ int16_t DeleteUserDSD(const QString& name);
 // Fills numDrop and the arrays from the entry of that name and sets name to
 // the stored name. At most as many values are copied as an array holds or
 // the entry stores; elements beyond keep theirs. An entry whose class count
-// lies outside 0 .. 100 or beyond the arrays is refused with a message. On
+// is missing, not a number, or outside 0 .. 100 or beyond the arrays is
+// refused with a message, as is a damaged entry (see ReadUserAircraft). On
 // false every target is unchanged.
 int16_t ReadUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std::span<float> frac);

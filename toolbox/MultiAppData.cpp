@@ -70,13 +70,29 @@ QString WindRoseUnreadable(const QSqlQuery& q) {
 
 }  // namespace
 
-bool ReadWindRoseNames(Database& db, QStringList& names, QString* problem) {
+bool ReadWindRoseNames(Database& db, QStringList& names, QString* problem, QString* damaged) {
     QSqlQuery q(db.db());
-    if (q.exec(QStringLiteral("SELECT Name FROM WindRose")))
-        while (q.next()) names << q.value(0).toString();
-    if (!q.lastError().isValid()) return true;
-    if (problem) *problem = WindRoseUnreadable(q);
-    return false;
+    q.setForwardOnly(true);
+    QStringList unnamed;
+    const QString name = QStringLiteral("Name");
+    if (q.exec(QStringLiteral("SELECT typeof(Name), %1, %2 FROM WindRose")
+                   .arg(StoredBytesSql(name), GuardedSql(name, kMaxStoredNameBytes)))) {
+        // A row that cannot be named could never be read by its name.
+        for (int row = 1; q.next(); ++row) {
+            const QString damage = StoredNameDamage(q.value(0).toString(), q.value(1).toLongLong(), q.value(2));
+            if (damage.isEmpty())
+                names << q.value(2).toString();
+            else
+                unnamed << QStringLiteral("row %1 of its table WindRose %2").arg(row).arg(damage);
+        }
+    }
+    if (q.lastError().isValid()) {
+        if (problem) *problem = WindRoseUnreadable(q);
+        return false;
+    }
+    if (damaged && !unnamed.isEmpty())
+        *damaged = MAALibraryDamaged(unnamed.join(QStringLiteral("; ")) + QStringLiteral(" (left out of the list)"));
+    return true;
 }
 
 WindRoseRead ReadWindRoseRecord(Database& db, const QString& name, WindRoseRecord& record, QString& problem) {

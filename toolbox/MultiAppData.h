@@ -45,8 +45,10 @@ struct WindRoseRecord {
 
 // The location names in the order the table gives its rows. False when the
 // table cannot be read, with the message that names the file and the table
-// in *problem (names then holds what was read before the failure).
-bool ReadWindRoseNames(Database& db, QStringList& names, QString* problem = nullptr);
+// in *problem (names then holds what was read before the failure). A row
+// whose name is missing or no usable text is left out, and *damaged then
+// holds the message that names the file and each such row.
+bool ReadWindRoseNames(Database& db, QStringList& names, QString* problem = nullptr, QString* damaged = nullptr);
 
 enum class WindRoseRead { Found, Missing, Damaged };
 // The first row named name. A row whose array fields are not of their sizes

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -85,7 +86,7 @@ bool Database::open(const QString& path, bool readOnly) {
 }
 
 sqlite3* Database::handle() {
-    if (!m_db.isOpen() || !m_db.driver()) return nullptr;
+    if (!m_db.isOpen() || !m_db.driver() || !SqliteHandlesShared()) return nullptr;
     const QVariant h = m_db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
@@ -114,6 +115,60 @@ void Database::close() {
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
     m_connection.clear();
+}
+
+namespace {
+
+enum class HandleUse { Undecided, Shared, Foreign };
+std::atomic<HandleUse> g_handleUse{HandleUse::Undecided};
+
+QString Described(const SqliteIdentity& id) {
+    return id.version.isEmpty() ? QStringLiteral("an SQLite that does not say which")
+                                : QStringLiteral("SQLite %1 (%2)").arg(id.version, id.sourceId);
+}
+
+}  // namespace
+
+SqliteIdentity LinkedSqlite() {
+    return {QString::fromLatin1(sqlite3_libversion()), QString::fromLatin1(sqlite3_sourceid())};
+}
+
+SqliteIdentity DriverSqlite() {
+    SqliteIdentity id;
+    Database db;
+    if (!db.open(QStringLiteral(":memory:"), false)) return id;
+    QSqlQuery q(db.db());
+    if (q.exec(QStringLiteral("SELECT sqlite_version(), sqlite_source_id()")) && q.next())
+        id = {q.value(0).toString(), q.value(1).toString()};
+    return id;
+}
+
+bool SqliteHandlesMatch(const SqliteIdentity& linked, const SqliteIdentity& driver, QString* why) {
+    const bool match = !linked.version.isEmpty() && !linked.sourceId.isEmpty() && linked == driver;
+    if (!match && why)
+        *why = QStringLiteral("Qt's SQLite driver runs %1, the program links %2: the program does not call into the "
+                              "driver's connections, so databases from outside are opened without its defensive "
+                              "settings, and a failed write does not give the system's reason.")
+                   .arg(Described(driver), Described(linked));
+    return match;
+}
+
+void CheckSqliteHandles(const SqliteIdentity& linked, const SqliteIdentity& driver) {
+    QString why;
+    const bool match = SqliteHandlesMatch(linked, driver, &why);
+    g_handleUse = match ? HandleUse::Shared : HandleUse::Foreign;
+    if (!match) qWarning("%s", qPrintable(why));
+}
+
+void CheckSqliteHandles() {
+    // Foreign until known, so that asking the driver calls nothing of ours.
+    g_handleUse = HandleUse::Foreign;
+    CheckSqliteHandles(LinkedSqlite(), DriverSqlite());
+}
+
+bool SqliteHandlesShared() {
+    if (g_handleUse == HandleUse::Undecided) CheckSqliteHandles();
+    return g_handleUse == HandleUse::Shared;
 }
 
 bool OpenLibrary(Database& db, Boxes boxes) {
@@ -235,6 +290,29 @@ bool OpenTable(Database& db, const QString& source, QSqlQuery& rs) {
         return false;
     }
     return true;
+}
+
+QString SqlIdentifier(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString StoredBytesSql(const QString& column) {
+    return QStringLiteral("length(CAST(%1 AS BLOB))").arg(SqlIdentifier(column));
+}
+
+QString GuardedSql(const QString& column, qint64 limit) {
+    return QStringLiteral("CASE WHEN %1 <= %2 THEN %3 END").arg(StoredBytesSql(column)).arg(limit).arg(SqlIdentifier(column));
+}
+
+QString StoredNameDamage(const QString& type, qint64 bytes, const QVariant& value) {
+    if (type == QStringLiteral("null")) return QStringLiteral("has no name");
+    if (type == QStringLiteral("integer") || type == QStringLiteral("real"))
+        return QStringLiteral("has the number %1 for a name").arg(value.toString());
+    if (type == QStringLiteral("blob")) return QStringLiteral("has binary data for a name");
+    if (bytes > kMaxStoredNameBytes || value.isNull())
+        return QStringLiteral("has a name of %1 bytes, far too long for a name").arg(bytes);
+    if (value.toString().contains(QChar(0))) return QStringLiteral("has a name holding a NUL character");
+    return {};
 }
 
 int32_t GetFieldArray(const QVariant& field, float* values, int capacity) {

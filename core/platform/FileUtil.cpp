@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -97,11 +99,36 @@ bool OpenRegular(const QString& path, Descriptor& fd, struct stat& st, QString* 
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+QString KernelFileSystem(const QString& path) {
+    // Their magic numbers, as statfs gives them (linux/magic.h).
+    static constexpr struct {
+        uint32_t magic;
+        const char* name;
+    } kKernel[] = {
+        {0x9fa0, "proc"},           {0x62656572, "sysfs"},      {0x64626720, "debugfs"},
+        {0x74726163, "tracefs"},    {0x73636673, "securityfs"}, {0x27e0eb, "cgroup"},
+        {0x63677270, "cgroup2"},    {0x1cd1, "devpts"},         {0xcafe4a11, "bpf"},
+        {0x6165676c, "pstore"},     {0xde5e81e4, "efivarfs"},   {0x62656570, "configfs"},
+        {0x65735543, "fusectl"},    {0x42494e4d, "binfmt_misc"}, {0xf97cff8c, "selinuxfs"},
+        {0x43415d53, "smackfs"},    {0x6e736673, "nsfs"},       {0x19800202, "mqueue"},
+    };
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return {};
+    for (const auto& k : kKernel)
+        if (static_cast<uint32_t>(fs.f_type) == k.magic) return QLatin1String(k.name);
+    return {};
+}
+
 bool IsRegularFile(const QString& path, QString* error) {
     // A device is not even opened when its name says what it is.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         SetError(error, NotRegular(st));
+        return false;
+    }
+    const QString kernel = KernelFileSystem(path);
+    if (!kernel.isEmpty()) {
+        SetError(error, QStringLiteral("Not a regular file: a file of the kernel's %1 file system").arg(kernel));
         return false;
     }
     Descriptor fd;

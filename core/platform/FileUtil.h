@@ -15,11 +15,19 @@ bool FileExists(const QString& path);
 enum class FileRead { Ok, OpenFailed, ReadFailed };
 FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes);
 
-// The same guard without reading: true when path names a regular file
+// The same guard without reading, for a file that others will open and
+// read as they please (a database): true when path names a regular file
 // (opened without waiting, so a pipe or a device that blocks on read is
-// refused at once); false with the reason in *error ("Not a regular file",
-// "Is a directory", or why the file cannot be opened).
+// refused at once) on a file system that keeps files. The files of the
+// kernel's own file systems (proc, sysfs, ...) look regular but may block
+// on read, as the kernel's message file does, and are refused too. False
+// with the reason in *error ("Not a regular file", "Is a directory", or why
+// the file cannot be opened).
 bool IsRegularFile(const QString& path, QString* error);
+
+// The name of the kernel's file system that holds path ("proc", "sysfs",
+// ...), or "" for any other file system, or when it cannot be told.
+QString KernelFileSystem(const QString& path);
 
 // A write beyond the process's file size limit then fails with EFBIG ("File
 // too large") instead of ending the program. The program calls it at

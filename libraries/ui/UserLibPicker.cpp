@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
 
@@ -90,10 +89,8 @@ void UserLibPicker::FillList(const QString& table) {
     {
         const QSignalBlocker quiet(cboName);
         cboName->clear();
-        Database db;
-        QSqlQuery rs;
-        if (OpenUserLibrary(db) && OpenUserTable(db, table, rs))
-            while (rs.next()) cboName->addItem(rs.value(QStringLiteral("Name")).toString());
+        QStringList names;
+        if (ListUserEntries(table, names)) cboName->addItems(names);
         cboName->setCurrentIndex(cboName->count() > 0 ? 0 : -1);
     }
     if (cboName->count() > 0) cboName_Click();

@@ -38,7 +38,7 @@ protected:
     // contents keeping to the middle and the buttons to the corners.
     void FitWidth();
     // Fills the list with the Name of every row of the table, in stored
-    // order, and selects the first.
+    // order (a damaged name left out, with a box), and selects the first.
     void FillList(const QString& table);
 
     // A plain-text label placed in twips; boxed, it holds a value shown

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "app/Startup.h"
 #include "core/platform/AppState.h"
 #include "support/ChildProcess.h"
+#include "support/DamagedNames.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/UserLibFixture.h"
@@ -218,7 +220,9 @@ TEST_F(UserLibTest, NamesUpToTheFileSystemsLimitAreCreated) {
 // A named pipe or a device under the library's name, or in the place of the
 // journal SQLite keeps beside it, is refused at once: the database would
 // wait on the pipe for a writer, or on the kernel's message device for the
-// next message, for ever. Each case runs in a child that an alarm ends
+// next message, for ever. So is a file of the kernel's own file systems,
+// which looks regular but may block just the same (the kernel's message
+// file), also behind a link. Each case runs in a child that an alarm ends
 // should it wait.
 TEST_F(UserLibTest, ALibraryThatIsNoRegularFileIsRefusedAtOnce) {
     struct Case {
@@ -228,8 +232,15 @@ TEST_F(UserLibTest, ALibraryThatIsNoRegularFileIsRefusedAtOnce) {
         QString text;
     };
     const QString notRegular = QStringLiteral("Error 1, Not a regular file");
+    const QString kernelFile = notRegular + QStringLiteral(": a file of the kernel's %1 file system");
     MakeLibrary();
+    const QString link = folder.file(QStringLiteral("messages.db"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/kmsg"), link));
     const Case cases[] = {
+        {"KernelMessageFile", QStringLiteral("/proc/kmsg"), QString(), kernelFile.arg(QStringLiteral("proc"))},
+        {"LinkToKernelMessageFile", link, QString(), kernelFile.arg(QStringLiteral("proc"))},
+        {"ProcFile", QStringLiteral("/proc/self/status"), QString(), kernelFile.arg(QStringLiteral("proc"))},
+        {"SysFile", QStringLiteral("/sys/kernel/address_bits"), QString(), kernelFile.arg(QStringLiteral("sysfs"))},
         {"Pipe", folder.file(QStringLiteral("pipe.db")), folder.file(QStringLiteral("pipe.db")), notRegular},
         {"Zeros", QStringLiteral("/dev/zero"), QString(), notRegular},
         {"KernelMessages", QStringLiteral("/dev/kmsg"), QString(), notRegular},
@@ -241,7 +252,7 @@ TEST_F(UserLibTest, ALibraryThatIsNoRegularFileIsRefusedAtOnce) {
     for (const Case& c : cases) {
         for (const bool writing : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (writing ? " for writing" : ""));
-            if (!QFileInfo::exists(c.path) && c.special.isEmpty()) continue;  // no such device here
+            if (!QFileInfo::exists(c.path) && c.special.isEmpty()) continue;  // no such file here
             if (!c.special.isEmpty() && !QFileInfo::exists(c.special)) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(c.special).constData(), 0600), 0);
             }
@@ -473,10 +484,7 @@ namespace {
 // The names a picker lists, read the way it reads them.
 QStringList PickerNames(const QString& table) {
     QStringList names;
-    Database db;
-    QSqlQuery rs;
-    if (OpenUserLibrary(db) && OpenUserTable(db, table, rs))
-        while (rs.next()) names << rs.value(QStringLiteral("Name")).toString();
+    ListUserEntries(table, names);
     return names;
 }
 
@@ -582,31 +590,49 @@ TEST_F(UserLibTest, AReadOnlyLibrarySaysWhyItCannotBeChanged) {
 }
 
 // Past the process's file size limit a save fails with EFBIG: the program
-// goes on, the box says "File too large", and the library keeps what it had.
+// goes on, the box gives the database's number and words and the system's
+// reason, and the library keeps what it had. The limit stops the save in
+// the statement that creates a table, or only when the transaction that
+// adds a row commits.
 TEST_F(UserLibTest, AFileSizeLimitIsReportedNotFatal) {
-    MakeLibrary();
-    ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
-    const qint64 size = QFileInfo(LibPath()).size();
-    const ChildResult r = RunInChild([size](QString& report) {
-        ::signal(SIGXFSZ, SIG_DFL);  // as a new process has it
-        PrepareProcess();
-        struct rlimit limit {};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = rlim_t(size);  // room for the library, none for its journal or more pages
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-        Script().answer(MsgResult::OK);
-        const Dsd d = SampleDsd(100);
-        const bool saved = SaveUserDSD(QStringLiteral("Big"), d.n, d.diam, d.frac);
-        report = Script().texts().join('\n');
-        return !saved;
-    });
-    ASSERT_TRUE(r.exited) << "ended by signal " << r.code;
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.report.startsWith(QStringLiteral("Error "))) << r.report.toStdString();
-    EXPECT_TRUE(r.report.endsWith(QStringLiteral(": File too large"))) << r.report.toStdString();
-    EXPECT_EQ(StoredNames(QStringLiteral("Aircraft")), QStringList{FixedText(QStringLiteral("Kept"), 40)});
-    EXPECT_EQ(Tables(), (QStringList{QStringLiteral("Info"), QStringLiteral("Aircraft")}));
-    EXPECT_FALSE(QFileInfo::exists(LibPath() + QStringLiteral("-journal")));
+    struct Case {
+        const char* name;
+        qint64 belowSize;  // the limit: the file's size less this
+        bool distribution;
+    };
+    const Case cases[] = {{"CreatingATable", 0, true}, {"CommittingARow", 4096, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LibPath());
+        MakeLibrary();
+        ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+        const QByteArray before = ReadAll();
+        const qint64 limit = QFileInfo(LibPath()).size() - c.belowSize;
+        const ChildResult r = RunInChild([&c, limit](QString& report) {
+            ::signal(SIGXFSZ, SIG_DFL);  // as a new process has it
+            PrepareProcess();
+            struct rlimit rl {};
+            ::getrlimit(RLIMIT_FSIZE, &rl);
+            rl.rlim_cur = rlim_t(limit);
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return false;
+            Script().answer(MsgResult::OK);
+            const Dsd d = SampleDsd(100);
+            const bool saved = c.distribution ? SaveUserDSD(QStringLiteral("Big"), d.n, d.diam, d.frac)
+                                              : SaveUserAircraft(SampleAircraft(QStringLiteral("New")));
+            report = Script().texts().join('\n');
+            return !saved;
+        });
+        ASSERT_TRUE(r.exited) << "ended by signal " << r.code;
+        EXPECT_EQ(r.code, 0) << r.report.toStdString();
+        // SQLite's own number for an I/O error (10 in its low byte), its words
+        // and the system's reason.
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Error (\\d+), disk I/O error: File too large$")).match(r.report);
+        ASSERT_TRUE(m.hasMatch()) << r.report.toStdString();
+        EXPECT_EQ(m.captured(1).toInt() & 0xFF, 10) << r.report.toStdString();
+        EXPECT_EQ(ReadAll(), before);
+        EXPECT_FALSE(QFileInfo::exists(LibPath() + QStringLiteral("-journal")));
+    }
 }
 
 // ---- Objects a user library does not have
@@ -678,6 +704,23 @@ INSTANTIATE_TEST_SUITE_P(
         SchemaCase{"IndexOnAnotherTable",
                    {QStringLiteral("CREATE TABLE Notes (x)"), QStringLiteral("CREATE INDEX NotesX ON Notes (x)")},
                    QStringLiteral("table \"Notes\", index \"NotesX\"")},
+        // What an object is comes from SQLite, not from its stored text.
+        SchemaCase{"VirtualTableWithACommentInItsText",
+                   {QStringLiteral("DROP TABLE Aircraft"), QStringLiteral("PRAGMA writable_schema = ON"),
+                    QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'Aircraft', 'Aircraft', 0, "
+                                   "'CREATE /*x*/ VIRTUAL TABLE Aircraft USING elsewhere(Name)')")},
+                   QStringLiteral("virtual table \"Aircraft\"")},
+        SchemaCase{"VirtualTableOverALineEnd",
+                   {QStringLiteral("PRAGMA writable_schema = ON"),
+                    QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'Dropsize', 'Dropsize', 0, "
+                                   "'CREATE\nVIRTUAL TABLE Dropsize USING elsewhere(Name)')")},
+                   QStringLiteral("virtual table \"Dropsize\"")},
+        SchemaCase{"TriggerUnderSQLitesOwnName",
+                   {QStringLiteral("PRAGMA writable_schema = ON"),
+                    QStringLiteral("INSERT INTO sqlite_master VALUES ('trigger', 'sqlite_wipe', 'Aircraft', 0, "
+                                   "'CREATE TRIGGER sqlite_wipe AFTER INSERT ON Aircraft BEGIN DELETE FROM Aircraft; "
+                                   "END')")},
+                   QStringLiteral("trigger \"sqlite_wipe\"")},
         SchemaCase{"ProgramsOwn", {}, QString()},
         SchemaCase{"IndexesKeysAndStatistics",
                    {QStringLiteral("CREATE INDEX AircraftName ON Aircraft (Name)"),
@@ -790,6 +833,178 @@ TEST_F(UserLibTest, AHandMadeLibraryIsReadWithoutHarm) {
     EXPECT_EQ(a.BoomFwd, 0.0f) << "a missing column reads as nothing";
     EXPECT_EQ(a.Name, FixedText(QStringLiteral("Long"), 40));
     EXPECT_EQ(a.NameLength, 4);
+}
+
+// ---- Damaged entries
+
+namespace {
+
+// A library of tables without column types, as another tool may make them,
+// so that every value stays of the kind it was given: "Good" in both
+// tables, then the row of the case.
+void MakeUntypedLibrary(UserLibTest* t) {
+    t->MakeLibrary();
+    const UserLibTest::Dsd good = UserLibTest::SampleDsd(3);
+    t->Exec({QStringLiteral("CREATE TABLE Dropsize (Name, NumDrop, Diam, MassFrac)"),
+             QStringLiteral("CREATE TABLE Aircraft (Name, Type, SemiSpan, TypSpeed, BiplSep, Weight, PlanArea, PropRPM, "
+                            "PropRad, EngVert, EngFwd, NumEng, EngHoriz, WingVert, BoomVert, BoomFwd)")});
+    t->Exec({QStringLiteral("INSERT INTO Dropsize VALUES ('Good', 3, ?, ?)")},
+            {Blob({good.diam[0], good.diam[1], good.diam[2]}), Blob({good.frac[0], good.frac[1], good.frac[2]})});
+    t->Exec({QStringLiteral("INSERT INTO Aircraft (Name, Type, Weight, EngHoriz) VALUES ('Good', 3, 1000, ?)")},
+            {Blob({1, 2})});
+}
+
+}  // namespace
+
+// A row whose name is no usable text cannot be shown or asked for by its
+// name: the list leaves it out and says which row of which table it is.
+TEST_F(UserLibTest, AnEntryWithADamagedNameIsNamedByItsRow) {
+    for (const DamagedName& c : kDamagedNames) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LibPath());
+        MakeUntypedLibrary(this);
+        for (const QString& table : {kUserDSDTable, kUserAircraftTable})
+            Exec({QStringLiteral("INSERT INTO %1 (Name) VALUES (%2)").arg(table, QLatin1String(c.value))});
+        for (const QString& table : {kUserDSDTable, kUserAircraftTable}) {
+            SCOPED_TRACE(table.toStdString());
+            Script().reset();
+            Script().answer(MsgResult::OK);
+            EXPECT_EQ(PickerNames(table), QStringList{QStringLiteral("Good")});
+            EXPECT_EQ(Script().prompts().size(), 1);
+            if (Script().prompts().size() != 1) continue;
+            EXPECT_EQ(Script().texts()[0], QStringLiteral("The User Library %1 holds damaged entries, left out of the "
+                                                          "list: row 2 of table %2 %3.")
+                                               .arg(LibPath(), table, QLatin1String(c.damage)));
+            EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Exclamation);
+        }
+        // The good entry is read, saved over and deleted as ever.
+        Script().reset();
+        QString name = QStringLiteral("good");
+        Dsd d;
+        EXPECT_TRUE(ReadUserDSD(name, d.n, d.diam, d.frac));
+        EXPECT_EQ(d.n, 3);
+        AircraftData a;
+        EXPECT_TRUE(ReadUserAircraft(QStringLiteral("Good"), a));
+        EXPECT_EQ(a.Weight, 1000.0f);
+        EXPECT_TRUE(DeleteUserDSD(QStringLiteral("Good")));
+        EXPECT_TRUE(Script().prompts().isEmpty()) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A value of the wrong kind, or one far beyond any an entry holds, is never
+// taken as the entry's: the read says which entry and which field, and
+// fetches nothing of a value too large. The targets keep what they held. A
+// number kept as a text is still a number.
+TEST_F(UserLibTest, AnEntryWithADamagedValueIsRefusedWithItsNameAndField) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* assignments;  // SQL, on the row "Bad"
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NullCount", "Dropsize", "NumDrop = NULL", "its class count is missing"},
+        {"TextCount", "Dropsize", "NumDrop = 'three'", "its field NumDrop holds a text, not a number"},
+        {"NumericTextCount", "Dropsize", "NumDrop = ' 3 '", ""},  // another tool's way of keeping a number
+        {"BlobCount", "Dropsize", "NumDrop = x'03'", "its field NumDrop holds binary data, not a number"},
+        {"TextArray", "Dropsize", "Diam = 'abcdefghijklm'", "its field Diam holds a text, not an array of values"},
+        {"NumberArray", "Dropsize", "MassFrac = 7", "its field MassFrac holds a number, not an array of values"},
+        {"HugeArray", "Dropsize", "Diam = zeroblob(1048576)",
+         "its field Diam holds 1048576 bytes, far more than an entry holds"},
+        {"TextWeight", "Aircraft", "Weight = 'heavy'", "its field Weight holds a text, not a number"},
+        {"HugeTextWeight", "Aircraft", "Weight = printf('%.*c', 100000, '9')",
+         "its field Weight holds 100000 bytes, far more than an entry holds"},
+        {"HugeEngines", "Aircraft", "EngHoriz = zeroblob(1048576)",
+         "its field EngHoriz holds 1048576 bytes, far more than an entry holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LibPath());
+        MakeUntypedLibrary(this);
+        Exec({QStringLiteral("INSERT INTO %1 SELECT * FROM %1").arg(QLatin1String(c.table)),
+              QStringLiteral("UPDATE %1 SET Name = 'Bad', %2 WHERE rowid = 2")
+                  .arg(QLatin1String(c.table), QLatin1String(c.assignments))});
+        Script().reset();
+        const bool aircraft = QLatin1String(c.table) == kUserAircraftTable;
+        if (!*c.why) {
+            QString name = QStringLiteral("Bad");
+            Dsd d;
+            EXPECT_TRUE(ReadUserDSD(name, d.n, d.diam, d.frac));
+            EXPECT_EQ(d.n, 3);
+            EXPECT_TRUE(Script().prompts().isEmpty()) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+            continue;
+        }
+        Script().answer(MsgResult::OK);
+        if (aircraft) {
+            AircraftData a = SampleAircraft(QStringLiteral("Before"));
+            const AircraftData before = a;
+            EXPECT_FALSE(ReadUserAircraft(QStringLiteral("BAD"), a));
+            EXPECT_EQ(a, before);
+        } else {
+            QString name = QStringLiteral("BAD");
+            Dsd d = SampleDsd(5);
+            const Dsd before = d;
+            EXPECT_FALSE(ReadUserDSD(name, d.n, d.diam, d.frac));
+            EXPECT_EQ(name, QStringLiteral("BAD"));
+            EXPECT_EQ(d.n, before.n);
+            EXPECT_EQ(d.diam, before.diam);
+            EXPECT_EQ(d.frac, before.frac);
+        }
+        EXPECT_EQ(Script().prompts().size(), 1);
+        if (Script().prompts().size() != 1) continue;
+        EXPECT_EQ(Script().texts()[0], QStringLiteral("The %1 \"Bad\" in the User Library cannot be read: %2.")
+                                           .arg(aircraft ? QStringLiteral("Aircraft")
+                                                         : QStringLiteral("Drop Size Distribution"),
+                                                QLatin1String(c.why)));
+        EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Exclamation);
+        // Listed, and the entry beside it read, without a word.
+        Script().reset();
+        EXPECT_EQ(PickerNames(QLatin1String(c.table)), (QStringList{QStringLiteral("Good"), QStringLiteral("Bad")}));
+        AircraftData a;
+        QString name = QStringLiteral("Good");
+        Dsd d;
+        EXPECT_TRUE(aircraft ? ReadUserAircraft(QStringLiteral("Good"), a) : ReadUserDSD(name, d.n, d.diam, d.frac));
+        EXPECT_TRUE(Script().prompts().isEmpty()) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// One entry holding a huge value costs the others nothing: listing, reading
+// and saving fetch only the fields they need, so the process grows by far
+// less than the value. Measured in a child, from its peak resident size.
+TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
+    MakeLibrary();
+    const Dsd d = SampleDsd(3);
+    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Small"), d.n, d.diam, d.frac));
+    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Huge"), d.n, d.diam, d.frac));
+    constexpr qint64 kHuge = 96 << 20;
+    Exec({QStringLiteral("UPDATE Dropsize SET Diam = zeroblob(%1), MassFrac = zeroblob(%1) WHERE Name = 'Huge'")
+              .arg(kHuge)});
+    const ChildResult r = RunInChild([](QString& report) {
+        // The peak resident size, in kB, since it was last reset.
+        const auto peak = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly)) return qint64(-1);
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return false;
+        reset.close();
+        const qint64 start = peak();
+        QStringList names;
+        Dsd read;
+        QString name = QStringLiteral("Small");
+        Script().answer(MsgResult::OK);
+        const bool ok = ListUserEntries(kUserDSDTable, names) && ReadUserDSD(name, read.n, read.diam, read.frac) &&
+                        SaveUserDSD(QStringLiteral("Another"), read.n, read.diam, read.frac) &&
+                        DeleteUserDSD(QStringLiteral("Another"));
+        report = QString::number(peak() - start);
+        return ok && start > 0 && names.size() == 2 && read.n == 3;
+    });
+    ASSERT_TRUE(r.exited && r.code == 0) << r.report.toStdString();
+    RecordProperty("GrewByKiB", r.report.toStdString());
+    EXPECT_LT(r.report.toLongLong(), kHuge / 1024 / 4) << "kB the process grew by";
 }
 
 // ---- The default path

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform/Profile.h"
 #include "results/PlotSettings.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
@@ -374,21 +376,32 @@ TEST(PlotSettingsFileTest, AValueTheFileCannotHoldIsReportedAndKeepsItsKey) {
     EXPECT_EQ(back.Xmin, 7);
 }
 
+// The superuser writes whatever the permissions say, so the save runs as an
+// ordinary user in a child; the folder lets anyone write, so only the
+// file's own permission can refuse it.
 TEST(PlotSettingsFileTest, AReadOnlyFileIsNotReplaced) {
     TempProgramFolder dir{QStringList()};
     const QByteArray original = "[Preferences]\r\nUnits=1\r\n";
     ASSERT_TRUE(WriteFileBytes(SettingsFile(), original));
-    ASSERT_TRUE(QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    if (geteuid() == 0) {
-        // The superuser writes whatever the permissions say.
-        QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    Script().answer(MsgResult::OK);
-    EXPECT_FALSE(SavePlotSettings(Defaults()));
-    EXPECT_EQ(Script().prompts().size(), 1);
-    EXPECT_EQ(ReadFileBytes(SettingsFile()), original);
+    ASSERT_TRUE(QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                          QFileDevice::ReadOther));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const ChildResult r = RunInChild(
+        [](QString& report) {
+            Script().answer(MsgResult::OK);
+            const bool saved = SavePlotSettings(Defaults());
+            report = Script().texts().join(QLatin1Char('\n'));
+            return !saved && Script().prompts().size() == 1;
+        },
+        true);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(r.exited) << "ended by signal " << r.code;
+    EXPECT_EQ(r.code, 0) << r.report.toStdString();
+    EXPECT_TRUE(r.report.startsWith(QStringLiteral("Error writing file: ") + SettingsFile())) << r.report.toStdString();
+    EXPECT_EQ(ReadFileBytes(SettingsFile()), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(SettingsFile()).fileName()})
+        << "no temporary file left";
 }
 
 }  // namespace

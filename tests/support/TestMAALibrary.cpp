@@ -43,6 +43,14 @@ void TestMAALibrary::exec(const QString& sql) {
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
+void TestMAALibrary::dropNameConstraints() {
+    for (const char* sql : {"CREATE TABLE Copy (Name, WD, Temperature, Humidity, MaxSpeed, Frequency, T255075, "
+                            "RH255075, WS255075)",
+                            "INSERT INTO Copy SELECT * FROM WindRose", "DROP TABLE WindRose",
+                            "ALTER TABLE Copy RENAME TO WindRose"})
+        exec(QLatin1String(sql));
+}
+
 void TestMAALibrary::add(const Location& l) {
     Database db;
     ASSERT_TRUE(db.open(path(), false));

@@ -30,6 +30,10 @@ public:
     void add(const Location& location);
     // Runs a statement of the test's own (odd rows).
     void exec(const QString& sql);
+    // Rebuilds WindRose as a hand-made file may have it: its rows and
+    // columns, without types, NOT NULL or a key, so that a value stays of
+    // the kind it is given.
+    void dropNameConstraints();
 
     // Two invented locations: "Testville East (invented test data)" with
     // winds of every speed up to 20 m/s and a MaxSpeed of 25, and "Testville

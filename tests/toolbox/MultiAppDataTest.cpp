@@ -6,6 +6,7 @@
 
 #include "core/platform/AppState.h"
 #include "core/library/Library.h"
+#include "support/DamagedNames.h"
 #include "support/FileBytes.h"
 #include "support/TestMAALibrary.h"
 #include "toolbox/MultiAppData.h"
@@ -73,6 +74,31 @@ TEST(WindRoseLibrary, AFieldOfTheWrongSizeIsNeverTaken) {
         EXPECT_TRUE(problem.contains(QLatin1String(c.field))) << problem.toStdString();
         EXPECT_TRUE(problem.contains(TestMAALibrary::West().name));
         EXPECT_EQ(r.MaxSpeed, 7);  // untouched
+    }
+}
+
+// A row that cannot be named (its name NULL, a number, binary data, holding
+// a NUL or far too long) could never be read by its name: it is left out of
+// the list, and the message names the file and the row. The other rows
+// serve as ever.
+TEST(WindRoseLibrary, ARowThatCannotBeNamedIsLeftOutAndNamed) {
+    for (const DamagedName& c : kDamagedNames) {
+        SCOPED_TRACE(c.name);
+        TestMAALibrary maa;
+        maa.addTwoTestLocations();
+        maa.dropNameConstraints();
+        maa.exec(QStringLiteral("INSERT INTO WindRose SELECT * FROM WindRose WHERE rowid = 1"));
+        maa.exec(QStringLiteral("UPDATE WindRose SET Name = %1 WHERE rowid = 3").arg(QLatin1String(c.value)));
+        Database db;
+        ASSERT_TRUE(OpenMAALibrary(db));
+        QStringList names;
+        QString problem, damaged;
+        EXPECT_TRUE(ReadWindRoseNames(db, names, &problem, &damaged));
+        EXPECT_EQ(names, (QStringList{TestMAALibrary::East().name, TestMAALibrary::West().name}));
+        EXPECT_TRUE(problem.isEmpty());
+        EXPECT_EQ(damaged, QStringLiteral("The TOLMEX MAA Library file %1 is damaged: row 3 of its table WindRose %2 "
+                                          "(left out of the list).")
+                               .arg(maa.path(), QLatin1String(c.damage)));
     }
 }
 

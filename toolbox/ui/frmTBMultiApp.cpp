@@ -279,16 +279,19 @@ void frmTBMultiApp::Form_Load() {
     m_locationMaxSpeed = 0;
 
     QStringList names;
+    QString damaged;
     {
         Database db;
         QString problem;
         const bool opened = OpenMAALibrary(db);
-        if (opened && !ReadWindRoseNames(db, names, &problem)) ShowMAALibraryError(problem);
+        if (opened && !ReadWindRoseNames(db, names, &problem, &damaged)) ShowMAALibraryError(problem);
         if (!opened || !problem.isEmpty()) {
             UpdateControlStates();
             return;
         }
     }
+    // The other locations serve; only the rows that cannot be named are lost.
+    if (!damaged.isEmpty()) MsgBox(damaged, MsgButtons::OK, MsgIcon::Exclamation);
     cboLibrary->addItems(names);
     if (!names.isEmpty()) cboLibrary->setCurrentIndex(0);
 

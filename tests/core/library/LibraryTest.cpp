@@ -9,6 +9,7 @@
 #include "core/platform/AppState.h"
 #include "core/library/LibraryCheck.h"
 #include "core/library/Library.h"
+#include "support/ChildProcess.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
@@ -22,6 +23,18 @@ void MakeLibrary(const QString& path, int version) {
     QSqlQuery q(db.db());
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Info (Version INTEGER)")));
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Info VALUES (%1)").arg(version)));
+}
+
+// A file carrying code: table t, whose trigger "tell" writes each new x
+// into table log, and view v.
+void MakeFileWithStoredCode(const QString& path) {
+    Database db;
+    ASSERT_TRUE(db.open(path, false));
+    QSqlQuery q(db.db());
+    for (const char* sql : {"CREATE TABLE t (x)", "CREATE TABLE log (x)",
+                            "CREATE TRIGGER tell AFTER INSERT ON t BEGIN INSERT INTO log VALUES (new.x); END",
+                            "CREATE VIEW v AS SELECT x FROM t"})
+        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
 }
 
 }  // namespace
@@ -202,19 +215,30 @@ TEST(OpenMAALibraryTest, EachFaultHasItsOwnMessage) {
     }
 }
 
+// The superuser opens a file whatever its permissions, so the open runs as
+// an ordinary user in a child.
 TEST(OpenMAALibraryTest, AFileThatCannotBeOpenedSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens a file without read permission";
     TempProgramFolder dir;
     const QString path = dir.file(QStringLiteral("locked.db"));
     MakeLibrary(path, 4);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
     AppState.MAALibraryPath = path;
-    Script().answer(MsgResult::OK);
-    Database db;
-    EXPECT_FALSE(OpenMAALibrary(db));
+    const ChildResult r = RunInChild(
+        [](QString& report) {
+            Script().answer(MsgResult::OK);
+            Database db;
+            const bool opened = OpenMAALibrary(db);
+            report = Script().texts().join(QLatin1Char('\n'));
+            return !opened && !db.isOpen();
+        },
+        true);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_EQ(Script().texts().size(), 1);
-    const QString text = Script().texts().at(0);
+    ASSERT_TRUE(r.exited) << "ended by signal " << r.code;
+    EXPECT_EQ(r.code, 0) << r.report.toStdString();
+    const QString text = r.report;
     EXPECT_TRUE(text.startsWith(QStringLiteral("The TOLMEX MAA Library file could not be opened: "))) << text.toStdString();
     // A reason follows the colon before the closing sentence.
     EXPECT_FALSE(text.section(QStringLiteral(": "), 1).section(QStringLiteral("\r\n"), 0, 0).trimmed().isEmpty());
@@ -226,15 +250,7 @@ TEST(OpenMAALibraryTest, AFileThatCannotBeOpenedSaysWhy) {
 TEST(DatabaseTest, AHardenedConnectionRunsNoStoredCode) {
     TempProgramFolder dir{QStringList()};
     const QString path = dir.file(QStringLiteral("crafted.db"));
-    {
-        Database db;
-        ASSERT_TRUE(db.open(path, false));
-        QSqlQuery q(db.db());
-        for (const char* sql : {"CREATE TABLE t (x)", "CREATE TABLE log (x)",
-                                "CREATE TRIGGER tell AFTER INSERT ON t BEGIN INSERT INTO log VALUES (new.x); END",
-                                "CREATE VIEW v AS SELECT x FROM t"})
-            ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
-    }
+    MakeFileWithStoredCode(path);
     Database db;
     ASSERT_TRUE(db.open(path, false));
     ASSERT_TRUE(db.harden());
@@ -245,4 +261,75 @@ TEST(DatabaseTest, AHardenedConnectionRunsNoStoredCode) {
     EXPECT_FALSE(q.exec(QStringLiteral("SELECT * FROM v")));
     q.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     EXPECT_FALSE(q.exec(QStringLiteral("UPDATE sqlite_master SET sql = '' WHERE name = 't'")));
+}
+
+// ---- Qt's SQLite and the program's
+
+TEST(SqliteHandlesTest, SharedOnlyWhenBothSidesRunOneLibrary) {
+    const SqliteIdentity ours{QStringLiteral("3.40.1"),
+                              QStringLiteral("2022-12-28 14:03:47 0123456789abcdef")};
+    struct Case {
+        const char* name;
+        SqliteIdentity driver;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"Same", ours, true},
+        {"OtherVersion", {QStringLiteral("3.45.1"), ours.sourceId}, false},
+        {"SameVersionOtherBuild", {ours.version, ours.sourceId.left(20) + QStringLiteral("0000")}, false},
+        {"DriverCouldNotBeAsked", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_EQ(SqliteHandlesMatch(ours, c.driver, &why), c.shared);
+        EXPECT_EQ(why.isEmpty(), c.shared);
+        if (!c.shared) EXPECT_TRUE(why.contains(ours.version)) << why.toStdString();
+    }
+    EXPECT_FALSE(SqliteHandlesMatch({}, {})) << "two unknowns are not one library";
+    // This build's two sides are one library.
+    EXPECT_TRUE(SqliteHandlesMatch(LinkedSqlite(), DriverSqlite()));
+}
+
+namespace {
+
+QStringList g_logged;
+void Record(QtMsgType, const QMessageLogContext&, const QString& text) { g_logged << text; }
+
+}  // namespace
+
+// Where Qt's driver runs another SQLite, the program's calls never reach
+// its connections: the check logs a line, the handle is not handed out, and
+// a connection goes on unhardened (its trigger still fires) but works.
+TEST(SqliteHandlesTest, AForeignDriverIsNeverCalledInto) {
+    TempProgramFolder dir{QStringList()};
+    const QString path = dir.file(QStringLiteral("crafted.db"));
+    MakeFileWithStoredCode(path);
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Record);
+    CheckSqliteHandles(LinkedSqlite(), {QStringLiteral("3.0.0"), QStringLiteral("another build")});
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_logged.size(), 1);
+    EXPECT_TRUE(g_logged[0].contains(QStringLiteral("SQLite 3.0.0 (another build)"))) << g_logged[0].toStdString();
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path, false));
+        EXPECT_FALSE(SqliteHandlesShared());
+        EXPECT_EQ(db.handle(), nullptr);
+        EXPECT_FALSE(db.harden());
+        EXPECT_EQ(db.systemErrno(), 0);
+        QSqlQuery q(db.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM log")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1) << "not hardened: nothing was called on the connection";
+    }
+    g_logged.clear();
+    qInstallMessageHandler(Record);
+    CheckSqliteHandles();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_logged.isEmpty());
+    Database db;
+    ASSERT_TRUE(db.open(path, false));
+    EXPECT_TRUE(SqliteHandlesShared());
+    EXPECT_NE(db.handle(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/platform/FileUtil.h"
+#include "support/ChildProcess.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -124,19 +125,8 @@ TEST_F(FileUtilTest, AReadOnlyFileIsNotReplaced) {
         return WriteFileAtomically(path, "new", &error) == FileWrite::OpenFailed &&
                error == QStringLiteral("Permission denied");
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(refused());
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && refused();
-            ::_exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const ChildResult r = RunInChild([&](QString&) { return refused(); }, true);
+    EXPECT_TRUE(r.exited && r.code == 0) << r.report.toStdString();
     EXPECT_EQ(Bytes(path), QByteArray("old"));
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("locked.tq")});
 }

@@ -223,6 +223,25 @@ TEST_F(MultiAppTest, ADamagedLocationCountsAsMissing) {
     EXPECT_EQ(Text("lblGenTemp"), QString());
 }
 
+// A location without a name is left out with a word; the others serve.
+TEST_F(MultiAppTest, ALocationWithoutANameIsLeftOutWithAWord) {
+    maa.dropNameConstraints();
+    maa.exec(QStringLiteral("INSERT INTO WindRose SELECT * FROM WindRose WHERE rowid = 1"));
+    maa.exec(QStringLiteral("UPDATE WindRose SET Name = NULL WHERE rowid = 1"));
+    Script().answer(MsgResult::OK);
+    Open();
+    ASSERT_EQ(Script().texts().size(), 1);
+    EXPECT_EQ(Script().texts()[0], QStringLiteral("The TOLMEX MAA Library file %1 is damaged: row 1 of its table "
+                                                  "WindRose has no name (left out of the list).")
+                                       .arg(maa.path()));
+    EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Exclamation);
+    QComboBox* library = Combo("cboLibrary");
+    ASSERT_EQ(library->count(), 2);
+    EXPECT_EQ(library->itemText(0), TestMAALibrary::West().name);
+    EXPECT_EQ(library->itemText(1), TestMAALibrary::East().name);
+    EXPECT_GT(Sum(w->WindTable()), 0.0) << "the first location that has a name is loaded";
+}
+
 // A table WindRose the tool cannot read is reported with the file and the
 // table: without its names the list stays empty, without a field of the
 // locations the location is not used.
