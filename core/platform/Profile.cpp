@@ -39,14 +39,7 @@ QByteArray headerName(const QByteArray& line) {
 
 bool folderWritable(const QString& folder) {
     const QFileInfo fi(folder);
-    if (!fi.isDir() || !fi.isWritable()) return false;
-    // The permission bits can say yes where the file system says no
-    // (read-only mounts): try it.
-    QFile probe(QDir(folder).filePath(QStringLiteral(".tolmex-write-test")));
-    if (!probe.open(QIODevice::WriteOnly)) return false;
-    probe.close();
-    probe.remove();
-    return true;
+    return fi.isDir() && fi.isWritable() && FolderTakesNewFiles(folder);
 }
 
 }  // namespace
@@ -259,7 +252,9 @@ QByteArray ProfileFile::bytes() const {
     return out;
 }
 
-bool ProfileFile::save(QString* error) const { return WriteFileAtomically(m_path, bytes(), error) == FileWrite::Ok; }
+bool ProfileFile::save(QString* error) const {
+    return WriteFileAtomically(m_path, bytes(), error, Links::Trusted) == FileWrite::Ok;
+}
 
 int ProfileInt(const QString& text) {
     const QString t = text.trimmed();

@@ -73,7 +73,7 @@ void FetchSummaryNumbers(ResultData& r) {
 QString RevertFile() { return QDir(SettingsFolder()).filePath(ProgramName() + QStringLiteral(".rvt")); }
 
 bool WriteRevertFile(const UserData& scenario, const ResultData& results) {
-    const bool written = WriteDataFile(RevertFile(), scenario, results, false);
+    const bool written = WriteDataFile(RevertFile(), scenario, results, false, nullptr, Links::Trusted);
     AppState.RevertAvailable = written ? -1 : 0;
     return written;
 }

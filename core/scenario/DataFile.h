@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "core/platform/FileUtil.h"
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 
@@ -28,9 +29,10 @@ constexpr int kMaxDataFileLine = 1 << 20;
 // "Error opening file: " or "Error writing file: " with the path, a CR and
 // the reason is shown when showErrors is true; its text goes to *error in
 // any case. Written from UD after a regression run, the spray material is
-// the user's own (UsersMaterial), the results the regression's.
+// the user's own (UsersMaterial), the results the regression's. links as
+// for WriteFileAtomically.
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error = nullptr);
+                   QString* error = nullptr, Links links = Links::Any);
 
 // Reads a data file of version 0 to 8 into userData and results: the
 // fields its version lacks get the defaults of InitUserData and
