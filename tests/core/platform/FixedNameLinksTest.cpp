@@ -83,7 +83,9 @@ TEST(FixedNameLinksTest, ALinkInTheProgramFolderKeepsItsTargetWhole) {
         QStringList entries = Entries(folder.path()) << p.name;
         entries.sort();
         ASSERT_TRUE(QFile::link(target, link));
-        if (p.foreign) ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        if (p.foreign) {
+            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        }
         Script().reset();
         if (p.message) Script().answer(MsgResult::OK);
 

@@ -283,9 +283,20 @@ TEST(ProfileTest, ValuesReadBackAsWrittenOrAreRefused) {
             EXPECT_EQ(readAll(ini), before);
         }
     }
-    QString error;
-    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("A=B"), QStringLiteral("v"), ini, &error));
-    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("S]"), QStringLiteral("K"), QStringLiteral("v"), ini, &error));
+    // Names that would read back as something else: a key holding "=", a
+    // key that would be a section's header (and make the keys behind it
+    // that section's), a section name holding "]".
+    struct Name { const char* section; const char* key; };
+    const Name refused[] = {{"S", "A=B"}, {"S", "[K"}, {"S", " \t[K] "}, {"S]", "K"}};
+    writeAll(ini, "[S]\r\nK=old\r\n[T]\r\nL=1\r\n");
+    for (const Name& n : refused) {
+        SCOPED_TRACE(std::string(n.section) + " / " + n.key);
+        QString error;
+        EXPECT_FALSE(WritePrivateProfileString(QLatin1String(n.section), QLatin1String(n.key), QStringLiteral("v"),
+                                               ini, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readAll(ini), QByteArray("[S]\r\nK=old\r\n[T]\r\nL=1\r\n"));
+    }
 }
 
 TEST(PreferencesTest, AUserLibraryPathWithALineBreakIsRefusedWithAMessage) {
