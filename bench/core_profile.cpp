@@ -1,8 +1,10 @@
 // Reading and writing the settings file: the one the program writes (two
-// sections of a few dozen keys) and a hostile one of 10 MB, a million short
-// keys in hundreds of sections with lines of 64 KiB among them, the
-// program's own sections in the middle. Start-up reads the preferences and
-// the plot settings; a plot settings save reads the file and writes it.
+// sections of a few dozen keys) and hostile ones: 10 MB of a million short
+// keys in hundreds of sections with lines of 64 KiB among them, and files
+// just under the 16 MiB read limit of nothing but blank lines or of nothing
+// but "[]" lines; the program's own sections sit in the middle of the 10 MB
+// file and at the end of the others. Start-up reads the preferences and the
+// plot settings; a plot settings save reads the file and writes it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -27,9 +29,19 @@ QByteArray HostileSections(int count) {
     return out;
 }
 
+// One line repeated up to 64 KiB short of the read limit, which leaves the
+// program's own sections and a save's growth room.
+QByteArray Repeated(const QByteArray& line) {
+    constexpr qsizetype kBytes = (qsizetype(16) << 20) - (64 << 10);
+    QByteArray out;
+    out.reserve(kBytes);
+    while (out.size() + line.size() <= kBytes) out += line;
+    return out;
+}
+
 struct Folder {
     QTemporaryDir dir;
-    QByteArray small, hostile;
+    QByteArray small;
     Folder() {
         SetProgramFolder(dir.path());
         PreferenceData p;
@@ -39,8 +51,6 @@ struct Folder {
         DefaultPlotSettings(plot);
         SavePlotSettings(plot);
         small = contents();
-        const qsizetype middle = small.indexOf("[Plot Settings]");
-        hostile = HostileSections(250) + small.left(middle) + HostileSections(250) + small.mid(middle);
     }
     QByteArray contents() const {
         QFile f(SettingsFile());
@@ -50,6 +60,12 @@ struct Folder {
         QFile f(SettingsFile());
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     }
+    QByteArray hostile() const {
+        const qsizetype middle = small.indexOf("[Plot Settings]");
+        return HostileSections(250) + small.left(middle) + HostileSections(250) + small.mid(middle);
+    }
+    QByteArray blankLines() const { return Repeated("\r\n") + small; }
+    QByteArray emptyHeaders() const { return Repeated("[]\r\n") + small; }
 };
 
 Folder& folder() {
@@ -82,16 +98,24 @@ void PlotSettingsSave(benchmark::State& state, const QByteArray& file) {
 }
 
 void StartUpOwnFile(benchmark::State& state) { StartUp(state, folder().small); }
-void StartUpHostileFile(benchmark::State& state) { StartUp(state, folder().hostile); }
+void StartUpHostileFile(benchmark::State& state) { StartUp(state, folder().hostile()); }
+void StartUpBlankLines(benchmark::State& state) { StartUp(state, folder().blankLines()); }
+void StartUpEmptyHeaders(benchmark::State& state) { StartUp(state, folder().emptyHeaders()); }
 void PlotSettingsSaveOwnFile(benchmark::State& state) { PlotSettingsSave(state, folder().small); }
-void PlotSettingsSaveHostileFile(benchmark::State& state) { PlotSettingsSave(state, folder().hostile); }
+void PlotSettingsSaveHostileFile(benchmark::State& state) { PlotSettingsSave(state, folder().hostile()); }
+void PlotSettingsSaveBlankLines(benchmark::State& state) { PlotSettingsSave(state, folder().blankLines()); }
+void PlotSettingsSaveEmptyHeaders(benchmark::State& state) { PlotSettingsSave(state, folder().emptyHeaders()); }
 
 }  // namespace
 
 BENCHMARK(StartUpOwnFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpHostileFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpBlankLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpEmptyHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotSettingsSaveOwnFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlotSettingsSaveHostileFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlotSettingsSaveBlankLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlotSettingsSaveEmptyHeaders)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

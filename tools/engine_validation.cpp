@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scenario.h"
+#include "temp_file.h"
 #include "slipstream.h"
 #include "tests/calcengine/ReferenceCases.h"
 #include "tests/calcengine/RunSequence.h"
@@ -279,17 +280,19 @@ bool updateDoc(const std::string& path, const std::string& body) {
         return false;
     }
     const std::string out = text.substr(0, a + std::strlen(kBegin)) + "\n" + body + text.substr(b);
-    const std::string tmp = path + ".new";
-    {
-        std::ofstream os(tmp, std::ios::binary | std::ios::trunc);
-        os << out;
-        os.flush();
-        if (!os) {
-            std::cerr << "Cannot write " << tmp << "\n";
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
+    std::string tmp;
+    const int fd = CreateTemporaryBeside(path, &tmp);
+    std::FILE* os = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    bool written = os && std::fwrite(out.data(), 1, out.size(), os) == out.size();
+    if (os)
+        written = std::fclose(os) == 0 && written;
+    else if (fd >= 0)
+        ::close(fd);
+    if (!written) {
+        std::cerr << "Cannot write a new file beside " << path << "\n";
+        std::error_code ec;
+        if (fd >= 0) std::filesystem::remove(tmp, ec);
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "temp_file.h"
+
 namespace {
 
 template <typename T>
@@ -70,8 +72,13 @@ int main(int argc, char** argv) {
     }
 
     std::string out = argv[argc - 1];
-    std::string tmp = out + ".tmp";
-    std::remove(tmp.c_str());
+    std::string tmp;
+    const int fd = CreateTemporaryBeside(out, &tmp);
+    if (fd < 0) {
+        std::perror(out.c_str());
+        return 1;
+    }
+    ::close(fd);  // SQLite takes the empty file as a new database
     sqlite3* db = nullptr;
     if (sqlite3_open(tmp.c_str(), &db) != SQLITE_OK) {
         std::fprintf(stderr, "cannot create %s: %s\n", tmp.c_str(), sqlite3_errmsg(db));

@@ -1,5 +1,5 @@
-// What the build's SQL generators share: the text goes to a temporary file
-// beside the target and is renamed over it once complete, so a failed run
+// What the build's SQL generators share: the text goes to a new temporary
+// file beside the target and is renamed over it once complete, so a failed run
 // never leaves a half-written file that the build would take as done; and
 // float arrays are written as f32blob lists of six significant digits.
 #pragma once
@@ -9,11 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "temp_file.h"
+
 class SqlOutput {
 public:
-    explicit SqlOutput(std::string path)
-        : path_(std::move(path)), tmp_(path_ + ".tmp"), file_(std::fopen(tmp_.c_str(), "w")) {
-        if (!file_) std::perror(tmp_.c_str());
+    explicit SqlOutput(std::string path) : path_(std::move(path)), file_(nullptr) {
+        const int fd = CreateTemporaryBeside(path_, &tmp_);
+        if (fd >= 0 && !(file_ = ::fdopen(fd, "w"))) {
+            ::close(fd);
+            std::remove(tmp_.c_str());
+        }
+        if (!file_) std::perror(path_.c_str());
     }
     ~SqlOutput() {
         if (!file_) return;

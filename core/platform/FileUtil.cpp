@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -214,6 +215,38 @@ QByteArray ResolveTarget(const QString& path) {
     return target;
 }
 
+// The file a save of path replaces when only trusted links are followed:
+// every link on the way must be the user's own or the system's. False, with
+// the reason, at a link of anyone else.
+bool ResolveTrusted(const QString& path, QByteArray& target, QString* error) {
+    QByteArray at = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = at;
+            return true;
+        }
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            SetError(error, QStringLiteral("The file is a symbolic link of another user, which is not followed."));
+            return false;
+        }
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), to.data(), static_cast<size_t>(to.size()));
+        if (n < 0 || n >= to.size()) {
+            SetError(error, SystemError(n < 0 ? errno : ENAMETOOLONG));
+            return false;
+        }
+        to.truncate(n);
+        if (!to.startsWith('/')) {
+            const qsizetype slash = at.lastIndexOf('/');
+            to = (slash < 0 ? QByteArray() : at.left(slash + 1)) + to;
+        }
+        at = to;
+    }
+    SetError(error, SystemError(ELOOP));
+    return false;
+}
+
 bool IsTemporaryName(const char* name, const QByteArray& prefix) {
     if (std::strncmp(name, prefix.constData(), static_cast<size_t>(prefix.size())) != 0) return false;
     const char* rest = name + prefix.size();
@@ -256,13 +289,15 @@ void RemoveStaleTemporaries(int dirFd, const QByteArray& prefix) {
 
 QString AtomicTemporaryPrefix(const QString& path) { return QFile::decodeName(TemporaryPrefix(ResolveTarget(path))); }
 
-FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, Links links) {
     IgnoreFileSizeSignal();
     if (path.isEmpty()) {
         SetError(error, SystemError(ENOENT));
         return FileWrite::OpenFailed;
     }
-    const QByteArray given = QFile::encodeName(path);
+    QByteArray target;
+    if (links == Links::Trusted && !ResolveTrusted(path, target, error)) return FileWrite::OpenFailed;
+    const QByteArray given = links == Links::Trusted ? target : QFile::encodeName(path);
     mode_t mode = NewFileMode();
     struct stat st {};
     if (::stat(given.constData(), &st) == 0) {
@@ -283,7 +318,7 @@ FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QStr
     }
     // Through a symbolic link to the file it names, which is replaced
     // beside itself; the link stays.
-    const QByteArray target = ResolveTarget(path);
+    if (links == Links::Any) target = ResolveTarget(path);
 
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const QByteArray prefix = TemporaryPrefix(target);
@@ -317,4 +352,17 @@ FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QStr
         RemoveStaleTemporaries(dir.get(), prefix);
     }
     return FileWrite::Ok;
+}
+
+bool FolderTakesNewFiles(const QString& folder) {
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".tolmex-write-test-XXXXXX")));
+    Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    struct stat made {}, there {};
+    const bool known = ::fstat(fd.get(), &made) == 0;
+    fd.close();
+    // Only the file the probe made, not one put in its place since.
+    if (known && ::lstat(name.constData(), &there) == 0 && there.st_dev == made.st_dev && there.st_ino == made.st_ino)
+        ::unlink(name.constData());
+    return true;
 }

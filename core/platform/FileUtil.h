@@ -45,12 +45,26 @@ void IgnoreFileSizeSignal();
 // device", "File too large", ...) and the result says whether the file
 // could not be created or could not be written.
 //
+// A file of a fixed name in a folder that others may write (the settings
+// and revert files in the program folder) is saved with Links::Trusted: a
+// link planted there by another user would have the save replace a file of
+// whoever runs the program, so only links of the user's own or of the
+// system's are followed, and any other is refused.
+//
 // A save that was killed leaves its temporary file; the next save of the
 // same file removes those of its own naming that no save holds any more
 // (each save keeps a lock on its temporary file until it has taken the
 // target's name) and that are a minute old.
 enum class FileWrite { Ok, OpenFailed, WriteFailed };
-FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+enum class Links { Any, Trusted };
+FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                              Links links = Links::Any);
+
+// Whether a new file can be made in folder: one of a name nobody uses is
+// made, without following a link or touching a file that is there, and is
+// removed again. The permission bits alone can say yes where the file
+// system says no (a read-only mount).
+bool FolderTakesNewFiles(const QString& folder);
 
 // The start of the names of the temporary files that a save of path makes
 // beside it: ".tolmex-", eight hex digits that stand for the target's name,

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "core/platform/AppState.h"
 #include "core/platform/Cp1252.h"
@@ -16,37 +17,9 @@ namespace {
 // A settings file is a few kilobytes; far more is not one.
 constexpr qint64 kMaxSettingsBytes = qint64(16) << 20;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-QByteArray trimmed(const QByteArray& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return s.mid(b, e - b);
-}
-
-// The section name of a header line, or a null array for any other line.
-QByteArray headerName(const QByteArray& line) {
-    const auto first = std::find_if_not(line.begin(), line.end(), isBlank);
-    if (first == line.end() || *first != '[') return {};
-    const QByteArray t = trimmed(line);
-    qsizetype close = t.indexOf(']');
-    if (close < 0) close = t.size();
-    QByteArray name = trimmed(t.mid(1, close - 1));
-    if (name.isNull()) name = QByteArray("");
-    return name;
-}
-
 bool folderWritable(const QString& folder) {
     const QFileInfo fi(folder);
-    if (!fi.isDir() || !fi.isWritable()) return false;
-    // The permission bits can say yes where the file system says no
-    // (read-only mounts): try it.
-    QFile probe(QDir(folder).filePath(QStringLiteral(".tolmex-write-test")));
-    if (!probe.open(QIODevice::WriteOnly)) return false;
-    probe.close();
-    probe.remove();
-    return true;
+    return fi.isDir() && fi.isWritable() && FolderTakesNewFiles(folder);
 }
 
 }  // namespace
@@ -66,118 +39,268 @@ namespace {
 
 std::atomic<qint64> g_linesExamined{0};
 
-// Shared by every line of a file rather than made for each.
-const QByteArray kLF = QByteArrayLiteral("\n");
 const QByteArray kCRLF = QByteArrayLiteral("\r\n");
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView trimmed(QByteArrayView s) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && isBlank(*b)) ++b;
+    while (e > b && isBlank(e[-1])) --e;
+    return QByteArrayView(b, e - b);
+}
+
+bool isBlankLine(QByteArrayView text) { return std::all_of(text.begin(), text.end(), isBlank); }
+
+// Where c first is in s, or -1.
+qsizetype indexOf(QByteArrayView s, char c) {
+    const void* at = s.isEmpty() ? nullptr : std::memchr(s.data(), c, size_t(s.size()));
+    return at ? static_cast<const char*>(at) - s.data() : -1;
+}
+
+// The end of the line that starts at p: its "\n", or stop. A hostile file's
+// lines are mostly a few bytes long, looked at here byte by byte.
+[[gnu::always_inline]] inline const char* lineFeed(const char* p, const char* stop) {
+    for (const char* near = stop - p > 16 ? p + 16 : stop; p < near; ++p)
+        if (*p == '\n') return p;
+    if (p == stop) return stop;
+    const void* at = std::memchr(p, '\n', size_t(stop - p));
+    return at ? static_cast<const char*>(at) : stop;
+}
+
+// One line of the file: its text without its line end, and where the next
+// line starts.
+struct LineAt {
+    QByteArrayView text;
+    qsizetype next;
+};
+
+// Inlined: the loops over millions of short lines call little else.
+[[gnu::always_inline]] inline LineAt lineAt(QByteArrayView data, qsizetype start) {
+    const char* d = data.data();
+    const char* stop = d + data.size();
+    const char* nl = lineFeed(d + start, stop);
+    if (nl == stop) return {QByteArrayView(d + start, stop - d - start), data.size()};
+    const char* end = nl > d + start && nl[-1] == '\r' ? nl - 1 : nl;
+    return {QByteArrayView(d + start, end - d - start), nl + 1 - d};
+}
+
+// True for a section's header line, with its section name in *name.
+[[gnu::always_inline]] inline bool headerName(QByteArrayView line, QByteArrayView* name = nullptr) {
+    const char* b = line.data();
+    const char* e = b + line.size();
+    while (b < e && isBlank(*b)) ++b;
+    if (b == e || *b != '[') return false;
+    if (name) {
+        const QByteArrayView t = trimmed(QByteArrayView(b, e - b));
+        qsizetype close = indexOf(t, ']');
+        if (close < 0) close = t.size();
+        *name = trimmed(t.sliced(1, close - 1));
+    }
+    return true;
+}
+
+// A key line's name (the text before its "=", without blanks), or false for
+// a line without one.
+bool keyName(QByteArrayView line, QByteArrayView* name) {
+    const qsizetype eq = indexOf(line, '=');
+    if (eq < 0) return false;
+    *name = trimmed(line.first(eq));
+    return true;
+}
+
 // Names compare without regard to letter case: each character folded as
-// QString::compare folds it, so equal keys are equal names.
+// QString::compare folds it. The file's bytes are folded through a table of
+// the code page's characters, so equal names fold to equal texts either way.
+struct FoldTable {
+    char16_t folded[256];
+    FoldTable() {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            folded[b] = FromCp1252(&c, 1).at(0).toCaseFolded().unicode();
+        }
+    }
+};
+
+const FoldTable kFold;
+
+QStringView Fold(QByteArrayView bytes, std::vector<char16_t>& out) {
+    const char16_t* table = kFold.folded;
+    out.resize(size_t(bytes.size()));
+    char16_t* to = out.data();
+    for (const char c : bytes) *to++ = table[static_cast<unsigned char>(c)];
+    return QStringView(out.data(), bytes.size());
+}
+
+bool FoldsTo(QByteArrayView bytes, QStringView folded) {
+    if (bytes.size() != folded.size()) return false;
+    const char16_t* table = kFold.folded;
+    const char16_t* want = folded.utf16();
+    for (const char c : bytes)
+        if (table[static_cast<unsigned char>(c)] != *want++) return false;
+    return true;
+}
+
 QString Folded(const QString& name) {
     QString out = name;
     for (QChar& c : out) c = c.toCaseFolded();
     return out;
 }
 
-QString FoldedName(const QByteArray& name) { return Folded(FromCp1252(name)); }
+size_t HashOf(QStringView folded) { return qHash(folded, QHashSeed::globalSeed()); }
 
-bool isBlankLine(const QByteArray& text) {
-    return std::all_of(text.begin(), text.end(), isBlank);
+// Before a line added behind the end of a file whose last line has no line
+// end.
+void EndLastLine(QByteArray& out) {
+    if (!out.isEmpty() && !out.endsWith('\n')) out += kCRLF;
 }
 
 }  // namespace
 
 qint64 ProfileLinesExamined() { return g_linesExamined.load(std::memory_order_relaxed); }
 
-void ProfileFile::addSection(Section&& s) {
-    // The blank lines that part it from the next section stay behind it.
-    qsizetype keep = s.body.size();
-    while (keep > 0 && isBlankLine(s.body[keep - 1].text)) --keep;
-    s.tail = s.body.mid(keep);
-    s.body.resize(keep);
-    // The first section of a name is the one that counts; a later twin is
-    // kept as lines only.
-    const QString name = FoldedName(headerName(s.header.text));
-    if (!m_sectionIndex.contains(name)) m_sectionIndex.insert(name, int(m_sections.size()));
-    m_sections.append(std::move(s));
+template <typename NameOf>
+qint64 ProfileFile::NameIndex::find(QStringView folded, size_t hash, const NameOf& nameOf) const {
+    if (m_slots.empty()) return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Ref slot = m_slots[i];
+        if (slot == 0) return -1;
+        if (FoldsTo(nameOf(slot - 1), folded)) return slot - 1;
+    }
+}
+
+template <typename NameOf>
+bool ProfileFile::NameIndex::insert(Ref ref, QStringView folded, size_t hash, const NameOf& nameOf) {
+    if (find(folded, hash, nameOf) >= 0) return false;
+    // At most three quarters full, so a search soon ends at a free slot.
+    if ((m_used + 1) * 4 > m_slots.size() * 3) grow(nameOf);
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i] != 0) i = (i + 1) & mask;
+    m_slots[i] = ref + 1;
+    ++m_used;
+    return true;
+}
+
+template <typename NameOf>
+void ProfileFile::NameIndex::grow(const NameOf& nameOf) {
+    std::vector<Ref> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (const Ref slot : old) {
+        if (slot == 0) continue;
+        size_t i = HashOf(Fold(nameOf(slot - 1), m_scratch)) & mask;
+        while (m_slots[i] != 0) i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+QByteArrayView ProfileFile::sectionName(Ref ref) const {
+    if (ref & kAdded) return m_newSections[ref & ~kAdded];
+    QByteArrayView name;
+    headerName(lineAt(m_data, ref).text, &name);
+    return name;
+}
+
+QByteArrayView ProfileFile::keyName(const Opened& s, Ref ref) const {
+    QByteArrayView name;
+    ::keyName(keyLine(s, ref), &name);
+    return name;
+}
+
+QByteArrayView ProfileFile::keyLine(const Opened& s, Ref key) const {
+    if (key & kAdded) return s.added[key & ~kAdded];
+    const auto replaced = m_replaced.constFind(key);
+    if (replaced != m_replaced.cend()) return *replaced;
+    return lineAt(m_data, key).text;
 }
 
 bool ProfileFile::load(const QString& path, QString* error) {
     m_path = path;
-    m_preamble.clear();
-    m_sections.clear();
-    m_sectionIndex.clear();
+    m_data.clear();
+    m_sections = NameIndex();
+    m_newSections.clear();
+    m_opened.clear();
+    m_replaced.clear();
     if (!QFileInfo::exists(path)) return true;
-    QByteArray all;
-    if (ReadRegularFile(path, all, error, kMaxSettingsBytes) != FileRead::Ok) return false;
-    Section current;
-    bool inSection = false;
-    qsizetype pos = 0;
+    if (ReadRegularFile(path, m_data, error, kMaxSettingsBytes) != FileRead::Ok) return false;
+    const auto nameOf = [this](Ref ref) { return sectionName(ref); };
+    std::vector<char16_t> scratch;
     qint64 examined = 0;
-    while (pos < all.size()) {
-        const qsizetype nl = all.indexOf('\n', pos);
-        Line line;
-        if (nl < 0) {
-            line.text = all.mid(pos);
-            pos = all.size();
-        } else {
-            const bool cr = nl > pos && all[nl - 1] == '\r';
-            line.text = all.mid(pos, nl - pos - (cr ? 1 : 0));
-            line.end = cr ? kCRLF : kLF;
-            pos = nl + 1;
+    const QByteArrayView all(m_data);
+    for (qsizetype pos = 0; pos < all.size();) {
+        const LineAt line = lineAt(all, pos);
+        QByteArrayView name;
+        if (headerName(line.text, &name)) {
+            // The first section of a name is the one that counts; a later
+            // twin is kept as lines only.
+            const QStringView folded = Fold(name, scratch);
+            m_sections.insert(Ref(pos), folded, HashOf(folded), nameOf);
         }
         ++examined;
-        if (!headerName(line.text).isNull()) {
-            if (inSection) addSection(std::move(current));
-            current = Section{};
-            current.header = std::move(line);
-            inSection = true;
-        } else {
-            (inSection ? current.body : m_preamble).append(std::move(line));
-        }
+        pos = line.next;
     }
-    if (inSection) addSection(std::move(current));
     g_linesExamined.fetch_add(examined, std::memory_order_relaxed);
     return true;
 }
 
-const ProfileFile::Section* ProfileFile::findSection(const QString& section) const {
-    const int i = sectionIndex(section);
-    return i < 0 ? nullptr : &m_sections[i];
+qint64 ProfileFile::findSection(const QString& section) const {
+    const QString name = Folded(section.trimmed());
+    return m_sections.find(name, HashOf(name), [this](Ref ref) { return sectionName(ref); });
 }
 
-int ProfileFile::sectionIndex(const QString& section) const {
-    return m_sectionIndex.value(Folded(section.trimmed()), -1);
-}
-
-int ProfileFile::findKey(const Section& s, const QString& key) const {
-    if (!s.indexed) {
-        for (int i = 0; i < s.body.size(); ++i) {
-            const QByteArray& t = s.body[i].text;
-            const qsizetype eq = t.indexOf('=');
-            if (eq < 0) continue;
-            const QString name = FoldedName(trimmed(t.left(eq)));
-            if (!s.keys.contains(name)) s.keys.insert(name, i);
+ProfileFile::Opened& ProfileFile::open(Ref section) const {
+    const auto found = m_opened.find(section);
+    if (found != m_opened.end()) return *found;
+    Opened s;
+    if (!(section & kAdded)) {
+        const auto nameOf = [this, &s](Ref ref) { return keyName(s, ref); };
+        std::vector<char16_t> scratch;
+        qint64 examined = 0;
+        const QByteArrayView all(m_data);
+        qsizetype pos = lineAt(all, section).next;
+        s.insertAt = pos;
+        while (pos < all.size()) {
+            const LineAt line = lineAt(all, pos);
+            if (headerName(line.text)) break;
+            ++examined;
+            // Blank lines that part it from the next section stay behind
+            // the keys added to it.
+            if (!isBlankLine(line.text)) s.insertAt = line.next;
+            QByteArrayView name;
+            if (::keyName(line.text, &name)) {
+                const QStringView folded = Fold(name, scratch);
+                s.keys.insert(Ref(pos), folded, HashOf(folded), nameOf);
+            }
+            pos = line.next;
         }
-        g_linesExamined.fetch_add(s.body.size(), std::memory_order_relaxed);
-        s.indexed = true;
+        g_linesExamined.fetch_add(examined, std::memory_order_relaxed);
     }
-    return s.keys.value(Folded(key.trimmed()), -1);
+    return *m_opened.insert(section, std::move(s));
+}
+
+qint64 ProfileFile::findKey(const Opened& s, const QString& key) const {
+    const QString name = Folded(key.trimmed());
+    return s.keys.find(name, HashOf(name), [this, &s](Ref ref) { return keyName(s, ref); });
 }
 
 bool ProfileFile::contains(const QString& section, const QString& key) const {
-    const Section* s = findSection(section);
-    return s && findKey(*s, key) >= 0;
+    const qint64 s = findSection(section);
+    return s >= 0 && findKey(open(Ref(s)), key) >= 0;
 }
 
 QString ProfileFile::value(const QString& section, const QString& key, const QString& def) const {
-    const Section* s = findSection(section);
-    if (!s) return def;
-    const int i = findKey(*s, key);
-    if (i < 0) return def;
-    const QByteArray& t = s->body[i].text;
-    QByteArray v = trimmed(t.mid(t.indexOf('=') + 1));
-    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
-    return FromCp1252(v);
+    const qint64 s = findSection(section);
+    if (s < 0) return def;
+    const Opened& opened = open(Ref(s));
+    const qint64 k = findKey(opened, key);
+    if (k < 0) return def;
+    const QByteArrayView t = keyLine(opened, Ref(k));
+    QByteArrayView v = trimmed(t.sliced(indexOf(t, '=') + 1));
+    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.sliced(1, v.size() - 2);
+    return FromCp1252(v.data(), int(v.size()));
 }
 
 namespace {
@@ -203,6 +326,10 @@ bool ProfileFile::setValue(const QString& section, const QString& key, const QSt
         why = QStringLiteral("A section name cannot hold \"]\".");
     if (why.isEmpty()) why = Unstorable(key, "key");
     if (why.isEmpty() && key.contains(QLatin1Char('='))) why = QStringLiteral("A key cannot hold \"=\".");
+    // Its line would be read as a section's header, and the keys behind it
+    // as that section's.
+    if (why.isEmpty() && key.trimmed().startsWith(QLatin1Char('[')))
+        why = QStringLiteral("A key cannot begin with \"[\".");
     if (why.isEmpty()) why = Unstorable(value, "value");
     if (!why.isEmpty()) {
         if (error) *error = why;
@@ -213,53 +340,87 @@ bool ProfileFile::setValue(const QString& section, const QString& key, const QSt
                        (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')));
     const QString stored = quote ? QLatin1Char('"') + value + QLatin1Char('"') : value;
     const QByteArray text = ToCp1252(key.trimmed()) + '=' + ToCp1252(stored);
-    const int found = sectionIndex(section);
+
+    qint64 found = findSection(section);
     if (found < 0) {
-        // A last line without its line end gets one before the new section.
-        Line* last = nullptr;
-        if (!m_sections.isEmpty()) {
-            Section& tail = m_sections.last();
-            last = !tail.tail.isEmpty() ? &tail.tail.last() : !tail.body.isEmpty() ? &tail.body.last() : &tail.header;
-        } else if (!m_preamble.isEmpty()) {
-            last = &m_preamble.last();
-        }
-        if (last && last->end.isEmpty()) last->end = kCRLF;
-        Section added;
-        added.header = {'[' + ToCp1252(section.trimmed()) + ']', kCRLF};
-        added.body.append({text, kCRLF});
-        addSection(std::move(added));
-        return true;
+        const Ref ref = kAdded | Ref(m_newSections.size());
+        m_newSections.append(ToCp1252(section.trimmed()));
+        const QString name = Folded(section.trimmed());
+        m_sections.insert(ref, name, HashOf(name), [this](Ref r) { return sectionName(r); });
+        found = ref;
     }
-    Section& s = m_sections[found];
-    const int i = findKey(s, key);
-    if (i >= 0) {
-        s.body[i].text = text;
-        return true;
+    Opened& s = open(Ref(found));
+    const qint64 k = findKey(s, key);
+    if (k >= 0 && (k & kAdded)) {
+        s.added[k & ~kAdded] = text;
+    } else if (k >= 0) {
+        m_replaced.insert(Ref(k), text);
+    } else {
+        s.added.append(text);
+        const QString name = Folded(key.trimmed());
+        s.keys.insert(kAdded | Ref(s.added.size() - 1), name, HashOf(name),
+                      [this, &s](Ref r) { return keyName(s, r); });
     }
-    // Behind the section's last non-blank line, so blank lines that part it
-    // from the next section stay where they are.
-    Line& before = s.body.isEmpty() ? s.header : s.body.last();
-    if (before.end.isEmpty()) before.end = kCRLF;
-    s.body.append({text, kCRLF});
-    s.keys.insert(Folded(key.trimmed()), int(s.body.size()) - 1);
     return true;
 }
 
 QByteArray ProfileFile::bytes() const {
-    QByteArray out;
-    const auto put = [&out](const QList<Line>& lines) {
-        for (const Line& l : lines) out.append(l.text).append(l.end);
+    // The changes in the order of the file: a key line's new text, or the
+    // keys added to a section.
+    struct Change {
+        qsizetype at, end;
+        const QByteArray* text;
+        const QList<QByteArray>* lines;
     };
-    put(m_preamble);
-    for (const Section& s : m_sections) {
-        out.append(s.header.text).append(s.header.end);
-        put(s.body);
-        put(s.tail);
+    std::vector<Change> changes;
+    qsizetype grown = 0;
+    for (auto it = m_replaced.cbegin(); it != m_replaced.cend(); ++it) {
+        const qsizetype end = it.key() + lineAt(m_data, it.key()).text.size();
+        changes.push_back({it.key(), end, &*it, nullptr});
+        grown += it->size();
+    }
+    for (auto it = m_opened.cbegin(); it != m_opened.cend(); ++it) {
+        if ((it.key() & kAdded) || it->added.isEmpty()) continue;
+        changes.push_back({it->insertAt, it->insertAt, nullptr, &it->added});
+        for (const QByteArray& line : it->added) grown += line.size() + 2;
+    }
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b) { return a.at != b.at ? a.at < b.at : a.end < b.end; });
+    QByteArray out;
+    out.reserve(m_data.size() + grown + 2);
+    qsizetype pos = 0;
+    for (const Change& c : changes) {
+        out.append(m_data.constData() + pos, c.at - pos);
+        if (c.text) {
+            out.append(*c.text);
+        } else {
+            for (const QByteArray& line : *c.lines) {
+                EndLastLine(out);
+                out.append(line).append(kCRLF);
+            }
+        }
+        pos = c.end;
+    }
+    out.append(m_data.constData() + pos, m_data.size() - pos);
+    for (qsizetype i = 0; i < m_newSections.size(); ++i) {
+        EndLastLine(out);
+        out.append('[').append(m_newSections[i]).append(']').append(kCRLF);
+        for (const QByteArray& line : m_opened.constFind(kAdded | Ref(i))->added) out.append(line).append(kCRLF);
     }
     return out;
 }
 
-bool ProfileFile::save(QString* error) const { return WriteFileAtomically(m_path, bytes(), error) == FileWrite::Ok; }
+bool ProfileFile::save(QString* error) const {
+    const QByteArray out = bytes();
+    if (out.size() > kMaxSettingsBytes) {
+        if (error)
+            *error = QStringLiteral("The settings file would grow past %1 MB, more than is read back at the next "
+                                    "start; it is left as it was.")
+                         .arg(kMaxSettingsBytes >> 20);
+        return false;
+    }
+    return WriteFileAtomically(m_path, out, error, Links::Trusted) == FileWrite::Ok;
+}
 
 int ProfileInt(const QString& text) {
     const QString t = text.trimmed();

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <vector>
 
 // The folder the settings and revert files live in: the program folder when
 // it is writable, else the user's configuration folder.
@@ -23,11 +26,13 @@ QString SettingsFile();
 // then written at once; the file is replaced whole through a temporary file
 // beside it, so it is never left half-written.
 //
-// The file is taken apart once when it is loaded, into its sections, and
-// each section's keys are indexed the first time one of them is asked for;
-// after that a lookup or a change costs no more in a file of a million
-// lines than in one of ten, so a huge or hostile file is read and written
-// in time linear in its size.
+// The file is kept as it was read, with an index of the first section of
+// each name; a section's keys are indexed the first time one of them is
+// asked for, and changes are kept aside until the file is written. A lookup
+// or a change then costs no more in a file of a million lines than in one
+// of ten, and a huge or hostile file (millions of blank lines, of empty
+// section headers, of keys) is read and written in time and memory linear
+// in its size, a few bytes for each name it holds.
 class ProfileFile {
 public:
     ProfileFile() = default;
@@ -44,39 +49,65 @@ public:
     // the key at the end of the file. A value with blanks at either end, or
     // one held in double quotes, is written in a pair of quotes, so it reads
     // back as it was. What the file cannot hold (a line break, a character
-    // outside the code page, a "=" in a key, a "]" in a section name) is
+    // outside the code page, a "=" in a key or a key beginning with "[",
+    // which would read back as a section, a "]" in a section name) is
     // refused: nothing changes, and the result is false with the reason in
     // *error.
     bool setValue(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
 
-    // Writes the file; false with the reason in *error when it cannot.
+    // Writes the file; false with the reason in *error when it cannot, or
+    // when it would grow past what load() reads, which would lose every
+    // setting at the next start.
     bool save(QString* error = nullptr) const;
     QString path() const { return m_path; }
     QByteArray bytes() const;
 
 private:
-    struct Line {
-        QByteArray text;  // without its line end
-        QByteArray end;   // "\r\n", "\n" or "" for a last line without one
+    // A line: its offset in m_data, or with kAdded set the number of a line
+    // this object added.
+    using Ref = quint32;
+    static constexpr Ref kAdded = 0x80000000u;
+
+    // Refs found by a name without regard to case. Open addressing over the
+    // refs alone: a name is compared by reading it again from its line.
+    class NameIndex {
+    public:
+        // nameOf(ref) gives the bytes of the name in ref's line; folded is
+        // the name sought, folded, and hash its HashOf().
+        template <typename NameOf>
+        qint64 find(QStringView folded, size_t hash, const NameOf& nameOf) const;  // the ref, or -1
+        // False, leaving the first, when the name is there already.
+        template <typename NameOf>
+        bool insert(Ref ref, QStringView folded, size_t hash, const NameOf& nameOf);
+
+    private:
+        template <typename NameOf>
+        void grow(const NameOf& nameOf);
+        std::vector<Ref> m_slots;  // ref + 1; 0 for a free slot
+        size_t m_used = 0;
+        std::vector<char16_t> m_scratch;
     };
-    struct Section {
-        Line header;
-        QList<Line> body;  // up to its last line that is not blank
-        QList<Line> tail;  // the blank lines behind it
-        // Folded key name -> index in body of its first line; built when
-        // first needed.
-        mutable QHash<QString, int> keys;
-        mutable bool indexed = false;
+
+    // A section once its keys were asked for.
+    struct Opened {
+        NameIndex keys;
+        qsizetype insertAt = 0;   // behind its last line that is not blank
+        QList<QByteArray> added;  // its keys that the file lacked
     };
-    const Section* findSection(const QString& section) const;
-    int sectionIndex(const QString& section) const;  // in m_sections, or -1
-    int findKey(const Section& s, const QString& key) const;  // index in body, or -1
-    void addSection(Section&& s);
+
+    qint64 findSection(const QString& section) const;  // its ref, or -1
+    Opened& open(Ref section) const;
+    qint64 findKey(const Opened& s, const QString& key) const;  // the key line's ref, or -1
+    QByteArrayView keyLine(const Opened& s, Ref key) const;
+    QByteArrayView sectionName(Ref ref) const;
+    QByteArrayView keyName(const Opened& s, Ref ref) const;
 
     QString m_path;
-    QList<Line> m_preamble;  // lines before the first section
-    QList<Section> m_sections;
-    QHash<QString, int> m_sectionIndex;  // folded name -> first section of that name
+    QByteArray m_data;                  // the file as read
+    NameIndex m_sections;               // header lines of the first section of each name
+    QList<QByteArray> m_newSections;    // names of the sections added, in order
+    mutable QHash<Ref, Opened> m_opened;
+    QHash<Ref, QByteArray> m_replaced;  // key lines given a new text
 };
 
 // How many lines of settings files this process has looked into for a

@@ -82,7 +82,7 @@ bool WriteRevertFile(const UserData& scenario, const ResultData& results, const 
     // Percent-encoded UTF-8: the file's single-byte text cannot hold every
     // character a path may have.
     const QString line = kRunFileKey + QString::fromLatin1(runFile.toUtf8().toPercentEncoding());
-    const bool written = WriteDataFile(RevertFile(), scenario, results, false, nullptr, QStringList{line});
+    const bool written = WriteDataFile(RevertFile(), scenario, results, false, nullptr, QStringList{line}, Links::Trusted);
     AppState.RevertAvailable = written ? -1 : 0;
     return written;
 }

@@ -555,7 +555,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 }
 
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error, const QStringList& tail) {
+                   QString* error, const QStringList& tail, Links links) {
     const QString writeError = QStringLiteral("Error writing file: ") + path + QLatin1Char('\r');
     Writer out;
     try {
@@ -578,7 +578,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 
     // The old file is replaced only by a complete new one.
     QString reason;
-    switch (WriteFileAtomically(path, out.bytes(), &reason)) {
+    switch (WriteFileAtomically(path, out.bytes(), &reason, links)) {
     case FileWrite::Ok: return true;
     case FileWrite::OpenFailed:
         Report(QStringLiteral("Error opening file: ") + path + QLatin1Char('\r') + reason, showErrors, error);

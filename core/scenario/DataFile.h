@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/platform/FileUtil.h"
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 
@@ -29,7 +30,8 @@ constexpr int kMaxDataFileLine = 1 << 20;
 // "Error opening file: " or "Error writing file: " with the path, a CR and
 // the reason is shown when showErrors is true; its text goes to *error in
 // any case. Written from UD after a regression run, the spray material is
-// the user's own (UsersMaterial), the results the regression's.
+// the user's own (UsersMaterial), the results the regression's. links as
+// for WriteFileAtomically.
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error = nullptr);
 // The same with the lines of tail after the layout, each as one line of
@@ -37,7 +39,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 // data file's other readers) stops after the layout, so a file with a tail
 // reads as one without.
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error, const QStringList& tail);
+                   QString* error, const QStringList& tail, Links links = Links::Any);
 
 // Reads a data file of version 0 to 8 into userData and results: the
 // fields its version lacks get the defaults of InitUserData and

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/platform/AppState.h"
 #include "core/platform/Preferences.h"
 #include "core/platform/Profile.h"
@@ -113,6 +115,56 @@ TEST(ProfileTest, WritingTouchesOnlyItsKeyLine) {
                                               QStringLiteral("v"), ini))
             << c.what;
         EXPECT_EQ(readAll(ini), c.after) << c.what;
+    }
+}
+
+// Several changes held before one write: each reads back at once, and the
+// file comes out as if each had been written by itself.
+TEST(ProfileTest, SeveralChangesReadBackAndAreWrittenAsOne) {
+    struct Set { const char* section; const char* key; const char* value; };
+    struct Case {
+        const char* what;
+        QByteArray before;
+        std::vector<Set> sets;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"one key changed twice", "[S]\nK=1\nL=2\n", {{"S", "K", "a"}, {"s", "k", "b"}}, "[S]\nk=b\nL=2\n"},
+        {"a new key changed again", "[S]\nA=1\n", {{"S", "K", "a"}, {"S", "K", "b"}}, "[S]\nA=1\nK=b\r\n"},
+        {"keys added to two sections land in their own",
+         "[S]\nA=1\n\n[T]\nB=2\n",
+         {{"T", "Y", "t"}, {"S", "X", "s"}, {"T", "Z", "u"}},
+         "[S]\nA=1\nX=s\r\n\n[T]\nB=2\nY=t\r\nZ=u\r\n"},
+        {"new sections keep their order and their keys",
+         "[S]\nA=1",
+         {{"N", "X", "1"}, {"M", "Y", "2"}, {"n", "Z", "3"}, {"S", "B", "4"}},
+         "[S]\nA=1\r\nB=4\r\n[N]\r\nX=1\r\nZ=3\r\n[M]\r\nY=2\r\n"},
+        {"changes all over the file, made in another order",
+         "[S]\nA=1\n\n[T]\nB=2\n[U]\nC=3\n",
+         {{"U", "C", "9"}, {"S", "X", "s"}, {"T", "B", "8"}, {"S", "A", "7"}, {"U", "D", "d"}},
+         "[S]\nA=7\nX=s\r\n\n[T]\nB=8\n[U]\nC=9\nD=d\r\n"},
+        {"a replaced line and a key added behind it", "[S]\r\nA=1\r\n[T]\r\n",
+         {{"S", "B", "2"}, {"S", "A", "3"}}, "[S]\r\nA=3\r\nB=2\r\n[T]\r\n"},
+    };
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("t.ini"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(ini, c.before);
+        ProfileFile file;
+        ASSERT_TRUE(file.load(ini));
+        for (const Set& set : c.sets) {
+            ASSERT_TRUE(file.setValue(QLatin1String(set.section), QLatin1String(set.key), QLatin1String(set.value)));
+            EXPECT_EQ(file.value(QString::fromLatin1(set.section).toUpper(), QString::fromLatin1(set.key).toLower(), QString()),
+                      QLatin1String(set.value));
+        }
+        EXPECT_EQ(file.bytes(), c.after);
+        ASSERT_TRUE(file.save());
+        ProfileFile back;
+        ASSERT_TRUE(back.load(ini));
+        EXPECT_EQ(back.bytes(), c.after);
+        for (const Set& set : c.sets)
+            EXPECT_TRUE(back.contains(QLatin1String(set.section), QLatin1String(set.key))) << set.key;
     }
 }
 
@@ -283,9 +335,20 @@ TEST(ProfileTest, ValuesReadBackAsWrittenOrAreRefused) {
             EXPECT_EQ(readAll(ini), before);
         }
     }
-    QString error;
-    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("S"), QStringLiteral("A=B"), QStringLiteral("v"), ini, &error));
-    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("S]"), QStringLiteral("K"), QStringLiteral("v"), ini, &error));
+    // Names that would read back as something else: a key holding "=", a
+    // key that would be a section's header (and make the keys behind it
+    // that section's), a section name holding "]".
+    struct Name { const char* section; const char* key; };
+    const Name refused[] = {{"S", "A=B"}, {"S", "[K"}, {"S", " \t[K] "}, {"S]", "K"}};
+    writeAll(ini, "[S]\r\nK=old\r\n[T]\r\nL=1\r\n");
+    for (const Name& n : refused) {
+        SCOPED_TRACE(std::string(n.section) + " / " + n.key);
+        QString error;
+        EXPECT_FALSE(WritePrivateProfileString(QLatin1String(n.section), QLatin1String(n.key), QStringLiteral("v"),
+                                               ini, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readAll(ini), QByteArray("[S]\r\nK=old\r\n[T]\r\nL=1\r\n"));
+    }
 }
 
 TEST(PreferencesTest, AUserLibraryPathWithALineBreakIsRefusedWithAMessage) {
