@@ -7,11 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
 #include "mainwin/ui/frmHelp.h"
+#include "support/FileBytes.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -153,4 +157,100 @@ TEST(UserGuideTest, EveryLinkAndPictureOpensAnInstalledFileAndEveryPageIsReached
         const QString rel = help.relativeFilePath(it.next());
         EXPECT_TRUE(shownPictures.contains(rel)) << rel.toStdString() << " is shown by no page";
     }
+}
+
+// ---- The figures the pages quote
+
+namespace {
+
+struct CheckRun {
+    int code;
+    QString output;
+};
+// scripts/check-guide-figures on a figures file and pages.
+CheckRun CheckFigures(const QString& figures, const QStringList& pages) {
+    QProcess p;
+    p.setWorkingDirectory(QStringLiteral(TOLMEX_SOURCE_DIR));
+    p.start(QStringLiteral("python3"),
+            QStringList{QStringLiteral("scripts/check-guide-figures"), QStringLiteral("--figures"), figures} + pages);
+    if (!p.waitForFinished(60000)) return {-1, QStringLiteral("did not finish")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+bool WriteText(const QString& path, const QString& text) { return WriteFileBytes(path, text.toUtf8()); }
+
+}  // namespace
+
+// A quote holds when it is the program's figure rounded to the decimals it
+// shows (or to the significant digits its marker asks for); every quote
+// that does not, every key the program gave no figure for and every marker
+// without a number is listed, and the check fails.
+TEST(UserGuideFigures, EveryWrongQuoteIsListed) {
+    QTemporaryDir dir;
+    const QString figures = dir.filePath(QStringLiteral("figures.txt"));
+    ASSERT_TRUE(WriteText(figures, QStringLiteral("# a comment\n"
+                                                  "cov = 0.18085\n"
+                                                  "width = 69.09\n"
+                                                  "peak = 118.3\n"
+                                                  "gone = out of range!\n")));
+    const QString page = dir.filePath(QStringLiteral("page.md"));
+    const QString good = QStringLiteral("A COV of 0.1809<!--fig:cov--> or 0.18<!--fig:cov-->, about 69<!--fig:width--> ft,\n"
+                                        "| 69.09<!--fig:width--> | peaks near 120<!--fig:peak~2--> µm |\n");
+    ASSERT_TRUE(WriteText(page, good));
+    const CheckRun ok = CheckFigures(figures, {page});
+    EXPECT_EQ(ok.code, 0) << ok.output.toStdString();
+
+    struct Planted {
+        const char* text;
+        const char* listed;
+    };
+    const Planted planted[] = {
+        {"0.1808<!--fig:cov-->", "page.md:3: cov: quotes 0.1808, the program gives 0.18085"},
+        {"70<!--fig:width-->", "page.md:3: width: quotes 70, the program gives 69.09"},
+        {"130<!--fig:peak~2-->", "page.md:3: peak: quotes 130, the program gives 118.3"},
+        {"12<!--fig:nowhere-->", "page.md:3: nowhere: quotes 12, the program's figures have no such key"},
+        {"5<!--fig:gone-->", "page.md:3: gone: quotes 5, the program gave \"out of range!\", not a number"},
+        {"about<!--fig:cov-->", "page.md:3: cov: the marker follows no number"},
+    };
+    QString all = good;
+    for (const Planted& p : planted) {
+        ASSERT_TRUE(WriteText(page, good + QLatin1String(p.text) + QLatin1Char('\n')));
+        const CheckRun one = CheckFigures(figures, {page});
+        EXPECT_EQ(one.code, 1) << p.text;
+        EXPECT_TRUE(one.output.contains(QLatin1String(p.listed))) << one.output.toStdString();
+        all += QLatin1String(p.text) + QLatin1Char(' ');
+    }
+    // All of them on one line: each is listed.
+    ASSERT_TRUE(WriteText(page, all));
+    const CheckRun every = CheckFigures(figures, {page});
+    EXPECT_EQ(every.code, 1);
+    EXPECT_EQ(every.output.count(QStringLiteral("page.md:3: ")), int(std::size(planted))) << every.output.toStdString();
+}
+
+// The guide as committed says what the program last gave: the figures the
+// screenshot driver wrote beside it.
+TEST(UserGuideFigures, TheGuideQuotesTheProgramsLastFigures) {
+    const CheckRun run = CheckFigures(QStringLiteral("docs/guide-figures.txt"), {QStringLiteral("docs/guide")});
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+}
+
+// The help window shows a page without the figures' markers.
+TEST(UserGuideFigures, TheHelpWindowShowsNoMarker) {
+    const QStringList pages = Pages();
+    ASSERT_FALSE(pages.isEmpty());
+    int marked = 0;
+    for (const QString& page : pages) {
+        const QString text = ReadPage(InstalledHelp().filePath(page));
+        marked += text.count(QStringLiteral("<!--fig:"));
+        QTextDocument shown;
+        shown.setMarkdown(text);
+        const QString plain = shown.toPlainText();
+        EXPECT_FALSE(plain.contains(QStringLiteral("fig:")) || plain.contains(QStringLiteral("<!--")) ||
+                     plain.contains(QStringLiteral("-->")))
+            << page.toStdString();
+        // What follows a marker still shows as the page means it.
+        EXPECT_FALSE(plain.contains(QStringLiteral("<sub>"))) << page.toStdString();
+    }
+    EXPECT_GT(marked, 0) << "the pages mark the figures they quote";
 }
