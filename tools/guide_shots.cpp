@@ -537,6 +537,13 @@ void FirstAerialRun(Driver& d, const QPointer<QWidget>& main) {
     d.Click(aircraft, QStringLiteral("cmdOK"));
     auto box = d.Box();
     d.Shot(QStringLiteral("aircraft-nozzle-question"), QList<QWidget*>{box.data()});
+    {
+        // The row it offers: its share of the wingspan, then its spacing.
+        static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+        auto m = number.globalMatch(d.BoxText(box));
+        for (const char* key : {"aircraft.question.extent", "aircraft.question.spacing"})
+            if (m.hasNext()) Driver::Figure(QLatin1String(key), m.next().captured(0));
+    }
     d.Answer(box, QMessageBox::Yes);
     d.WaitClosed(aircraft);
 
@@ -683,7 +690,8 @@ void Plots(Driver& d, const QPointer<QWidget>& main) {
                    [] { Driver::Figure(QStringLiteral("plots.dsd.initial.peak"), PeakAt(FirstSeries())); }},
                   {"Downwind Incremental DSD", "plot-dsd-downwind", false, nullptr,
                    [] { Driver::Figure(QStringLiteral("plots.dsd.downwind.peak"), PeakAt(FirstSeries())); }},
-                  {"Settling Velocity", "plot-settling-velocity"},
+                  {"Settling Velocity", "plot-settling-velocity", false, nullptr,
+                   [] { Driver::Figure(QStringLiteral("plots.settling.100"), YAt(FirstSeries(), 100.0)); }},
                   {"Number Deposition", "plot-number-deposition", true, "1000"},
                   {"Transport Aloft", "plot-transport-aloft", false, nullptr,
                    [] {
@@ -1094,6 +1102,7 @@ void GroundBoomRun(Driver& d, const QPointer<QWidget>& main) {
     }
     d.Shot(QStringLiteral("ground-nozzles"), nozzles);
     Driver::Figure(QStringLiteral("ground.nozzles.halfwidth"), d.Text(nozzles, QStringLiteral("lblSemiSpan")));
+    Driver::Figure(QStringLiteral("ground.nozzles.extent"), d.Text(nozzles, QStringLiteral("lblLimit_0")));
     d.Click(nozzles, QStringLiteral("cmdOK"));
     d.WaitClosed(nozzles);
     MediumSpray(d, main, QString());
@@ -1376,9 +1385,10 @@ void Script(Driver& d) {
         if (d.Wanted(QLatin1String(name))) section(d, main);
 }
 
-// The figures of this run over those of the file (sections not run keep
-// theirs), one "key = value" a line in the order of the keys.
-bool WriteFigures(const QString& path) {
+// The figures of a file written before, and the figures of this run over
+// them (sections not run keep theirs), one "key = value" a line in the
+// order of the keys.
+std::map<QString, QString> ReadFigures(const QString& path) {
     std::map<QString, QString> all;
     QFile in(path);
     if (in.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -1386,7 +1396,10 @@ bool WriteFigures(const QString& path) {
             const qsizetype eq = line.indexOf(QStringLiteral(" = "));
             if (!line.startsWith(QLatin1Char('#')) && eq > 0) all[line.left(eq).trimmed()] = line.mid(eq + 3).trimmed();
         }
-    in.close();
+    return all;
+}
+bool WriteFigures(const QString& path) {
+    std::map<QString, QString> all = ReadFigures(path);
     for (const auto& [key, value] : Driver::Figures()) all[key] = value;
     QString text = QStringLiteral(
         "# The figures the user's guide quotes, as the program gave them (tools/guide_shots.cpp,\n"
@@ -1458,6 +1471,10 @@ int main(int argc, char** argv) {
     SetProgramFolder(program);
     const QString documents = home.filePath(QStringLiteral("Documents"));
     QDir::setCurrent(documents);
+
+    // A section run alone works out its figures from those of the others as
+    // the file keeps them.
+    if (!figures.isEmpty()) Driver::Figures() = ReadFigures(figures);
 
     DriverPrompts prompts;
     g_prompts = &prompts;
