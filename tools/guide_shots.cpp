@@ -1,19 +1,20 @@
 // Takes the screenshots of the user's guide (docs/guide/) from the real
 // program under an X server, and writes the figures the guide quotes.
 //
-//   tolmex_guide_shots [--figures FILE] OUTPUT_FOLDER [SECTION...]
+//   tolmex_guide_shots [--figures FILE] [--home DIR] OUTPUT_FOLDER [SECTION...]
 //
 // Each figure is kept under a key ("aerial.cov", "pond25.dep") as the
 // program showed it, or as worked out from what it showed; FILE gets them
 // as "key = value" lines, keeping the keys of sections not run this time.
 // The guide's pages mark every figure they quote with its key, and
-// scripts/check-guide-figures compares the two.
+// tools/check_guide_figures.cpp compares the two.
 //
 // scripts/guide-screenshots runs it under Xvfb with a window manager. The
-// program starts as tolmex does, on a private copy of its folder (the
-// shipped databases, default preferences), and a script drives it as a user
-// would: menus opened and chosen, buttons clicked, boxes typed into, each
-// window found by its name. Every picture is the window with its frame, cut
+// program starts as tolmex does, on a copy of its folder (the shipped
+// databases, default preferences) unpacked in a user's home (DIR, by
+// default /home/user, data files in its Documents), and a script drives it
+// as a user would: menus opened and chosen, buttons clicked, boxes typed
+// into, each window found by its name. Every picture is the window with its frame, cut
 // from the screen with ImageMagick's import.
 //
 // The script runs on a thread of its own so that the program's modal
@@ -1403,7 +1404,7 @@ bool WriteFigures(const QString& path) {
     for (const auto& [key, value] : Driver::Figures()) all[key] = value;
     QString text = QStringLiteral(
         "# The figures the user's guide quotes, as the program gave them (tools/guide_shots.cpp,\n"
-        "# scripts/guide-screenshots); scripts/check-guide-figures compares the pages with them.\n");
+        "# scripts/guide-screenshots); build/tools/tolmex_check_guide_figures compares the pages with them.\n");
     for (const auto& [key, value] : all) text += key + QStringLiteral(" = ") + value + QLatin1Char('\n');
     QFile out(path);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) && out.write(text.toUtf8()) == text.toUtf8().size();

@@ -7,8 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -17,6 +15,7 @@
 #include "mainwin/ui/frmHelp.h"
 #include "support/FileBytes.h"
 #include "support/TempProgramFolder.h"
+#include "tools/guide_figures.h"
 
 namespace {
 
@@ -163,43 +162,39 @@ TEST(UserGuideTest, EveryLinkAndPictureOpensAnInstalledFileAndEveryPageIsReached
 
 namespace {
 
-struct CheckRun {
-    int code;
-    QString output;
-};
-// scripts/check-guide-figures on a figures file and pages.
-CheckRun CheckFigures(const QString& figures, const QStringList& pages) {
-    QProcess p;
-    p.setWorkingDirectory(QStringLiteral(TOLMEX_SOURCE_DIR));
-    p.start(QStringLiteral("python3"),
-            QStringList{QStringLiteral("scripts/check-guide-figures"), QStringLiteral("--figures"), figures} + pages);
-    if (!p.waitForFinished(60000)) return {-1, QStringLiteral("did not finish")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+QStringList Problems(const QString& page, const QString& figures) {
+    return CheckGuideQuotes(QStringLiteral("page.md"), page, ParseGuideFigures(figures));
 }
-
-bool WriteText(const QString& path, const QString& text) { return WriteFileBytes(path, text.toUtf8()); }
 
 }  // namespace
 
-// A quote holds when it is the program's figure rounded to the decimals it
-// shows (or to the significant digits its marker asks for); every quote
-// that does not, every key the program gave no figure for and every marker
-// without a number is listed, and the check fails.
+// A quote holds when it is the program's figure rounded half up to the
+// decimals it shows, or to the significant digits its marker asks for,
+// exactly as the program wrote it.
+TEST(UserGuideFigures, AQuoteIsTheFigureRoundedAsItIsWritten) {
+    struct Case {
+        const char* value;
+        int decimals, significant;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"0.18085", 4, 0, "0.1809"},  // half up, where a double would hold 0.180849...
+        {"0.18085", 2, 0, "0.18"},     {"69.09", 0, 0, "69"},        {"99.96", 1, 0, "100.0"},
+        {"118.3", 0, 2, "120"},        {"7.51379921e-05", 0, 2, "0.000075"}, {"-2.5", 0, 0, "-3"},
+        {"0.004", 0, 0, "0"},          {"2608.236", 0, 0, "2608"},   {"out of range!", 0, 0, ""},
+        {"none", 2, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundedDecimal(QLatin1String(c.value), c.decimals, c.significant), QLatin1String(c.rounded)) << c.value;
+}
+
+// Every quote that does not hold, every key the program gave no figure for
+// and every marker without a number is listed.
 TEST(UserGuideFigures, EveryWrongQuoteIsListed) {
-    QTemporaryDir dir;
-    const QString figures = dir.filePath(QStringLiteral("figures.txt"));
-    ASSERT_TRUE(WriteText(figures, QStringLiteral("# a comment\n"
-                                                  "cov = 0.18085\n"
-                                                  "width = 69.09\n"
-                                                  "peak = 118.3\n"
-                                                  "gone = out of range!\n")));
-    const QString page = dir.filePath(QStringLiteral("page.md"));
+    const QString figures = QStringLiteral("# a comment\ncov = 0.18085\nwidth = 69.09\npeak = 118.3\ngone = out of range!\n");
     const QString good = QStringLiteral("A COV of 0.1809<!--fig:cov--> or 0.18<!--fig:cov-->, about 69<!--fig:width--> ft,\n"
                                         "| 69.09<!--fig:width--> | peaks near 120<!--fig:peak~2--> µm |\n");
-    ASSERT_TRUE(WriteText(page, good));
-    const CheckRun ok = CheckFigures(figures, {page});
-    EXPECT_EQ(ok.code, 0) << ok.output.toStdString();
+    EXPECT_EQ(Problems(good, figures), QStringList());
 
     struct Planted {
         const char* text;
@@ -214,37 +209,39 @@ TEST(UserGuideFigures, EveryWrongQuoteIsListed) {
         {"about<!--fig:cov-->", "page.md:3: cov: the marker follows no number"},
     };
     QString all = good;
+    QStringList listed;
     for (const Planted& p : planted) {
-        ASSERT_TRUE(WriteText(page, good + QLatin1String(p.text) + QLatin1Char('\n')));
-        const CheckRun one = CheckFigures(figures, {page});
-        EXPECT_EQ(one.code, 1) << p.text;
-        EXPECT_TRUE(one.output.contains(QLatin1String(p.listed))) << one.output.toStdString();
+        EXPECT_EQ(Problems(good + QLatin1String(p.text), figures), QStringList{QLatin1String(p.listed)});
         all += QLatin1String(p.text) + QLatin1Char(' ');
+        listed << QLatin1String(p.listed);
     }
     // All of them on one line: each is listed.
-    ASSERT_TRUE(WriteText(page, all));
-    const CheckRun every = CheckFigures(figures, {page});
-    EXPECT_EQ(every.code, 1);
-    EXPECT_EQ(every.output.count(QStringLiteral("page.md:3: ")), int(std::size(planted))) << every.output.toStdString();
+    EXPECT_EQ(Problems(all, figures), listed);
 }
 
 // The guide as committed says what the program last gave: the figures the
 // screenshot driver wrote beside it.
 TEST(UserGuideFigures, TheGuideQuotesTheProgramsLastFigures) {
-    const CheckRun run = CheckFigures(QStringLiteral("docs/guide-figures.txt"), {QStringLiteral("docs/guide")});
-    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    const QDir source(QStringLiteral(TOLMEX_SOURCE_DIR));
+    const QString figures = QString::fromUtf8(ReadFileBytes(source.filePath(QStringLiteral("docs/guide-figures.txt"))));
+    ASSERT_FALSE(figures.isEmpty());
+    const QDir guide(source.filePath(QStringLiteral("docs/guide")));
+    int marked = 0;
+    for (const QString& page : guide.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        int onPage = 0;
+        EXPECT_EQ(CheckGuideQuotes(page, ReadPage(guide.filePath(page)), ParseGuideFigures(figures), &onPage), QStringList());
+        marked += onPage;
+    }
+    EXPECT_GT(marked, 0) << "the pages mark the figures they quote";
 }
 
 // The help window shows a page without the figures' markers.
 TEST(UserGuideFigures, TheHelpWindowShowsNoMarker) {
     const QStringList pages = Pages();
     ASSERT_FALSE(pages.isEmpty());
-    int marked = 0;
     for (const QString& page : pages) {
-        const QString text = ReadPage(InstalledHelp().filePath(page));
-        marked += text.count(QStringLiteral("<!--fig:"));
         QTextDocument shown;
-        shown.setMarkdown(text);
+        shown.setMarkdown(ReadPage(InstalledHelp().filePath(page)));
         const QString plain = shown.toPlainText();
         EXPECT_FALSE(plain.contains(QStringLiteral("fig:")) || plain.contains(QStringLiteral("<!--")) ||
                      plain.contains(QStringLiteral("-->")))
@@ -252,5 +249,4 @@ TEST(UserGuideFigures, TheHelpWindowShowsNoMarker) {
         // What follows a marker still shows as the page means it.
         EXPECT_FALSE(plain.contains(QStringLiteral("<sub>"))) << page.toStdString();
     }
-    EXPECT_GT(marked, 0) << "the pages mark the figures they quote";
 }
