@@ -31,6 +31,8 @@ struct EngineApi {
     decltype(&::tqstrm) tqstrm;
     decltype(&::tqrbr) tqrbr;
     decltype(&::tqcov) tqcov;
+    // The widths at or below a COV, for saying where besides the answer.
+    decltype(&::tqcovr) tqcovr;
     decltype(&::tqwdrs) tqwdrs;
     decltype(&::tqsmck) tqsmck;
     decltype(&::tqsmpl) tqsmpl;

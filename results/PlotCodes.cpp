@@ -170,6 +170,8 @@ bool IsBarChartPlot(PlotCode code) {
     return layout == 0x80050000u || layout == 0x80060000u;
 }
 
+bool PlotNeedsHeadroom(PlotCode code) { return bits(code) == 0x80219C1Fu; }
+
 bool PlotAvailable(PlotCode code) {
     if (!allows(code, 8, 3, UD.Tier - 1)) return false;
     if (!allows(code, 11, 3, UD.ApplicationMethod)) return false;

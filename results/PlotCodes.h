@@ -37,6 +37,10 @@ bool IsResultsPlot(PlotCode code);
 bool IsToolboxPlot(PlotCode code);
 bool IsCompositePlot(PlotCode code);
 bool IsBarChartPlot(PlotCode code);
+// A plot whose curve runs level at its highest value (the application
+// layout: each line's repetitions across its swath): an automatic Y scale
+// leaves room above it, else the line would lie on the frame.
+bool PlotNeedsHeadroom(PlotCode code);
 
 // How a unit suffix of an axis is made in the unit system in force.
 struct PlotUnitSuffix {

@@ -1,13 +1,20 @@
 // Takes the screenshots of the user's guide (docs/guide/) from the real
-// program under an X server, and prints the figures the guide quotes.
+// program under an X server, and writes the figures the guide quotes.
 //
-//   tolmex_guide_shots OUTPUT_FOLDER
+//   tolmex_guide_shots [--figures FILE] [--home DIR] OUTPUT_FOLDER [SECTION...]
+//
+// Each figure is kept under a key ("aerial.cov", "pond25.dep") as the
+// program showed it, or as worked out from what it showed; FILE gets them
+// as "key = value" lines, keeping the keys of sections not run this time.
+// The guide's pages mark every figure they quote with its key, and
+// tools/check_guide_figures.cpp compares the two.
 //
 // scripts/guide-screenshots runs it under Xvfb with a window manager. The
-// program starts as tolmex does, on a private copy of its folder (the
-// shipped databases, default preferences), and a script drives it as a user
-// would: menus opened and chosen, buttons clicked, boxes typed into, each
-// window found by its name. Every picture is the window with its frame, cut
+// program starts as tolmex does, on a copy of its folder (the shipped
+// databases, default preferences) unpacked in a user's home (DIR, by
+// default /home/user, data files in its Documents), and a script drives it
+// as a user would: menus opened and chosen, buttons clicked, boxes typed
+// into, each window found by its name. Every picture is the window with its frame, cut
 // from the screen with ImageMagick's import.
 //
 // The script runs on a thread of its own so that the program's modal
@@ -17,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QFile>
@@ -37,8 +45,10 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -47,6 +57,8 @@
 #include "core/platform/Prompt.h"
 #include "core/ui/GuiPrompts.h"
 #include "mainwin/ui/frmMain.h"
+#include "results/PlotCurves.h"
+#include "core/scenario/ResultData.h"
 #include "toolbox/ui/frmTBGaussian.h"
 
 namespace {
@@ -269,11 +281,14 @@ public:
         });
         WaitClosed(form);
     }
-    // Opens the window a button opens, takes its picture and closes it.
-    void Look(const QPointer<QWidget>& form, const QString& button, const QString& window, const QString& shot) {
+    // Opens the window a button opens, takes its picture, reads it and
+    // closes it.
+    void Look(const QPointer<QWidget>& form, const QString& button, const QString& window, const QString& shot,
+              const std::function<void(const QPointer<QWidget>&)>& read = {}) {
         Click(form, button);
         QPointer<QWidget> w = Window(window);
         Shot(shot, w);
+        if (read) read(w);
         Cancel(w);
     }
 
@@ -388,9 +403,33 @@ public:
     }
     void Shot(const QString& name, const QPointer<QWidget>& w) { Shot(name, QList<QWidget*>{w.data()}); }
 
-    // A figure the guide quotes.
-    static void Figure(const QString& what, const QString& value) {
-        std::printf("figure %s: %s\n", qPrintable(what), qPrintable(value));
+    // A figure the guide quotes: the number the text shows.
+    static void Figure(const QString& key, const QString& shown) {
+        static const QRegularExpression number(QStringLiteral("-?[0-9]+(?:\\.[0-9]+)?(?:[Ee][-+]?[0-9]+)?"));
+        const auto m = number.match(shown);
+        // No number ("out of range!"): the check says what was shown.
+        const QString value = m.hasMatch() ? m.captured(0) : shown.simplified();
+        Figures()[key] = value;
+        std::printf("figure %s = %s\n", qPrintable(key), qPrintable(value));
+        std::fflush(stdout);
+    }
+    // A figure worked out from others.
+    static void Figure(const QString& key, double value) {
+        if (std::isfinite(value)) return Figure(key, QString::number(value, 'g', 10));
+        Figures()[key] = QStringLiteral("none");
+        std::printf("figure %s = none\n", qPrintable(key));
+    }
+    static double FigureValue(const QString& key) {
+        if (!Figures().contains(key)) throw std::runtime_error("no figure " + key.toStdString());
+        return Figures().at(key).toDouble();
+    }
+    static std::map<QString, QString>& Figures() {
+        static std::map<QString, QString> figures;
+        return figures;
+    }
+    // What the program said, for the one who runs the script to read.
+    static void Note(const QString& what, const QString& text) {
+        std::printf("note %s: %s\n", qPrintable(what), qPrintable(text));
         std::fflush(stdout);
     }
 
@@ -416,7 +455,7 @@ void RunModel(Driver& d, const QPointer<QWidget>& main, const QString& shot = {}
     // should raise none, so each is reported.
     for (;;) {
         if (QPointer<QMessageBox> warning = d.MaybeBox(500)) {
-            Driver::Figure(QStringLiteral("RUN WARNING"), d.BoxText(warning));
+            Driver::Note(QStringLiteral("RUN WARNING"), d.BoxText(warning));
             d.Answer(warning, QMessageBox::Yes);
             continue;
         }
@@ -429,13 +468,11 @@ void RunModel(Driver& d, const QPointer<QWidget>& main, const QString& shot = {}
     d.WaitClosed(calc);
 }
 
-// The numbers of the Numerical Values window.
+// The numbers of the Numerical Values window, as run.d10, run.appeff, ...
 void NumericsFigures(Driver& d, const QPointer<QWidget>& w, const QString& run) {
-    QStringList values;
     for (const char* name : {"lblD10", "lblVMD", "lblD90", "lblSpan", "lblF141", "lblDriftPotential", "lblCOV",
                              "lblMeanDep", "lblCanDep", "lblAppEff", "lblDownwindDep", "lblAirborneDrift", "lblEvapFrac"})
-        values << QLatin1String(name + 3) + QLatin1Char('=') + d.Text(w, QLatin1String(name));
-    Driver::Figure(run + QStringLiteral(" numerical values"), values.join(QStringLiteral(", ")));
+        Driver::Figure(run + QLatin1Char('.') + QString::fromLatin1(name + 3).toLower(), d.Text(w, QLatin1String(name)));
 }
 
 // Edit > Preferences: deposition as a fraction of the applied amount, as
@@ -459,7 +496,8 @@ void MediumSpray(Driver& d, const QPointer<QWidget>& main, const QString& shot) 
     d.Choose(dsd, QStringLiteral("cboASAEtype"), QStringLiteral("M class centre (aerial)"));
     if (!shot.isEmpty()) {
         d.Shot(shot, dsd);
-        Driver::Figure(QStringLiteral("medium Dv0.5"), d.Text(dsd, QStringLiteral("lblVMD")));
+        Driver::Figure(QStringLiteral("dsd.medium.vmd"), d.Text(dsd, QStringLiteral("lblVMD")));
+        Driver::Figure(QStringLiteral("dsd.medium.span"), d.Text(dsd, QStringLiteral("lblRelSpan")));
     }
     d.Click(dsd, QStringLiteral("cmdOK"));
     d.WaitClosed(dsd);
@@ -494,23 +532,41 @@ void FirstAerialRun(Driver& d, const QPointer<QWidget>& main) {
     d.Click(library, QStringLiteral("cmdOK"));
     d.WaitClosed(library);
     d.Shot(QStringLiteral("aircraft-editor"), aircraft);
+    for (const char* field : {"SemiSpan", "Weight", "TypSpeed"})
+        Driver::Figure(QStringLiteral("aircraft.") + QString::fromLatin1(field).toLower(),
+                       d.Text(aircraft, QStringLiteral("txt") + QLatin1String(field)));
     d.Click(aircraft, QStringLiteral("cmdOK"));
     auto box = d.Box();
     d.Shot(QStringLiteral("aircraft-nozzle-question"), QList<QWidget*>{box.data()});
+    {
+        // The row it offers: its share of the wingspan, then its spacing.
+        static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+        auto m = number.globalMatch(d.BoxText(box));
+        for (const char* key : {"aircraft.question.extent", "aircraft.question.spacing"})
+            if (m.hasNext()) Driver::Figure(QLatin1String(key), m.next().captured(0));
+    }
     d.Answer(box, QMessageBox::Yes);
     d.WaitClosed(aircraft);
 
     d.Type(main, QStringLiteral("txtReleaseHeight"), QStringLiteral("10"));
     d.Type(main, QStringLiteral("txtAcFlightLines"), QStringLiteral("20"));
 
-    d.Look(main, QStringLiteral("cmdEditNozzles"), QStringLiteral("frmNozzles"), QStringLiteral("nozzles"));
+    d.Look(main, QStringLiteral("cmdEditNozzles"), QStringLiteral("frmNozzles"), QStringLiteral("nozzles"),
+           [&d](const QPointer<QWidget>& w) { Driver::Figure(QStringLiteral("nozzles.count"), d.Text(w, QStringLiteral("lblNumNoz"))); });
     MediumSpray(d, main, QStringLiteral("drop-size-reference"));
-    d.Look(main, QStringLiteral("cmdEditCarrier"), QStringLiteral("frmSprayMat"), QStringLiteral("spray-material"));
+    d.Look(main, QStringLiteral("cmdEditCarrier"), QStringLiteral("frmSprayMat"), QStringLiteral("spray-material"),
+           [&d](const QPointer<QWidget>& w) {
+               Driver::Figure(QStringLiteral("material.rate"), d.Text(w, QStringLiteral("txtFlowRate")));
+               Driver::Figure(QStringLiteral("material.active"), d.Text(w, QStringLiteral("txtActive")));
+               Driver::Figure(QStringLiteral("material.nonvol"), d.Text(w, QStringLiteral("txtNonvol")));
+           });
     Weather(d, main);
     d.Look(main, QStringLiteral("cmdStability"), QStringLiteral("frmStability"), QStringLiteral("stability"));
     // A field crop: no canopy, the bare surface's roughness.
     NoCanopy(d, main);
-    d.Look(main, QStringLiteral("cmdSurfaceDetails"), QStringLiteral("frmSurfaceDetails"), QStringLiteral("surface-details"));
+    d.Look(main, QStringLiteral("cmdSurfaceDetails"), QStringLiteral("frmSurfaceDetails"), QStringLiteral("surface-details"),
+           [&d](const QPointer<QWidget>& w) { // Without a canopy the first row is the surface's roughness.
+               Driver::Figure(QStringLiteral("surface.roughness"), d.Text(w, QStringLiteral("txtCanopyHeight"))); });
 
     d.Type(main, QStringLiteral("txtSwathWidth"), QStringLiteral("60"));
     d.Type(main, QStringLiteral("txtSwathDisp"), QStringLiteral("0"));
@@ -526,6 +582,7 @@ void FirstAerialRun(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> numerics = d.Window(QStringLiteral("frmNumerics"));
     d.Shot(QStringLiteral("numerical-values"), numerics);
     NumericsFigures(d, numerics, QStringLiteral("aerial"));
+    Driver::Figure(QStringLiteral("aerial.cov.percent"), 100.0 * Driver::FigureValue(QStringLiteral("aerial.cov")));
     d.Cancel(numerics);
 
 }
@@ -537,6 +594,7 @@ struct PlotShot {
     const char* shot;
     bool logY = false;
     const char* xMax = nullptr;
+    void (*read)() = nullptr;  // the figures read off the plot, on the GUI thread
 };
 
 void SetAxes(Driver& d, const QPointer<QWidget>& plot, bool logY, const char* xMax) {
@@ -564,8 +622,53 @@ void ShowPlots(Driver& d, const QPointer<QWidget>& plot, std::initializer_list<P
             throw std::runtime_error(std::string("plot asks to calculate: ") + p.entry);
         if (p.logY || p.xMax) SetAxes(d, plot, p.logY, p.xMax);
         d.Shot(QLatin1String(p.shot), plot);
+        if (p.read) d.Gui(p.read);
         if (p.logY || p.xMax) SetAxes(d, plot, false, nullptr);
     }
+}
+
+// The plot's first series as drawn, in the units shown.
+struct Drawn {
+    std::vector<double> x, y;
+};
+Drawn FirstSeries() {
+    Drawn c;
+    const PlotCurve& p = PlotCurves[0];
+    for (int i = 0; i < p.NPts; ++i) {
+        c.x.push_back(p.X[static_cast<size_t>(i)]);
+        c.y.push_back(p.Y[static_cast<size_t>(i)]);
+    }
+    return c;
+}
+Drawn Held(const ResultCurve& r) {
+    Drawn c;
+    for (int i = 0; i < r.Count; ++i) {
+        c.x.push_back(r.X[i]);
+        c.y.push_back(r.Y[i]);
+    }
+    return c;
+}
+// Where the curve's x lies at its highest y.
+double PeakAt(const Drawn& c) {
+    size_t top = 0;
+    for (size_t i = 1; i < c.y.size(); ++i)
+        if (c.y[i] > c.y[top]) top = i;
+    return c.x.empty() ? 0.0 : c.x[top];
+}
+// The first x at which the curve, linear between its points, takes y;
+// NaN when it never does.
+double FirstXAt(const Drawn& c, double y) {
+    for (size_t i = 1; i < c.x.size(); ++i) {
+        const double a = c.y[i - 1], b = c.y[i];
+        if ((a - y) * (b - y) <= 0 && a != b) return c.x[i - 1] + (c.x[i] - c.x[i - 1]) * (y - a) / (b - a);
+    }
+    return std::nan("");
+}
+double YAt(const Drawn& c, double x) {
+    for (size_t i = 1; i < c.x.size(); ++i)
+        if ((c.x[i - 1] - x) * (c.x[i] - x) <= 0 && c.x[i] != c.x[i - 1])
+            return c.y[i - 1] + (c.y[i] - c.y[i - 1]) * (x - c.x[i - 1]) / (c.x[i] - c.x[i - 1]);
+    return std::nan("");
 }
 
 // Every plot of a model run, from the plot window's list.
@@ -579,24 +682,71 @@ void Plots(Driver& d, const QPointer<QWidget>& main) {
             for (int i = 0; i < list->count(); ++i) e << list->itemText(i);
             return e;
         });
-        for (const QString& e : entries) Driver::Figure(QStringLiteral("plot entry"), e);
+        for (const QString& e : entries) Driver::Note(QStringLiteral("plot entry"), e);
     }
     ShowPlots(d, plot,
               {
                   {"Deposition", "plot-deposition-log", true, "1000"},
-                  {"Incremental Volume Fraction", "plot-dsd-initial"},
-                  {"Downwind Incremental DSD", "plot-dsd-downwind"},
-                  {"Settling Velocity", "plot-settling-velocity"},
+                  {"Incremental Volume Fraction", "plot-dsd-initial", false, nullptr,
+                   [] { Driver::Figure(QStringLiteral("plots.dsd.initial.peak"), PeakAt(FirstSeries())); }},
+                  {"Downwind Incremental DSD", "plot-dsd-downwind", false, nullptr,
+                   [] { Driver::Figure(QStringLiteral("plots.dsd.downwind.peak"), PeakAt(FirstSeries())); }},
+                  {"Settling Velocity", "plot-settling-velocity", false, nullptr,
+                   [] { Driver::Figure(QStringLiteral("plots.settling.100"), YAt(FirstSeries(), 100.0)); }},
                   {"Number Deposition", "plot-number-deposition", true, "1000"},
-                  {"Transport Aloft", "plot-transport-aloft"},
+                  {"Transport Aloft", "plot-transport-aloft", false, nullptr,
+                   [] {
+                       // The height below which half of the flux passes
+                       // (flux across, height up).
+                       const Drawn c = FirstSeries();
+                       Drawn below;
+                       double sum = 0;
+                       for (size_t i = 0; i < c.x.size(); ++i) {
+                           if (i > 0) sum += 0.5 * (c.x[i] + c.x[i - 1]) * (c.y[i] - c.y[i - 1]);
+                           below.x.push_back(c.y[i]);
+                           below.y.push_back(sum);
+                       }
+                       Driver::Figure(QStringLiteral("plots.aloft.half"), FirstXAt(below, 0.5 * sum));
+                   }},
                   {"1 Hour Average Concentration", "plot-concentration"},
                   {"Application Layout", "plot-application-layout"},
-                  {"Coefficient of Variation", "plot-cov"},
+                  {"Coefficient of Variation", "plot-cov", false, nullptr,
+                   [] {
+                       // The hump: of the tops the curve falls from by
+                       // more than 0.01 before it rises past them again,
+                       // the highest.
+                       const Drawn c = FirstSeries();
+                       size_t hump = 0;
+                       for (size_t i = 1; i + 1 < c.x.size(); ++i) {
+                           if (!(c.y[i] >= c.y[i - 1] && c.y[i] >= c.y[i + 1])) continue;
+                           double low = c.y[i];
+                           for (size_t j = i + 1; j < c.y.size() && c.y[j] <= c.y[i]; ++j) low = std::min(low, c.y[j]);
+                           if (c.y[i] - low > 0.01 && (hump == 0 || c.y[i] > c.y[hump])) hump = i;
+                       }
+                       if (hump == 0) return;
+                       Driver::Figure(QStringLiteral("plots.cov.hump.width"), c.x[hump]);
+                       Driver::Figure(QStringLiteral("plots.cov.hump.cov"), c.y[hump]);
+                       // Where it falls back under 0.2 after the hump.
+                       const Drawn after{{c.x.begin() + static_cast<long>(hump), c.x.end()},
+                                         {c.y.begin() + static_cast<long>(hump), c.y.end()}};
+                       Driver::Figure(QStringLiteral("plots.cov.under02.from"), FirstXAt(after, 0.2));
+                   }},
                   {"Mean Deposition", "plot-mean-deposition"},
                   {"Fraction Aloft", "plot-fraction-aloft"},
                   {"Spray Block Deposition", "plot-spray-block-deposition"},
-                  {"Spray Block Area Coverage", "plot-spray-block-area"},
-                  {"Time Accountancy", "plot-time-accountancy"},
+                  {"Spray Block Area Coverage", "plot-spray-block-area", false, nullptr,
+                   [] {
+                       const Drawn c = Held(RD.AreaCoverage);
+                       Driver::Figure(QStringLiteral("plots.coverage.at06"), YAt(c, 0.6));
+                       Driver::Figure(QStringLiteral("plots.coverage.half"), FirstXAt(c, 50.0));
+                   }},
+                  {"Time Accountancy", "plot-time-accountancy", false, nullptr,
+                   [] {
+                       const Drawn aloft = Held(RD.TimeAccountancyAloft);
+                       Driver::Figure(QStringLiteral("plots.time.aloft05"), FirstXAt(aloft, 0.05));
+                       Driver::Figure(QStringLiteral("plots.time.aloft01"), FirstXAt(aloft, 0.01));
+                       Driver::Figure(QStringLiteral("plots.time.aloft.end"), aloft.y.empty() ? 0.0 : aloft.y.back());
+                   }},
                   {"Distance Accountancy", "plot-distance-accountancy"},
                   {"Height Accountancy", "plot-height-accountancy"},
                   {"Total Accountancy", "plot-total-accountancy"},
@@ -615,24 +765,27 @@ QPointer<QWidget> Tool(Driver& d, const QPointer<QWidget>& main, const char* ite
     return d.Window(QLatin1String(window));
 }
 
-// Calc, then the boxes that show the results: by default the three boxes
-// of the deposition assessment and of the spray block statistics.
-void CalcFigures(Driver& d, const QPointer<QWidget>& w, const QString& what,
-                 const QStringList& boxes = {QStringLiteral("txtCalc_0"), QStringLiteral("txtCalc_1"),
-                                             QStringLiteral("txtCalc_2")}) {
+// Calc, then the figures of the boxes that show the results, each under
+// its key; a box without a key is not read.
+void CalcFigures(Driver& d, const QPointer<QWidget>& w, const QList<std::pair<QString, QString>>& boxes) {
     d.Click(w, QStringLiteral("cmdCalc"));
     Driver::Pause(500);
-    QStringList values;
-    for (const QString& box : boxes) values << d.Text(w, box);
-    Driver::Figure(what, values.join(QStringLiteral(" | ")));
+    for (const auto& [box, key] : boxes)
+        if (!key.isEmpty()) Driver::Figure(key, d.Text(w, box));
+}
+// The three boxes of the deposition assessment and of the spray block
+// statistics: distance or COV, deposit or width, concentration or mean.
+void CalcFigures(Driver& d, const QPointer<QWidget>& w, const QString& key0, const QString& key1, const QString& key2) {
+    CalcFigures(d, w, {{QStringLiteral("txtCalc_0"), key0}, {QStringLiteral("txtCalc_1"), key1}, {QStringLiteral("txtCalc_2"), key2}});
 }
 
 // The deposition assessment's pond (the window's standard one) at a
-// distance from the field.
-void PondAt(Driver& d, const QPointer<QWidget>& w, const QString& feet, const QString& what) {
+// distance from the field: its deposit and concentration as key.dep and
+// key.conc.
+void PondAt(Driver& d, const QPointer<QWidget>& w, const QString& feet, const QString& key) {
     d.Click(w, QStringLiteral("optBodyType_0"));
     d.Type(w, QStringLiteral("txtCalc_0"), feet);
-    CalcFigures(d, w, what);
+    CalcFigures(d, w, QString(), key + QStringLiteral(".dep"), key + QStringLiteral(".conc"));
 }
 
 // A tool's Close.
@@ -658,54 +811,94 @@ void PlotAndClose(Driver& d, const QPointer<QWidget>& tool, const QString& butto
     d.Cancel(plot);
 }
 
+// Points on land downwind of the open run: their deposits as key.dep25,
+// key.dep100, ...
+void PointsAt(Driver& d, const QPointer<QWidget>& w, std::initializer_list<const char*> feet, const QString& key) {
+    d.Click(w, QStringLiteral("optBodyType_1"));
+    for (const char* f : feet) {
+        d.Type(w, QStringLiteral("txtCalc_0"), QLatin1String(f));
+        CalcFigures(d, w, QString(), key + QStringLiteral(".dep") + QLatin1String(f), QString());
+    }
+}
+
 void DepositionAssessment(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> w = Tool(d, main, "mnuTBDeposAssess", "frmTBDeposAssess", QStringLiteral("menu-toolbox"));
+    Driver::Figure(QStringLiteral("pond.width"), d.Text(w, QStringLiteral("txtAquaticWidth")));
+    Driver::Figure(QStringLiteral("pond.depth"), d.Text(w, QStringLiteral("txtAquaticDepth")));
     // The pond of the window's defaults, 25 ft from the field's edge.
     d.Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("25"));
-    CalcFigures(d, w, QStringLiteral("pond at 25 ft"));
+    CalcFigures(d, w, QString(), QStringLiteral("pond25.dep"), QStringLiteral("pond25.conc"));
     d.Shot(QStringLiteral("deposition-assessment-pond"), w);
+    {
+        // The pond's far edge, and the sums that lead to its concentration:
+        // the active ingredient applied per square metre (a mix of density
+        // 1), its share on the pond, and that mixed through the pond.
+        Driver::Figure(QStringLiteral("pond25.faredge"), 25 + Driver::FigureValue(QStringLiteral("pond.width")));
+        const double litresPerHa = Driver::FigureValue(QStringLiteral("material.rate")) * 3.785411784 / 0.40468564224;
+        const double activeKgPerHa = litresPerHa * Driver::FigureValue(QStringLiteral("material.active"));
+        Driver::Figure(QStringLiteral("material.kgperha"), litresPerHa);
+        Driver::Figure(QStringLiteral("material.activekgperha"), activeKgPerHa);
+        Driver::Figure(QStringLiteral("material.activemgperm2"), 100.0 * activeKgPerHa);
+        Driver::Figure(QStringLiteral("pond25.mgperm2"), 100.0 * activeKgPerHa * Driver::FigureValue(QStringLiteral("pond25.dep")));
+        Driver::Figure(QStringLiteral("pond25.mgperm3"), Driver::FigureValue(QStringLiteral("pond25.conc")) / 1000.0);
+    }
     PlotAndClose(d, w, QStringLiteral("cmdPlot"), QStringLiteral("deposition-assessment-pond-plot"));
     // The buffer that keeps the pond below a concentration.
     d.Type(w, QStringLiteral("txtCalc_2"), QStringLiteral("1000"));
-    CalcFigures(d, w, QStringLiteral("pond at 1000 ng/l"));
+    CalcFigures(d, w, QStringLiteral("pond1000.dist"), QStringLiteral("pond1000.dep"), QString());
     d.Shot(QStringLiteral("deposition-assessment-pond-buffer"), w);
     // Points on land downwind; the picture at 100 ft.
-    d.Click(w, QStringLiteral("optBodyType_1"));
-    for (const char* feet : {"25", "300", "1000", "100"}) {
-        d.Type(w, QStringLiteral("txtCalc_0"), QLatin1String(feet));
-        CalcFigures(d, w, QStringLiteral("point at %1 ft").arg(QLatin1String(feet)));
-    }
+    PointsAt(d, w, {"25", "300", "500", "1000", "100"}, QStringLiteral("aerial.point"));
     d.Shot(QStringLiteral("deposition-assessment-point"), w);
     // A strip of land 50 ft wide beginning 25 ft from the edge.
     d.Click(w, QStringLiteral("optBodyType_2"));
     d.Type(w, QStringLiteral("txtTerrestrialWidth"), QStringLiteral("50"));
     d.Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("25"));
-    CalcFigures(d, w, QStringLiteral("strip 50 ft at 25 ft"));
+    CalcFigures(d, w, QString(), QStringLiteral("strip25.dep"), QString());
     d.Shot(QStringLiteral("deposition-assessment-strip"), w);
     // A deposition the strip may take: how far away it must start.
     d.Type(w, QStringLiteral("txtCalc_1"), QStringLiteral("0.01"));
-    CalcFigures(d, w, QStringLiteral("strip 50 ft at 0.01"));
+    CalcFigures(d, w, QStringLiteral("strip001.dist"), QString(), QString());
     // Back to the pond at the field's edge for the next opening.
-    PondAt(d, w, QStringLiteral("0"), QStringLiteral("pond at 0 ft"));
+    PondAt(d, w, QStringLiteral("0"), QStringLiteral("pond0"));
     CloseTool(d, w);
 }
 
 void SprayBlockStatistics(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> w = Tool(d, main, "mnuTBSBStats", "frmTBSBStats");
-    CalcFigures(d, w, QStringLiteral("spray block statistics at COV 0.3"));
+    CalcFigures(d, w, QString(), QStringLiteral("sbstats.cov03.width"), QStringLiteral("sbstats.cov03.mean"));
     d.Shot(QStringLiteral("spray-block-statistics"), w);
     d.Type(w, QStringLiteral("txtCalc_1"), QStringLiteral("60"));
-    CalcFigures(d, w, QStringLiteral("spray block statistics at 60 ft"));
+    CalcFigures(d, w, QStringLiteral("sbstats.w60.cov"), QString(), QStringLiteral("sbstats.w60.mean"));
+    Driver::Figure(QStringLiteral("sbstats.cov03.drop"),
+                   100.0 * (1.0 - Driver::FigureValue(QStringLiteral("sbstats.cov03.mean")) /
+                                      Driver::FigureValue(QStringLiteral("sbstats.w60.mean"))));
+    // A stricter COV, met past the curve's hump and short of it.
+    d.Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("0.2"));
+    CalcFigures(d, w, QString(), QStringLiteral("sbstats.cov02.width"), QStringLiteral("sbstats.cov02.mean"));
+    const QString line = d.Text(w, QStringLiteral("lblCovNote"));
+    Driver::Note(QStringLiteral("spray block statistics at COV 0.2"), line);
+    // The numbers after the colon: the narrower widths.
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    int n = 0;
+    for (auto m = number.globalMatch(line.section(QLatin1Char(':'), 1)); m.hasNext();)
+        Driver::Figure(QStringLiteral("sbstats.cov02.narrower%1").arg(++n), m.next().captured(0));
+    d.Shot(QStringLiteral("spray-block-statistics-narrower"), w);
     CloseTool(d, w);
 }
 
 void StreamAssessment(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> w = Tool(d, main, "mnuTBStream", "frmTBStream");
+    // The stream the window opens on.
+    for (const char* box : {"txtStreamWidth", "txtStreamDepth", "txtStreamRate", "txtSprayLine"})
+        Driver::Figure(QStringLiteral("stream.") + QString::fromLatin1(box + 3).toLower(), d.Text(w, QLatin1String(box)));
+    Driver::Figure(QStringLiteral("stream.speed"), d.Text(w, QStringLiteral("lblStreamSpeed")));
     // A stream 50 ft from the field, its peak 1 mile downstream.
     d.Type(w, QStringLiteral("txtStreamDist"), QStringLiteral("50"));
     d.Type(w, QStringLiteral("txtSingle_1"), QStringLiteral("5280"));
-    const QStringList single{QStringLiteral("txtSingle_0"), QStringLiteral("lblSingleConc")};
-    CalcFigures(d, w, QStringLiteral("stream single point 5280 ft (s | ng/l)"), single);
+    CalcFigures(d, w, {{QStringLiteral("txtSingle_0"), QStringLiteral("stream.mile.time")},
+                       {QStringLiteral("lblSingleConc"), QStringLiteral("stream.mile.peak")}});
+    Driver::Figure(QStringLiteral("stream.mile.minutes"), Driver::FigureValue(QStringLiteral("stream.mile.time")) / 60.0);
     d.Shot(QStringLiteral("stream-single-point"), w);
     // A hedge between the field and the stream.
     d.Click(w, QStringLiteral("cmdCompute"));
@@ -718,13 +911,16 @@ void StreamAssessment(Driver& d, const QPointer<QWidget>& main) {
     // The model feature note.
     if (QPointer<QMessageBox> note = d.MaybeBox(3000)) d.Answer(note, QMessageBox::Ok);
     d.WaitClosed(barrier);
-    Driver::Figure(QStringLiteral("riparian interception"), d.Text(w, QStringLiteral("txtRiparian")));
-    CalcFigures(d, w, QStringLiteral("stream single point 5280 ft with barrier (s | ng/l)"), single);
+    Driver::Figure(QStringLiteral("stream.riparian"), d.Text(w, QStringLiteral("txtRiparian")));
+    Driver::Figure(QStringLiteral("stream.riparian.percent"), 100.0 * Driver::FigureValue(QStringLiteral("stream.riparian")));
+    CalcFigures(d, w, {{QStringLiteral("lblSingleConc"), QStringLiteral("stream.mile.barrier.peak")}});
     // The concentration along the stream at times the engine picks.
     d.Click(w, QStringLiteral("optCalcType_1"));
     d.Set(w, QStringLiteral("cbxAuto_1"));
-    d.Click(w, QStringLiteral("cmdCalc"));
-    Driver::Pause(500);
+    CalcFigures(d, w, {{QStringLiteral("txtTimeTime_0"), QStringLiteral("stream.times.1")},
+                       {QStringLiteral("txtTimeTime_1"), QStringLiteral("stream.times.2")},
+                       {QStringLiteral("txtTimeTime_2"), QStringLiteral("stream.times.3")},
+                       {QStringLiteral("txtTimeTime_3"), QStringLiteral("stream.times.4")}});
     d.Shot(QStringLiteral("stream-given-times"), w);
     PlotAndClose(d, w, QStringLiteral("cmdPlot"), QStringLiteral("stream-given-times-plot"));
     d.Click(w, QStringLiteral("optCalcType_2"));
@@ -747,12 +943,17 @@ void ExtensionFigures(const QPointer<QWidget>& w) {
         const double t = std::clamp((metres - c.x[i - 1]) / (c.x[i] - c.x[i - 1]), 0.0, 1.0);
         return c.y[i - 1] + t * (c.y[i] - c.y[i - 1]);
     };
-    QStringList values;
-    values << QStringLiteral("start %1").arg(c.y.front(), 0, 'g', 3);
-    for (const int miles : {5, 8, 10})
-        values << QStringLiteral("%1 miles %2").arg(miles).arg(at(miles * 1609.344), 0, 'g', 3);
-    values << QStringLiteral("end (%1 ft) %2").arg(c.x.back() / 0.3048, 0, 'f', 0).arg(c.y.back(), 0, 'g', 3);
-    Driver::Figure(QStringLiteral("gaussian extension"), values.join(QStringLiteral(" | ")));
+    Driver::Figure(QStringLiteral("gaussian.start"), c.y.front());
+    for (const int miles : {5, 8, 10}) Driver::Figure(QStringLiteral("gaussian.miles%1").arg(miles), at(miles * 1609.344));
+    Driver::Figure(QStringLiteral("gaussian.end.miles"), c.x.back() / 1609.344);
+    Driver::Figure(QStringLiteral("gaussian.end"), c.y.back());
+    // Where it falls to a ten-thousandth of the applied rate.
+    Drawn miles;
+    for (size_t i = 0; i < c.x.size(); ++i) {
+        miles.x.push_back(c.x[i] / 1609.344);
+        miles.y.push_back(c.y[i]);
+    }
+    Driver::Figure(QStringLiteral("gaussian.tenthousandth.miles"), FirstXAt(miles, 1e-4));
 }
 
 void GaussianExtension(Driver& d, const QPointer<QWidget>& main) {
@@ -765,14 +966,14 @@ void GaussianExtension(Driver& d, const QPointer<QWidget>& main) {
     d.WaitUntil([w] { return w && w->findChild<QWidget*>(QStringLiteral("cmdCalc"))->isVisible(); },
                 QStringLiteral("the extension"));
     Driver::Pause(500);
-    Driver::Figure(QStringLiteral("gaussian hand-off"), d.Text(w, QStringLiteral("txtHandoff")));
+    Driver::Figure(QStringLiteral("gaussian.handoff"), d.Text(w, QStringLiteral("txtHandoff")));
     ExtensionFigures(w);
     d.Shot(QStringLiteral("gaussian-extension"), w);
     PlotAndClose(d, w, QStringLiteral("cmdPlot"), QStringLiteral("gaussian-extension-plot"), true);
     // The far field in the deposition assessment: a pond 1 mile away.
     d.Click(w, QStringLiteral("cmdDeposAssess"));
     QPointer<QWidget> assess = d.Window(QStringLiteral("frmTBDeposAssess"));
-    PondAt(d, assess, QStringLiteral("5280"), QStringLiteral("pond 1 mile away"));
+    PondAt(d, assess, QStringLiteral("5280"), QStringLiteral("gaussian.pondmile"));
     CloseTool(d, assess);
     CloseAsking(d, w);
 }
@@ -798,7 +999,7 @@ void MultiAppRun(Driver& d, const QPointer<QWidget>& w, const QString& shots) {
         Driver::Pause(1000);
         return;
     }
-    Driver::Figure(QStringLiteral("multiapp question"), d.BoxText(question));
+    Driver::Note(QStringLiteral("multiapp question"), d.BoxText(question));
     if (!shots.isEmpty()) d.Shot(shots + QStringLiteral("-question"), QList<QWidget*>{question.data()});
     d.Answer(question, QMessageBox::Ok);
     // The runs are quick: the picture is taken as soon as the window shows.
@@ -840,12 +1041,14 @@ void MultipleApplication(Driver& d, const QPointer<QWidget>& main) {
     PlotAndClose(d, w, QStringLiteral("cmdPlotWindRose"), QStringLiteral("multiapp-wind-rose"));
     MultiAppRun(d, w, QStringLiteral("multiapp"));
     PlotAndClose(d, w, QStringLiteral("cmdPlot"), QStringLiteral("multiapp-result-plot"), true, "1000");
-    MultiAppPond(d, w, QStringLiteral("multiple application, pond east, 25 ft"));
+    MultiAppPond(d, w, QStringLiteral("multiapp.east.pond25"));
     // Where the pond lies is not known: every application blows towards it.
     d.Choose(w, QStringLiteral("cboFieldDir"), QStringLiteral("None"));
     PlotAndClose(d, w, QStringLiteral("cmdPlotWindRose"), QStringLiteral("multiapp-wind-rose-none"));
     MultiAppRun(d, w, QString());
-    MultiAppPond(d, w, QStringLiteral("multiple application, direction None, 25 ft"));
+    MultiAppPond(d, w, QStringLiteral("multiapp.none.pond25"));
+    Driver::Figure(QStringLiteral("multiapp.east.ratio"), Driver::FigureValue(QStringLiteral("multiapp.east.pond25.dep")) /
+                                                               Driver::FigureValue(QStringLiteral("pond25.dep")));
     CloseAsking(d, w);
 }
 
@@ -868,7 +1071,7 @@ void OpenScenario(Driver& d, const QPointer<QWidget>& main, const QString& file)
     d.NextFile(d.DataFile(file));
     d.Menu(main, {QStringLiteral("mnuFile"), QStringLiteral("mnuOpen")});
     while (QPointer<QMessageBox> box = d.MaybeBox(2000)) {
-        Driver::Figure(QStringLiteral("on opening"), d.BoxText(box));
+        Driver::Note(QStringLiteral("on opening"), d.BoxText(box));
         const bool question = d.Gui([&] { return box->button(QMessageBox::No) != nullptr; });
         d.Answer(box, question ? QMessageBox::No : QMessageBox::Ok);
     }
@@ -895,10 +1098,12 @@ void GroundBoomRun(Driver& d, const QPointer<QWidget>& main) {
     d.Type(nozzles, QStringLiteral("txtExtent"), QString());
     d.Click(nozzles, QStringLiteral("cmdGenRegDist"));
     if (QPointer<QMessageBox> note = d.MaybeBox(1500)) {
-        Driver::Figure(QStringLiteral("nozzle generator"), d.BoxText(note));
+        Driver::Note(QStringLiteral("nozzle generator"), d.BoxText(note));
         d.Answer(note, QMessageBox::Ok);
     }
     d.Shot(QStringLiteral("ground-nozzles"), nozzles);
+    Driver::Figure(QStringLiteral("ground.nozzles.halfwidth"), d.Text(nozzles, QStringLiteral("lblSemiSpan")));
+    Driver::Figure(QStringLiteral("ground.nozzles.extent"), d.Text(nozzles, QStringLiteral("lblLimit_0")));
     d.Click(nozzles, QStringLiteral("cmdOK"));
     d.WaitClosed(nozzles);
     MediumSpray(d, main, QString());
@@ -921,7 +1126,13 @@ void GroundBoomRun(Driver& d, const QPointer<QWidget>& main) {
     d.Cancel(numerics);
     {
         QPointer<QWidget> w = Tool(d, main, "mnuTBDeposAssess", "frmTBDeposAssess");
-        PondAt(d, w, QStringLiteral("25"), QStringLiteral("ground pond at 25 ft"));
+        PondAt(d, w, QStringLiteral("25"), QStringLiteral("ground.pond25"));
+        PointsAt(d, w, {"100", "500"}, QStringLiteral("ground.point"));
+        for (const char* feet : {"100", "500"})
+            Driver::Figure(QStringLiteral("ground.point.ratio") + QLatin1String(feet),
+                           Driver::FigureValue(QStringLiteral("aerial.point.dep") + QLatin1String(feet)) /
+                               Driver::FigureValue(QStringLiteral("ground.point.dep") + QLatin1String(feet)));
+        PondAt(d, w, QStringLiteral("0"), QStringLiteral("ground.pond0"));
         CloseTool(d, w);
     }
     // The aerial run's deposition beside it: a saved data file as the
@@ -996,7 +1207,7 @@ void Regression(Driver& d, const QPointer<QWidget>& main) {
     // The question before results are replaced, then the note that the
     // equation's results are there.
     while (QPointer<QMessageBox> note = d.MaybeBox(2000)) {
-        Driver::Figure(QStringLiteral("regression run"), d.BoxText(note));
+        Driver::Note(QStringLiteral("regression run"), d.BoxText(note));
         d.Answer(note, QMessageBox::Ok);
     }
     // The View menu offers the plots the equation computed: its deposition.
@@ -1008,7 +1219,10 @@ void Regression(Driver& d, const QPointer<QWidget>& main) {
     SetAxes(d, plot, false, nullptr);
     d.Cancel(plot);
     QPointer<QWidget> w = Tool(d, main, "mnuTBDeposAssess", "frmTBDeposAssess", QStringLiteral("regression-toolbox-menu"));
-    PondAt(d, w, QStringLiteral("25"), QStringLiteral("regression pond at 25 ft"));
+    PondAt(d, w, QStringLiteral("25"), QStringLiteral("regression.pond25"));
+    // The equation at its first distance, 1 m, in percent of the rate.
+    Driver::Figure(QStringLiteral("regression.at1m.percent"),
+                   d.Gui([] { return RD.Deposition.Count > 0 ? 100.0 * RD.Deposition.Y[0] : std::nan(""); }));
     d.Shot(QStringLiteral("regression-deposition-assessment"), w);
     CloseTool(d, w);
     // A new equation of one's own: its form and parameters.
@@ -1090,7 +1304,7 @@ void Libraries(Driver& d, const QPointer<QWidget>& main) {
     d.Type(dsd, QStringLiteral("txtName"), QStringLiteral("Our medium flat fan"));
     d.Click(dsd, QStringLiteral("cmdUserLibAdd"));
     if (QPointer<QMessageBox> create = d.MaybeBox(3000)) {
-        Driver::Figure(QStringLiteral("user library question"), d.BoxText(create));
+        Driver::Note(QStringLiteral("user library question"), d.BoxText(create));
         d.Answer(create, d.Gui([&] { return create->button(QMessageBox::Yes) != nullptr; }) ? QMessageBox::Yes : QMessageBox::Ok);
     }
     QPointer<QWidget> picker = d.Window(QStringLiteral("frmDropLibUser"));
@@ -1172,38 +1386,96 @@ void Script(Driver& d) {
         if (d.Wanted(QLatin1String(name))) section(d, main);
 }
 
+// The figures of a file written before, and the figures of this run over
+// them (sections not run keep theirs), one "key = value" a line in the
+// order of the keys.
+std::map<QString, QString> ReadFigures(const QString& path) {
+    std::map<QString, QString> all;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype eq = line.indexOf(QStringLiteral(" = "));
+            if (!line.startsWith(QLatin1Char('#')) && eq > 0) all[line.left(eq).trimmed()] = line.mid(eq + 3).trimmed();
+        }
+    return all;
+}
+bool WriteFigures(const QString& path) {
+    std::map<QString, QString> all = ReadFigures(path);
+    for (const auto& [key, value] : Driver::Figures()) all[key] = value;
+    QString text = QStringLiteral(
+        "# The figures the user's guide quotes, as the program gave them (tools/guide_shots.cpp,\n"
+        "# scripts/guide-screenshots); build/tools/tolmex_check_guide_figures compares the pages with them.\n");
+    for (const auto& [key, value] : all) text += key + QStringLiteral(" = ") + value + QLatin1Char('\n');
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) && out.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// The home the pictures show: a user's, with the program unpacked in it and
+// the data files in Documents. It is made afresh each time, so that the
+// paths the pictures show stay the same from one retake to the next; a
+// folder there that this driver did not make is left alone.
+QDir GuideHome(const QString& path) {
+    QDir home(path);
+    const QString mark = home.filePath(QStringLiteral(".tolmex-guide-shots"));
+    if (home.exists() && !QFileInfo::exists(mark))
+        throw std::runtime_error(path.toStdString() + " exists and is not the guide's: remove it or name another with --home");
+    for (const char* sub : {"tolmex", "Documents", ".config"}) QDir(home.filePath(QLatin1String(sub))).removeRecursively();
+    for (const char* sub : {"tolmex", "Documents", ".config"}) home.mkpath(QLatin1String(sub));
+    QFile marker(mark);
+    if (!marker.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write in " + path.toStdString());
+    return home;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tolmex"));
     QApplication::setOrganizationName(QStringLiteral("tolmex"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tolmex_guide_shots OUTPUT_FOLDER [SECTION...]\n");
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const auto option = [&args](const QString& name, const QString& fallback) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size()) return fallback;
+        const QString value = args[at + 1];
+        args.remove(at, 2);
+        return value;
+    };
+    QString figures = option(QStringLiteral("--figures"), QString());
+    // Named from where the driver started: it works in the home's Documents.
+    if (!figures.isEmpty()) figures = QFileInfo(figures).absoluteFilePath();
+    const QString homePath = option(QStringLiteral("--home"), QStringLiteral("/home/user"));
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: tolmex_guide_shots [--figures FILE] [--home DIR] OUTPUT_FOLDER [SECTION...]\n");
         return 2;
     }
-    QStringList only;
-    for (int i = 2; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QDir(args.takeFirst()).absolutePath();
+    const QStringList only = args;
     QDir().mkpath(out);
 
-    // A private program folder: the shipped databases and the help beside
-    // a settings file of its own.
-    // Its place is fixed, so that the paths the pictures show stay the same
-    // from one retake to the next; it is made afresh each time.
-    QDir root(QDir::tempPath() + QStringLiteral("/tolmex-guide"));
-    root.removeRecursively();
-    root.mkpath(QStringLiteral("tolmex"));
-    root.mkpath(QStringLiteral("fields"));
-    root.mkpath(QStringLiteral("config"));
-    const QString program = root.filePath(QStringLiteral("tolmex"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    QDir home;
+    try {
+        home = GuideHome(homePath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "guide shots: %s\n", e.what());
+        return 2;
+    }
+    // The program unpacked in the home: the shipped databases and the help
+    // beside a settings file of its own.
+    const QString program = home.filePath(QStringLiteral("tolmex"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     for (const char* f : {"tolmex.db", "tqxmaa.db", "varnolt.db"})
         QFile::copy(build.filePath(QLatin1String(f)), QDir(program).filePath(QLatin1String(f)));
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), build.filePath(QStringLiteral("help")), program});
     SetProgramFolder(program);
-    QDir::setCurrent(root.filePath(QStringLiteral("fields")));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QDir::setCurrent(documents);
+
+    // A section run alone works out its figures from those of the others as
+    // the file keeps them.
+    if (!figures.isEmpty()) Driver::Figures() = ReadFigures(figures);
 
     DriverPrompts prompts;
     g_prompts = &prompts;
@@ -1211,7 +1483,7 @@ int main(int argc, char** argv) {
     // The script starts first: start-up itself may show a modal box.
     int rc = 0;
     Driver driver(out, only);
-    driver.SetDataFolder(root.filePath(QStringLiteral("fields")));
+    driver.SetDataFolder(documents);
     std::thread script([&] {
         try {
             Script(driver);
@@ -1224,5 +1496,9 @@ int main(int argc, char** argv) {
     if (Main()) QApplication::exec();
     script.join();
     EndMain();
+    if (!figures.isEmpty() && !WriteFigures(figures)) {
+        std::fprintf(stderr, "guide shots: cannot write %s\n", qPrintable(figures));
+        rc = 1;
+    }
     return rc;
 }

@@ -168,11 +168,21 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
                  float* distance, float* ripFact);
 /* Spray block statistics on the swath curves: input 0 COV, 1 width (m),
  * 2 mean deposition (fraction of applied); the other two come back
- * (negative: out of range or an input that is not a finite number). The
+ * (negative: out of range or an input that is not a finite number). A COV
+ * gives the widest width whose COV is at or below it, even where the curve
+ * crosses it at narrower widths; negative when the curve stays at or below
+ * it to its end. The
  * three curves share count, which is clamped to 4900: no more points are
  * read, whatever count says. */
 TQAPI void tqcov(int32_t* count, float* cov, float* width, float* meanDep, int32_t* calcInput,
                  float* ioCov, float* ioWidth, float* ioMeanDep);
+/* The stretches of effective swath width (m) over which tqcov's COV curve
+ * (the same arguments) is at or below level, narrowest first; tqcov's
+ * answer for that COV ends the last of them. The first *capacity go to
+ * from and to, and found says how many there are; none for a level that
+ * is not a finite number. */
+TQAPI void tqcovr(int32_t* count, float* cov, float* width, float* meanDep, float* level,
+                  int32_t* capacity, float* from, float* to, int32_t* found);
 /* Wind table of a location; the generated temperature or humidity is not
  * finite when one of the chosen months holds no finite number (tqsmck
  * refuses it). */

@@ -46,9 +46,18 @@ public:
     // Interpolated at a width; negative outside the curves.
     double covAt(double width) const;
     double meanDepAt(double width) const;
-    // The largest width up to which the coefficient of variation stays at or
-    // below the value (the effective swath); negative when even the smallest
-    // width exceeds it or when it stays below it to the curves' end.
+    // A run of widths over which the coefficient of variation is at or
+    // below a value; toEnd when it lasts to the curves' widest width.
+    struct Stretch {
+        double from, to;
+        bool toEnd;
+    };
+    // Every such run, narrowest first.
+    std::vector<Stretch> widthsAtOrBelow(double cov) const;
+    // The widest width whose coefficient of variation is at or below the
+    // value (the effective swath), wherever the curve crosses it at narrower
+    // widths; negative when no width is, or when the curve stays at or below
+    // it to its end (the widest then lies beyond the curves).
     double widthForCov(double cov) const;
     // The first width at which the mean deposition falls to the value (it
     // falls as the lanes widen); negative when no width within the curve gives it.

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/platform/AppState.h"
 #include "core/text/Errors.h"
 #include "core/text/NumberForm.h"
 #include "core/platform/Prompt.h"
 #include "core/scenario/RunID.h"
 #include "core/draw/Fonts.h"
+#include "results/PlotCodes.h"
 #include "results/PlotCurves.h"
 #include "results/draw/GraphLayer.h"
 #include "results/draw/PlotLegend.h"
@@ -166,6 +168,7 @@ LegendBox DrawPlot(GraphSurface& out, const PlotPage& page) {
             CurveExtremes(true, s.Ymin, s.Ymax);
             s.YminorTics = 1;
             if (s.PlotType == kPlotTypeBar) s.Ymin = 0;
+            if (s.Ylog == 0 && PlotNeedsHeadroom(AppState.CurrentPlot)) s.Ymax += 0.1f * std::max(s.Ymax - s.Ymin, std::fabs(s.Ymax));
             GraphAutoScale(s.Ylog, s.Ymin, s.Ymax, s.Yinc);
         }
 

@@ -234,12 +234,9 @@ TEST_P(SwathCurves, CovTurnsOnlyWhereThePatternTurnsIt) {
 }
 
 TEST_P(SwathCurves, NoLevelIsCrossedBackAndForthAndTheStatisticsFindIt) {
-    double lo = 1e9, hi = 0, lowWidths = 0;
+    double lo = 1e9, hi = 0;
     for (size_t i = 0; i < widths_.size(); ++i) {
-        if (widths_[i] < from_) {
-            lowWidths = std::max(lowWidths, double(cov_[i]));
-            continue;
-        }
+        if (widths_[i] < from_) continue;
         lo = std::min(lo, double(cov_[i]));
         hi = std::max(hi, double(cov_[i]));
     }
@@ -254,14 +251,16 @@ TEST_P(SwathCurves, NoLevelIsCrossedBackAndForthAndTheStatisticsFindIt) {
             EXPECT_GT(at[i] - at[i - 2], 0.05 * swath_) << "COV " << level << " at " << at[i - 2] << ", " << at[i - 1]
                                                          << " and " << at[i] << " m";
         // The spray block statistics read the run's curves as the program
-        // hands them over: the first array (widths) as Y, COV as X.
-        if (level <= lowWidths) continue;  // reached first among interleaved lanes
+        // hands them over (the first array, widths, as Y; COV as X) and
+        // answer the widest width at or below the level: where the curve
+        // last rises through it, none when it ends below it.
         int32_t n = static_cast<int32_t>(widths_.size()), kind = 0;
         float cov = static_cast<float>(level), width = -7, mean = -7;
         std::vector<float> c = cov_, w = widths_, m = r_.y[5];
         tqcov(&n, c.data(), w.data(), m.data(), &kind, &cov, &width, &mean);
-        if (cov_.front() > level) EXPECT_LT(width, 0.0f) << level;
-        else EXPECT_NEAR(width, at.front(), 1e-3 * swath_) << level;
+        const std::vector<double> all = crossings(widths_, cov_, level, 0.0);
+        if (all.empty() || cov_.back() <= level) EXPECT_LT(width, 0.0f) << level;
+        else EXPECT_NEAR(width, all.back(), 1e-3 * swath_) << level;
     }
 }
 

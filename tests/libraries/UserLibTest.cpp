@@ -654,8 +654,9 @@ class UserLibSchemaTest : public UserLibTest, public ::testing::WithParamInterfa
 // A trigger stored in the file would run on every save (a crafted library
 // deleting entries unseen), a view or another table means the file is no
 // user library the program wrote: such a file is refused with the objects
-// named, and nothing in it changes. What the program itself, or the layout
-// of the other program's libraries, puts in a file still serves.
+// named, and nothing in it changes. What a user library may hold still
+// serves: the program's own tables, and indexes on them, keys counted in
+// sqlite_sequence and statistics from ANALYZE.
 TEST_P(UserLibSchemaTest, ForeignObjectsAreRefusedAndNamed) {
     const SchemaCase& c = GetParam();
     MakeLibrary();

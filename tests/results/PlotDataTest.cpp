@@ -1,6 +1,7 @@
 // Plot preparation: data-source strings, which sources a plot takes, the
 // toolbox buffers, and SetupPlot sequences driven with scripted prompts.
 #include <QDir>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -11,16 +12,20 @@
 #include "core/run/ModelRun.h"
 #include "core/platform/Profile.h"
 #include "core/run/UnitsFactors.h"
+#include "core/text/Units.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotCurves.h"
 #include "results/PlotData.h"
 #include "results/PlotSeries.h"
+#include "results/draw/GraphLayer.h"
+#include "results/draw/PlotRenderer.h"
 #include "support/ResultCurves.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedEngine.h"
 #include "support/ScriptedPrompts.h"
+#include "support/RecordingSurface.h"
 
 namespace {
 
@@ -35,6 +40,7 @@ constexpr uint32_t kTransport = 0x8021DE0Au;
 constexpr uint32_t kTimeAccountancy = 0x80229E14u;
 constexpr uint32_t kDepositionAssessment = 0x8031FF34u;
 constexpr uint32_t kSprayBlockDetails = 0x80319C37u;
+constexpr uint32_t kApplicationLayout = 0x80219C1Fu;
 
 const QString kQuestion = QStringLiteral("Calculations must be performed before continuing. Perform them now?");
 
@@ -572,4 +578,40 @@ TEST_F(PlotDataTest, AFailingStepIsRetriedOrIgnored) {
     Script().answer(MsgResult::Ignore);
     EXPECT_FALSE(SetupPlot(Code(0x80219C1Fu)));
     EXPECT_EQ(AppState.CurrentPlot, Code(kDeposition));
+}
+
+// The application layout runs level at each line's repetitions across the
+// field. On an automatic scale its top lies inside the frame, below the
+// frame's top edge, in the fraction of applied and in every unit pair.
+TEST_F(PlotDataTest, ApplicationLayoutsTopLiesInsideTheFrame) {
+    struct Shape {
+        const char* name;
+        std::vector<float> x, y;
+    };
+    // Lines 18.29 m apart: all flown once, or the last two twice.
+    const std::vector<Shape> shapes = {
+        {"once", {-365.8f, -365.8f, 0, 0}, {0, 1, 1, 0}},
+        {"last two twice", {-365.8f, -365.8f, -36.58f, -36.58f, 0, 0}, {0, 1, 1, 2, 2, 0}},
+    };
+    struct Units { int16_t fraction, num, den; };
+    UD.Tier = 3;
+    for (const Shape& shape : shapes)
+        for (const Units u : {Units{-1, 0, 0}, {0, 1, 0}, {0, 3, 2}, {0, 5, 5}, {0, 6, 4}, {0, 7, 3}}) {
+            Prefs.DepUnitsFraction = u.fraction;
+            Prefs.DepUnitsNum = u.num;
+            Prefs.DepUnitsDen = u.den;
+            SCOPED_TRACE(std::string(shape.name) + " in " + DepUnitsLabel().toStdString());
+            SetCurve(RD.ApplicationLayout, shape.x, shape.y);
+            ASSERT_TRUE(SetupPlot(Code(kApplicationLayout)));
+            RecordingSurface out{1000, 750};
+            DrawPlot(out, PlotPageLayout(out, 15000, 11250));
+            const float top = *std::max_element(PlotCurves[0].Y.begin(), PlotCurves[0].Y.end());
+            ASSERT_GT(top, 0.0f);
+            float x = 0, y = 0;
+            GraphToDevice(0, top, x, y);
+            const GraphStateData& g = GraphState;
+            // y grows downwards: the top edge has the smaller y.
+            EXPECT_GT(y, g.ViewTop + 0.05f * (g.ViewBottom - g.ViewTop)) << "on the frame's top edge";
+            EXPECT_LT(y, g.ViewBottom);
+        }
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "core/text/Format.h"
 #include "core/platform/Preferences.h"
@@ -67,8 +68,14 @@ frmTBSBStats::frmTBSBStats(QWidget* parent)
     connect(cmdCalc, &QPushButton::clicked, this, &ToolboxWindow::cmdCalc_Click);
     connect(cmdOK, &QPushButton::clicked, this, &ToolboxWindow::cmdOK_Click);
 
+    lblCovNote = new QLabel(this);
+    lblCovNote->setObjectName(QStringLiteral("lblCovNote"));
+    lblCovNote->setWordWrap(true);
+    lblCovNote->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(lblCovNote);
     layout->addSpacing(TwipsToPixels(120));
     layout->addLayout(buttons);
 
@@ -76,6 +83,7 @@ frmTBSBStats::frmTBSBStats(QWidget* parent)
     lblESWUnits->setText(UnitsLabel(2));
     lblEMDUnits->setText(DepUnitsLabel());
     setFixedSize(sizeHint().expandedTo(QSize(TwipsToPixels(4800), 0)));
+    lblCovNote->setFixedWidth(width() - layout->contentsMargins().left() - layout->contentsMargins().right());
     CenterForm(this);
     eventsEnabled = -1;
     txtCalc[0]->setText(QStringLiteral("0.3"));
@@ -92,7 +100,45 @@ void frmTBSBStats::txtCalc_Change(int index) {
     MarkStatisticsInput();
 }
 
-void frmTBSBStats::MarkStatisticsInput() { MarkInputBox(txtCalc, calcInput); }
+void frmTBSBStats::MarkStatisticsInput() {
+    MarkInputBox(txtCalc, calcInput);
+    ShowCovNote(QString());
+}
+
+void frmTBSBStats::ShowCovNote(const QString& text) {
+    lblCovNote->setText(text);
+    lblCovNote->setFixedHeight(text.isEmpty() ? 0 : lblCovNote->heightForWidth(lblCovNote->width()));
+    lblCovNote->setVisible(!text.isEmpty());
+    setFixedHeight(sizeHint().height());
+}
+
+QString frmTBSBStats::CovNote(float cov, float width) const {
+    int32_t count = std::min(RD.SwathCOV.Count, RD.MeanDeposition.Count);
+    if (count <= 0) return QString();
+    std::vector<float> from(static_cast<size_t>(count)), to(static_cast<size_t>(count));
+    int32_t capacity = count, found = 0;
+    Engine().tqcovr(&count, RD.SwathCOV.X.data(), RD.SwathCOV.Y.data(), RD.MeanDeposition.Y.data(), &cov, &capacity,
+                    from.data(), to.data(), &found);
+    found = std::clamp(found, 0, capacity);
+    const QString level = FormatValue(cov), unit = lblESWUnits->text();
+    const auto shown = [](float metres) { return FormatValue(ToUserUnits(metres, 2)); };
+    if (found == 0) return QStringLiteral("The COV exceeds %1 at every width the run computed.").arg(level);
+    if (width < 0)
+        return QStringLiteral("The COV is still at or below %1 at the widest width the run computed, %2 %3.")
+            .arg(level, shown(to[static_cast<size_t>(found) - 1]), unit);
+    // The answer ends the last stretch; the others lie at narrower widths.
+    if (found < 2) return QString();
+    const float narrowest = *std::min_element(RD.SwathCOV.Y.begin(), RD.SwathCOV.Y.begin() + count);
+    QStringList stretches;
+    for (size_t i = 0; i + 1 < static_cast<size_t>(found); ++i) {
+        if (from[i] == to[i]) stretches << shown(from[i]) + QLatin1Char(' ') + unit;
+        else if (from[i] <= narrowest) stretches << QStringLiteral("up to %1 %2").arg(shown(to[i]), unit);
+        else stretches << QStringLiteral("%1 to %2 %3").arg(shown(from[i]), shown(to[i]), unit);
+    }
+    const QString last = stretches.takeLast();
+    const QString list = stretches.isEmpty() ? last : stretches.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("The COV is also at or below %1 at narrower widths: %2.").arg(level, list);
+}
 
 void frmTBSBStats::Form_Activate() {
     if (UnitSystemChanged()) {
@@ -130,6 +176,7 @@ void frmTBSBStats::CalcSprayBlockStatistics() {
         if (calcInput != 0) txtCalc[0]->setText(Shown(cov));
         if (calcInput != 1) txtCalc[1]->setText(width < 0 ? kOutOfRange : FormatValue(ToUserUnits(width, 2)));
         if (calcInput != 2) txtCalc[2]->setText(meanDep < 0 ? kOutOfRange : FormatValue(double(factor) * meanDep));
+        ShowCovNote(calcInput == 0 ? CovNote(cov, width) : QString());
     }
     eventsEnabled = -1;
     recalcNeeded = 0;

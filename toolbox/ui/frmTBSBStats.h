@@ -39,6 +39,10 @@ protected:
 private:
     void txtCalc_Change(int index);
     void cmdPrint_Click();
+    // The line under the boxes: where else the COV is at or below the typed
+    // one, or why no width answers it.
+    QString CovNote(float cov, float width) const;
+    void ShowCovNote(const QString& text);
 
     int16_t calcInput = -1;
 
@@ -46,6 +50,7 @@ private:
     std::array<QLineEdit*, 3> txtCalc{};
     QLabel* lblESWUnits = nullptr;
     QLabel* lblEMDUnits = nullptr;
+    QLabel* lblCovNote = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdCalc = nullptr;
     QPushButton* cmdOK = nullptr;

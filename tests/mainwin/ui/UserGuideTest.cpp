@@ -7,12 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
 #include "mainwin/ui/frmHelp.h"
+#include "support/FileBytes.h"
 #include "support/TempProgramFolder.h"
+#include "tools/guide_figures.h"
 
 namespace {
 
@@ -152,5 +155,98 @@ TEST(UserGuideTest, EveryLinkAndPictureOpensAnInstalledFileAndEveryPageIsReached
     for (QDirIterator it(help.path(), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString rel = help.relativeFilePath(it.next());
         EXPECT_TRUE(shownPictures.contains(rel)) << rel.toStdString() << " is shown by no page";
+    }
+}
+
+// ---- The figures the pages quote
+
+namespace {
+
+QStringList Problems(const QString& page, const QString& figures) {
+    return CheckGuideQuotes(QStringLiteral("page.md"), page, ParseGuideFigures(figures));
+}
+
+}  // namespace
+
+// A quote holds when it is the program's figure rounded half up to the
+// decimals it shows, or to the significant digits its marker asks for,
+// exactly as the program wrote it.
+TEST(UserGuideFigures, AQuoteIsTheFigureRoundedAsItIsWritten) {
+    struct Case {
+        const char* value;
+        int decimals, significant;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"0.18085", 4, 0, "0.1809"},  // half up, where a double would hold 0.180849...
+        {"0.18085", 2, 0, "0.18"},     {"69.09", 0, 0, "69"},        {"99.96", 1, 0, "100.0"},
+        {"118.3", 0, 2, "120"},        {"7.51379921e-05", 0, 2, "0.000075"}, {"-2.5", 0, 0, "-3"},
+        {"0.004", 0, 0, "0"},          {"2608.236", 0, 0, "2608"},   {"out of range!", 0, 0, ""},
+        {"none", 2, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundedDecimal(QLatin1String(c.value), c.decimals, c.significant), QLatin1String(c.rounded)) << c.value;
+}
+
+// Every quote that does not hold, every key the program gave no figure for
+// and every marker without a number is listed.
+TEST(UserGuideFigures, EveryWrongQuoteIsListed) {
+    const QString figures = QStringLiteral("# a comment\ncov = 0.18085\nwidth = 69.09\npeak = 118.3\ngone = out of range!\n");
+    const QString good = QStringLiteral("A COV of 0.1809<!--fig:cov--> or 0.18<!--fig:cov-->, about 69<!--fig:width--> ft,\n"
+                                        "| 69.09<!--fig:width--> | peaks near 120<!--fig:peak~2--> µm |\n");
+    EXPECT_EQ(Problems(good, figures), QStringList());
+
+    struct Planted {
+        const char* text;
+        const char* listed;
+    };
+    const Planted planted[] = {
+        {"0.1808<!--fig:cov-->", "page.md:3: cov: quotes 0.1808, the program gives 0.18085"},
+        {"70<!--fig:width-->", "page.md:3: width: quotes 70, the program gives 69.09"},
+        {"130<!--fig:peak~2-->", "page.md:3: peak: quotes 130, the program gives 118.3"},
+        {"12<!--fig:nowhere-->", "page.md:3: nowhere: quotes 12, the program's figures have no such key"},
+        {"5<!--fig:gone-->", "page.md:3: gone: quotes 5, the program gave \"out of range!\", not a number"},
+        {"about<!--fig:cov-->", "page.md:3: cov: the marker follows no number"},
+    };
+    QString all = good;
+    QStringList listed;
+    for (const Planted& p : planted) {
+        EXPECT_EQ(Problems(good + QLatin1String(p.text), figures), QStringList{QLatin1String(p.listed)});
+        all += QLatin1String(p.text) + QLatin1Char(' ');
+        listed << QLatin1String(p.listed);
+    }
+    // All of them on one line: each is listed.
+    EXPECT_EQ(Problems(all, figures), listed);
+}
+
+// The guide as committed says what the program last gave: the figures the
+// screenshot driver wrote beside it.
+TEST(UserGuideFigures, TheGuideQuotesTheProgramsLastFigures) {
+    const QDir source(QStringLiteral(TOLMEX_SOURCE_DIR));
+    const QString figures = QString::fromUtf8(ReadFileBytes(source.filePath(QStringLiteral("docs/guide-figures.txt"))));
+    ASSERT_FALSE(figures.isEmpty());
+    const QDir guide(source.filePath(QStringLiteral("docs/guide")));
+    int marked = 0;
+    for (const QString& page : guide.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        int onPage = 0;
+        EXPECT_EQ(CheckGuideQuotes(page, ReadPage(guide.filePath(page)), ParseGuideFigures(figures), &onPage), QStringList());
+        marked += onPage;
+    }
+    EXPECT_GT(marked, 0) << "the pages mark the figures they quote";
+}
+
+// The help window shows a page without the figures' markers.
+TEST(UserGuideFigures, TheHelpWindowShowsNoMarker) {
+    const QStringList pages = Pages();
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QString& page : pages) {
+        QTextDocument shown;
+        shown.setMarkdown(ReadPage(InstalledHelp().filePath(page)));
+        const QString plain = shown.toPlainText();
+        EXPECT_FALSE(plain.contains(QStringLiteral("fig:")) || plain.contains(QStringLiteral("<!--")) ||
+                     plain.contains(QStringLiteral("-->")))
+            << page.toStdString();
+        // What follows a marker still shows as the page means it.
+        EXPECT_FALSE(plain.contains(QStringLiteral("<sub>"))) << page.toStdString();
     }
 }

@@ -236,3 +236,55 @@ TEST_F(SprayBlockStatisticsTest, ReportAndPrint) {
     Click("cmdPrint");
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+// A COV answers the widest width at or below it; the line under the boxes
+// names the narrower widths where the curve is at or below it too, or why
+// no width answers.
+TEST_F(SprayBlockStatisticsTest, TheLineUnderACovNamesTheOtherWidthsAtOrBelowIt) {
+    struct Case {
+        const char* shape;
+        std::vector<float> cov;
+        const char* typed;
+        int16_t units;
+        const char* width;
+        const char* line;
+    };
+    const std::vector<float> widths{10, 20, 30, 40, 50, 60, 70};
+    const std::vector<Case> cases = {
+        {"monotone", {0.1f, 0.2f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}, "0.3", 1, "25", ""},
+        {"humped", {0.1f, 0.15f, 0.25f, 0.15f, 0.1f, 0.3f, 0.5f}, "0.2", 1, "55",
+         "The COV is also at or below 0.2 at narrower widths: up to 25 m."},
+        {"humped, in feet", {0.1f, 0.15f, 0.25f, 0.15f, 0.1f, 0.3f, 0.5f}, "0.2", 0, "180.44",
+         "The COV is also at or below 0.2 at narrower widths: up to 82.02 ft."},
+        {"dips", {0.4f, 0.1f, 0.4f, 0.1f, 0.4f, 0.1f, 0.4f}, "0.25", 1, "65",
+         "The COV is also at or below 0.25 at narrower widths: 15 to 25 m and 35 to 45 m."},
+        {"never below", {0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}, "0.3", 1, "out of range!",
+         "The COV exceeds 0.3 at every width the run computed."},
+        {"always below", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, "0.3", 1, "out of range!",
+         "The COV is still at or below 0.3 at the widest width the run computed, 70 m."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        UseUnits(c.units);
+        SetCurve(RD.SwathCOV, c.cov, widths);
+        SetCurve(RD.MeanDeposition, widths, {6, 3, 2, 1.5f, 1.2f, 1, 0.8f});
+        Open();
+        Type(0, QLatin1String(c.typed));
+        Click("cmdCalc");
+        EXPECT_EQ(Text(1), QLatin1String(c.width));
+        auto* line = Child<QLabel>(w.get(), QStringLiteral("lblCovNote"));
+        EXPECT_EQ(line->text(), QLatin1String(c.line));
+        EXPECT_EQ(line->isVisible(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line shows whole";
+            EXPECT_LE(line->geometry().bottom(), Child<QPushButton>(w.get(), QStringLiteral("cmdCalc"))->geometry().top());
+        }
+        // A width typed: its COV, and no line.
+        Type(1, QStringLiteral("30"));
+        EXPECT_TRUE(line->text().isEmpty());
+        Click("cmdCalc");
+        EXPECT_TRUE(line->text().isEmpty());
+        EXPECT_FALSE(line->isVisible());
+        w.reset();
+    }
+}
