@@ -44,12 +44,17 @@ constexpr double kCrossingBeta = 1.0;
 constexpr double kBandBlur = 0.3;
 // A class's path that lays more than this share of its deposits in ridges
 // that narrow is followed at more diameters across its band, at most this
-// many, each for a part of the band no wider than this (in log diameter):
-// where a wake carries some drops off, which of them it carries changes
-// from one diameter to the next, and 40 or 100 classes of a spray agree
-// within 3 % only with parts that fine.
+// many. Each part of the band stretches the ridges by no more than twice
+// their blur; three parts do where the ridges are no narrower than
+// kSharpRidge of the band's stretch, since the linear stretch each part lays
+// covers what the band's other drops do there. Sharper ridges part ways
+// from one diameter to the next (where a wake carries some drops off, which
+// of them it carries changes), and are followed in parts no wider than
+// kFinestPart in log diameter, so that classes of any width follow the band
+// alike: 40 and 100 classes of a spray then agree within a few per cent.
 constexpr double kNarrowShare = 0.02;
 constexpr int kMostSamples = 15;
+constexpr double kSharpRidge = 0.2;
 constexpr double kFinestPart = 0.007;
 
 // A step's deposit lands evenly along the way its cloud's place at the
@@ -921,11 +926,9 @@ int RunModel::samplesNeeded(const Track& tr) const {
         }
     }
     if (!(narrow > kNarrowShare * total)) return 1;
-    // An odd number: parts stretched by no more than twice their blur, and
-    // no wider than kFinestPart in log diameter, so that classes of any
-    // width follow the band alike.
-    const double parts = std::max(0.5 * worst, tr.logWidth / kFinestPart);
-    return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * parts - 0.5)), 0, kMostSamples / 2) + 1;
+    // An odd number, at least three.
+    const double parts = finestBands || worst * kSharpRidge > 1.0 ? std::max(0.5 * worst, tr.logWidth / kFinestPart) : 0.5 * worst;
+    return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * parts - 0.5)), 1, kMostSamples / 2) + 1;
 }
 
 bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
@@ -977,6 +980,10 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         const int count = samplesNeeded(w.track);
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
+        // The own path lays its deposits over its own part of the band.
+        w.track.nearer = parts[0].nearer;
+        w.track.further = parts[0].further;
+        w.track.logWidth = parts[0].logWidth;
         for (size_t bi = 0; bi < parts.size(); ++bi) {
             if (bi > 0) {
                 if (abandon && abandon->load(std::memory_order_relaxed)) return false;

@@ -198,6 +198,10 @@ public:
     // Lay each class's landed tank mix too (landedFootprint): set before
     // the first class.
     bool layLanded = false;
+    // Follow every band whose ridges are narrow in its finest parts, however
+    // wide the ridges: the reference that the parts chosen otherwise are
+    // held to. Set before the first class.
+    bool finestBands = false;
 
     // Grids.
     Bins footprintBins;  // single-pass deposit, relative to the flight line
