@@ -209,6 +209,9 @@ std::string propulsionTable() {
         }
         const std::string label = p.kind == tq::Propulsion::Propeller ? "propeller" : "rotor";
         rows(craft.name, "3 m, 4 m/s, bare", trial, label);
+        tqtest::ScenarioBuilder low = trial;
+        low.releaseHeight(1.5);
+        rows(craft.name, "1.5 m, 4 m/s, bare", low, label);
         rows(craft.name, "new file: 30 m, forest", fresh, label);
     }
     for (const tqtest::ShippedAircraft& craft : tqtest::shippedAircraft()) {

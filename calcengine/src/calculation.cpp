@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "multiapp.h"
+#include "parallel.h"
 #include "tolmex32.h"
 
 namespace tq {
@@ -99,7 +100,13 @@ void ModelRun::computeClass(int classNumber) {
         isAsked_[static_cast<size_t>(index)] = 1;
         asked_.push_back(index);
     }
-    model_.computeClass(index);
+    try {
+        parallel::callerPiece();
+        model_.computeClass(index);
+    } catch (...) {
+        fail();
+        throw;
+    }
 }
 
 void ModelRun::computedAhead() {

@@ -68,11 +68,16 @@ TQAPI void tqlims(int32_t* count, float* diameters, float* cumulativeWork) {
     *count = n;
 }
 
-TQAPI void tqdrop(int32_t* classNumber) try {
-    if (!classNumber) return;
-    if (tq::Calculation* c = tq::currentCalculation()) c->computeClass(*classNumber);
-} catch (...) {
-    // The class stays uncomputed.
+TQAPI void tqdrop(int32_t* classNumber) {
+    tq::Calculation* c = tq::currentCalculation();
+    if (!classNumber || !c) return;
+    try {
+        c->computeClass(*classNumber);
+    } catch (...) {
+        // Results without this class would pass for whole ones: the
+        // calculation answers empty from now on.
+        c->fail();
+    }
 }
 
 TQAPI void tqends(int32_t* code, int32_t* count, float* first, float* second) try {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <numeric>
 
 #include "parallel.h"
 
@@ -22,6 +23,22 @@ int binIndex(double f, int lo, int hi) {
     if (f >= hi) return hi;
     return static_cast<int>(f);
 }
+
+// The nozzles in the order of their place across the wind: a layout and
+// its mirror image (the wind from the other side) are laid out in the same
+// order, so their sums come out the same to the bit.
+std::vector<int> acrossTheWind(const Scenario& s, double side) {
+    std::vector<int> order(static_cast<size_t>(std::max(s.nozzleCount(), 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return side * s.hor[static_cast<size_t>(a)] < side * s.hor[static_cast<size_t>(b)];
+    });
+    return order;
+}
+
+// A path that the propellers' or rotor's columns move by less than this (m)
+// in all is laid for the passes flown either way.
+constexpr double kSameWay = 0.005;
 
 // A flat fan's angle when the nozzle data carry none: the 110° fans of most
 // field booms (ISO 10625 size codes 110-xx).
@@ -272,7 +289,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         releases_.push_back(r);
     } else if (s.aerial()) {
         const int n = s.nozzleCount();
-        for (int i = 0; i < n; ++i) {
+        for (int i : acrossTheWind(s, side)) {
             Release r;
             r.y = side * s.hor[static_cast<size_t>(i)];
             r.z = H + s.ver[static_cast<size_t>(i)];
@@ -296,14 +313,16 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         auto below = [](double u) {  // share of the triangular pattern 1 - |u| below u
             return u < 0 ? 0.5 * (1.0 + u) * (1.0 + u) : 1.0 - 0.5 * (1.0 - u) * (1.0 - u);
         };
-        for (int i = 0; i < n; ++i)
+        for (int i : acrossTheWind(s, side))
             for (int k = 0; k < kFanSources; ++k) {
                 const double a0 = -half + 2.0 * half * k / kFanSources, a1 = a0 + 2.0 * half / kFanSources;
                 const double a = 0.5 * (a0 + a1);
                 Release r;
                 r.y = side * s.hor[static_cast<size_t>(i)];
                 r.z = H + s.ver[static_cast<size_t>(i)];
-                r.vy = side * exit * std::sin(a);
+                // The fan is symmetric about the nozzle: mirrored, the same
+                // releases, laid out in the same order.
+                r.vy = exit * std::sin(a);
                 r.vz = -exit * std::cos(a);
                 r.sigma0 = kFanSpread;
                 // The drops of a share leave across its width of the fan:
@@ -955,12 +974,20 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     // run, a class asked for alone), the families' paths are traced side by
     // side first: a path depends on nothing but its release. They are laid
     // out in turn below, as they would be one by one.
-    std::vector<Track> traced;
+    // With the propellers or a rotor the passes flown out and back differ:
+    // each is laid at half its weight (a path the columns never reach, where
+    // the releases mirror each other, stands for both).
+    const bool twoWays = swirl_.active();
+    std::vector<Track> traced, tracedBack;
     if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
         traced.resize(active.size());
+        if (twoWays) tracedBack.resize(active.size());
         parallel::forEach(active.size(), [&](size_t i) {
             const Family& f = families_[active[i]];
-            tracePath(releases_[f.members.front()], f, whole, traced[i]);
+            const Release& q = releases_[f.members.front()];
+            tracePath(q, f, whole, traced[i]);
+            if (twoWays && (!backMirrors_ || traced[i].swirled))
+                tracePath(backMirrors_ ? q : mirrored(q), f, whole, tracedBack[i], true);
         });
     }
     for (size_t ai = 0; ai < active.size(); ++ai) {
@@ -970,14 +997,30 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         for (size_t m : f.members) {
             const Release& r = releases_[m];
             const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (wt > 0) cr.released[static_cast<size_t>(r.group)] += wt;
+            if (!(wt > 0)) continue;
+            if (twoWays && !backMirrors_) {
+                cr.released[static_cast<size_t>(r.group)] += 0.5 * wt;
+                cr.released[static_cast<size_t>(mirrored(r).group)] += 0.5 * wt;
+            } else {
+                cr.released[static_cast<size_t>(r.group)] += wt;
+            }
         }
         if (traced.empty()) tracePath(q, f, whole, w.track);
         else std::swap(w.track, traced[ai]);
+        // The pass flown back: the same release where the layout mirrors
+        // itself (standing for its partner's mirror image), else this one's
+        // mirror image; needed where the columns reach the path.
+        const Release qb = backMirrors_ ? q : mirrored(q);
+        auto needsBack = [&] { return twoWays && (!backMirrors_ || w.track.swirled); };
+        bool back = needsBack();
+        if (back && !tracedBack.empty()) std::swap(w.trackBack, tracedBack[ai]);
+        else if (back) tracePath(qb, f, whole, w.trackBack, true);
         // Where the class's deposits form ridges narrower than its band
         // stretches them, the band is followed at several diameters: the
-        // class's own (traced above) and others across its band.
-        const int count = samplesNeeded(w.track);
+        // class's own (traced above) and others across its band. Both ways
+        // decide, so that the wind's side does not.
+        int count = samplesNeeded(w.track);
+        if (back) count = std::max(count, samplesNeeded(w.trackBack));
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
         // The own path lays its deposits over its own part of the band.
@@ -988,32 +1031,44 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
             if (bi > 0) {
                 if (abandon && abandon->load(std::memory_order_relaxed)) return false;
                 tracePath(q, f, parts[bi], w.track);
+                back = needsBack();
+                if (back) tracePath(qb, f, parts[bi], w.trackBack, true);
             }
-            const Track& tr = w.track;
-            const bool shared = f.members.size() > 1;
-            if (shared) {
-                layShared(w);
-                if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
-                w.memberCount = 0;
-            }
-            for (size_t m : f.members) {
-                const Release& r = releases_[m];
-                const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
-                const double wt = parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
-                if (!(wt > 0)) continue;
-                const double offset = r.y - q.y;
-                double impact = 0;
-                if (tr.impactStep >= 0) {
-                    const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
-                    if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+            const double half = back ? 0.5 : 1.0;
+            for (int way = 0; way < (back ? 2 : 1); ++way) {
+                // The pass whose aircraft has the wind on its left first,
+                // whichever side the scenario gives it.
+                const bool flownBack = back && (way == 1) != backFirst_;
+                if (flownBack) std::swap(w.track, w.trackBack);
+                const Release& qw = flownBack ? qb : q;
+                const Track& tr = w.track;
+                const bool shared = f.members.size() > 1;
+                if (shared) {
+                    layShared(w);
+                    if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+                    w.memberCount = 0;
                 }
-                if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
-                else replay(w, offset, wt, r.group, impact, cr);
-                if (shared) addShared(w, r.group, offset, wt, impact);
-            }
-            if (shared) {
-                accountShared(w);
-                clearShared(w);
+                for (size_t m : f.members) {
+                    // A family of several releases has no columns: one way.
+                    const Release& r = flownBack ? qb : releases_[m];
+                    const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
+                    const double wt = half * parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
+                    if (!(wt > 0)) continue;
+                    const double offset = r.y - qw.y;
+                    double impact = 0;
+                    if (tr.impactStep >= 0) {
+                        const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
+                        if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+                    }
+                    if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+                    else replay(w, offset, wt, r.group, impact, cr);
+                    if (shared) addShared(w, r.group, offset, wt, impact);
+                }
+                if (shared) {
+                    accountShared(w);
+                    clearShared(w);
+                }
+                if (flownBack) std::swap(w.track, w.trackBack);
             }
         }
     }
@@ -1166,11 +1221,13 @@ int RunModel::nozzleRelease(int nozzle) const {
     return found;
 }
 
-void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr) const {
+void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr, bool back) const {
     tr.steps.clear();
     tr.captures.clear();
     tr.impactStep = -1;
     tr.impactShare = 0;
+    tr.swirled = false;
+    const SwirlColumns& columns = back ? swirlBack_ : swirl_;
     const double zg = depositionPlane;
     const double tMax = sc_.maxComputeTime;
     const double mu = air.viscosity, rhoA = air.density;
@@ -1206,6 +1263,9 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         slipZ = settling;
     }
     double settled = 0, prevRate = 0, depAt = y, fallen = 0, reach = 0;
+    // How far the columns moved the air that carried the packet, and the
+    // variance their turbulence added (either way alike, to first order).
+    double turned = 0, stirred = 0;
     tr.y0 = y;
     tr.z0 = z;
     tr.sz20 = sz2;
@@ -1232,8 +1292,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         // The propellers' slipstreams (or the rotor's column) turn the air
         // and, a jet's turbulence, spread the cloud.
         SwirlColumns::Local swirl;
-        if (swirl_.active()) {
-            swirl_.local(y, z, sy2, sz2, t, swirl);
+        if (columns.active()) {
+            columns.local(y, z, sy2, sz2, t, swirl);
             ay += swirl.uy;
             az += swirl.uz;
         }
@@ -1276,6 +1336,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double e = dt > 40.0 * tau ? 0.0 : std::exp(-dt / tau);
         const double ge = tau * (1.0 - e);
         const double yPrev = y, zPrev = z;
+        turned += std::hypot(swirl.uy, swirl.uz) * dt;
+        stirred += 2.0 * swirl.k * dt;
         y += ey * dt + (vy - ey) * ge;
         z += ez * dt + (vz - ez) * ge;
         vy = ey + (vy - ey) * e;
@@ -1441,6 +1503,9 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         st.r = r;
         if (M <= 0.0 || (y >= yEnd && std::min(st.depFrom, st.depAt) - 4.0 * st.depSpread >= yEnd)) break;
     }
+    // Flown the other way, such a path moves by twice what the columns moved
+    // it at most: below a centimetre it is the same path.
+    tr.swirled = turned > kSameWay || stirred > kSameWay * kSameWay;
     // Time nodes within each step, and where within it they fall: worked
     // out once for the releases that share the path.
     tr.nodeEnd.clear();

@@ -45,6 +45,14 @@ struct Release {
     int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
 };
 
+// The same release from the aircraft flown the other way along its line.
+inline Release mirrored(Release r) {
+    r.y = -r.y;
+    r.vy = -r.vy;
+    r.group = r.y > 0 ? 1 : 0;
+    return r;
+}
+
 // A uniform grid of bins: bin i covers [x0 + i h, x0 + (i+1) h).
 struct Bins {
     double x0 = 0, h = 1;
@@ -286,6 +294,7 @@ private:
         int impactStep = -1;     // the step at whose end the jet meets the ground
         double impactShare = 0;  // the share of the airborne drops it lands there
         double nearer = 1, further = 1, logWidth = 0;  // the band's stretch and width (Band)
+        bool swirled = false;  // the slipstreams or the rotor's column reached the path
     };
 public:
     // What a class is computed in: its traced path, its deposit grids and
@@ -293,6 +302,7 @@ public:
     // own, so classes can be computed side by side.
     struct Work {
         Track track;
+        Track trackBack;  // the same release as flown the other way
         PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport, canopy;
         // Multi-level deposit grids of the class, [g][level]; from kGroups
         // on, the landed tank mix by group.
@@ -325,8 +335,14 @@ private:
     struct Ahead;
     void buildFamilies();
     // The propellers' slipstreams, or the rotor's column, once the wake is
-    // built (side: +1 when the wind blows towards the aircraft's right).
+    // built (side: +1 when the wind blows towards the aircraft's right), for
+    // the passes flown out and for those flown back.
     void buildSwirl(const Scenario& s, double side);
+    // True when the passes flown back release where those flown out do (the
+    // nozzles and engines mirror each other about the centreline): a path
+    // the columns never reach is then the same both ways.
+    bool layoutMirrors() const;
+    void buildColumns(const Scenario& s, double side, phys::SwirlColumns& columns) const;
     // A work sized for this run: one of the run's own, else one that an
     // earlier run handed back (its memory already in use, so no fresh
     // pages to fault in), else a new one.
@@ -357,7 +373,9 @@ private:
     std::vector<Band> subBands(int classIndex, int count) const;
     // How many diameters a class's band needs, from the path of its own.
     int samplesNeeded(const Track& tr) const;
-    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr) const;
+    // back: as flown the other way (the slipstreams turning the other way
+    // about the flight line).
+    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false) const;
     // A step's deposit (laid evenly over [from, to], blurred by spread; the
     // path's own frame) as the class's band of diameters lays it.
     struct Laid {
@@ -404,6 +422,9 @@ private:
     phys::VortexWake wake_;
     Propulsion propulsion_;
     phys::SwirlColumns swirl_;
+    phys::SwirlColumns swirlBack_;  // the passes flown back
+    bool backMirrors_ = false;      // layoutMirrors()
+    bool backFirst_ = false;        // the way out has the wind from the aircraft's right: laid second
     phys::PlaneJet jet_;
     std::vector<Family> families_;
     CanopyLayers canopy_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -447,7 +448,8 @@ TEST_F(Workers, StopDropsTheSpeedsComputedAhead) {
 // A piece of work that fails on a worker (out of memory) ends neither the
 // worker nor the program: the error goes to the caller that waits for it,
 // and no exception leaves a C function, which answers with nothing (or a
-// text error) instead.
+// text error) instead. A drop class that fails fails its whole run: its
+// other classes are no result.
 TEST_F(Workers, AFailureOnAWorkerReachesItsCallerAndNoFurther) {
     tq::parallel::setWorkers(4);
     std::promise<std::string> seen;
@@ -476,13 +478,52 @@ TEST_F(Workers, AFailureOnAWorkerReachesItsCallerAndNoFurther) {
         tqends(&code, &count, x.data(), y.data());
         return count == 0;
     };
+    // Every class asked for, as the run dialog does; true when there were
+    // classes and none of them counts.
+    auto everyClass = [] {
+        int32_t n = 0;
+        std::vector<float> d(300), w(300);
+        tqlims(&n, d.data(), w.data());
+        for (int32_t c = 1; c <= n; ++c) tqdrop(&c);
+        return n > 0;
+    };
+    // The run's answers: no curve, the numbers of no run, the scenario's
+    // spray lines left alone.
+    auto noAnswers = [&] {
+        bool empty = curve();
+        int32_t code = 6, count = -1;
+        std::vector<float> x(TQ_CURVE_CAPACITY), y(TQ_CURVE_CAPACITY);
+        tqends(&code, &count, x.data(), y.data());
+        empty = empty && count == 0;
+        std::array<float, 8> n;
+        n.fill(99.0f);
+        tqnums(&n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
+        empty = empty && n == std::array<float, 8>{-1, 0, 0, 0, 0, 0, 0, 0};
+        int16_t lines = -7;
+        std::array<int16_t, 50> reps;
+        reps.fill(-7);
+        tqreps(&lines, reps.data());
+        return empty && lines == -7 && reps[0] == -7;
+    };
     const std::vector<Row> rows = {
         {"a run's curve", [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); int32_t c = 1; tqdrop(&c); }, curve},
-        {"a run's classes",
-         [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); },
+        {"a run's classes", [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); },
+         [&] { return everyClass() && noAnswers(); }},
+        // The fastest speed, so that none is computed ahead on a worker.
+        {"a speed's classes",
+         [] {
+             ScenarioBuilder s = ground();
+             tq::speedRuns().clear();
+             std::vector<float> table = windTable(2);
+             EXPECT_TRUE(checkSampling(table, 2));
+             checkSequence(s.data(), 2);
+         },
          [&] {
-             for (int32_t c = 1; c <= 4; ++c) tqdrop(&c);
-             return true;
+             const bool classes = everyClass();
+             int32_t nine = 9, count = 0;
+             float s1 = 0, s2 = 0;
+             tqends(&nine, &count, &s1, &s2);
+             return classes && tq::speedRuns().count(2) == 0;
          }},
         {"the sampling",
          [] {
