@@ -194,13 +194,6 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
  * read, whatever count says. */
 TQAPI void tqcov(int32_t* count, float* cov, float* width, float* meanDep, int32_t* calcInput,
                  float* ioCov, float* ioWidth, float* ioMeanDep);
-/* The stretches of effective swath width (m) over which tqcov's COV curve
- * (the same arguments) is at or below level, narrowest first; tqcov's
- * answer for that COV ends the last of them. The first *capacity go to
- * from and to, and found says how many there are; none for a level that
- * is not a finite number. */
-TQAPI void tqcovr(int32_t* count, float* cov, float* width, float* meanDep, float* level,
-                  int32_t* capacity, float* from, float* to, int32_t* found);
 /* Wind table of a location; the generated temperature or humidity is not
  * finite when one of the chosen months holds no finite number (tqsmck
  * refuses it). */
