@@ -333,6 +333,11 @@ int16_t frmCalc::Calculate() {
     }
     FetchSprayLines(scenario);
     FetchSummaryNumbers(results);
+    {
+        // What the engine says of the run: spray the time limit found aloft.
+        ListBoxLines lines(lstCalcStat);
+        ListRunNotes(lines, results);
+    }
 
     if (results.EvapFrac < 0) {
         const QString text = QStringLiteral("Warning!\r\nSwath Displacement could not be calculated.");
