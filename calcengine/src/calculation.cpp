@@ -76,10 +76,13 @@ ModelRun::ModelRun(const uint8_t* image, int runNumber, const std::optional<RunA
     // The detailed transport ends at the time limit: a limit shorter than
     // the wind needs to carry the farthest line's clouds past the downwind
     // limit (at its speed at the release height, the clouds' fastest) ends
-    // it short of there.
-    const double speed = a.at(std::max(scenario_.releaseHeight, 0.1)).u * model_.crossFactor;
-    const double way = model_.maxDist - model_.lineY.back();
-    checkTimeLimit(scenario_.maxComputeTime, speed > 0 ? way / speed : HUGE_VAL, messages_);
+    // it short of there. Said of the user's wind, not of each speed the
+    // multiple application samples (the deposit does not depend on it).
+    if (runNumber_ == 0) {
+        const double speed = a.at(std::max(scenario_.releaseHeight, 0.1)).u * model_.crossFactor;
+        const double way = model_.maxDist - model_.lineY.back();
+        checkTimeLimit(scenario_.maxComputeTime, speed > 0 ? way / speed : HUGE_VAL, messages_);
+    }
     // The propellers' or rotor's effect, named only when it is computed.
     if (model_.swirl().active()) {
         const Propulsion& p = model_.propulsion();
