@@ -59,7 +59,10 @@ enum { TQ_USERDATA_IMAGE_SIZE = 5236, TQ_VOSK_IMAGE_SIZE = 68, TQ_MATERIAL_IMAGE
  * at wind speed d m/s (multiple application). */
 TQAPI void tqinit(uint8_t* userData, int32_t* runNumber);
 /* Next input check message; status 0 info, 1 limit warning, 2 limit error,
- * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats. */
+ * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats.
+ * Once the check has ended and every class of the run has been computed,
+ * the run's own information lines (status 0: what the time limit found
+ * still aloft short of the downwind limit), then 3 again. */
 TQAPI void tqread(int32_t* units, int32_t* status, int32_t* slot, int32_t* valueKind,
                   float* limits, char* text, int32_t* textLength);
 /* Drop classes of the run: capacity 300 after tqinit(0), 200 after tqinit(d>=1). */
