@@ -1024,10 +1024,13 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         if (back) count = std::max(count, samplesNeeded(w.trackBack));
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
-        // The own path lays its deposits over its own part of the band.
-        w.track.nearer = parts[0].nearer;
-        w.track.further = parts[0].further;
-        w.track.logWidth = parts[0].logWidth;
+        // The own path lays its deposits over its own part of the band, on
+        // the way back as on the way out.
+        for (Track* t : {&w.track, &w.trackBack}) {
+            t->nearer = parts[0].nearer;
+            t->further = parts[0].further;
+            t->logWidth = parts[0].logWidth;
+        }
         for (size_t bi = 0; bi < parts.size(); ++bi) {
             if (bi > 0) {
                 if (abandon && abandon->load(std::memory_order_relaxed)) return false;
