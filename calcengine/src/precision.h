@@ -5,15 +5,21 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace tq {
+
+constexpr int kPowerRange = 400;
+using PowerTable = std::array<double, 2 * kPowerRange + 1>;
+// Kept through exit, as workers may still round with it.
+static_assert(std::is_trivially_destructible_v<PowerTable>);
 
 // 10^k as std::pow gives it (the same bits), looked up: every point of
 // every curve needs two.
 inline double powerOfTen(int k) {
-    constexpr int range = 400;
-    static const std::array<double, 2 * range + 1> table = [] {
-        std::array<double, 2 * range + 1> t{};
+    constexpr int range = kPowerRange;
+    static const PowerTable table = [] {
+        PowerTable t{};
         for (int i = -range; i <= range; ++i) t[static_cast<size_t>(i + range)] = std::pow(10.0, i);
         return t;
     }();
