@@ -9,7 +9,7 @@ const EngineApi& LinkedEngine() {
         ::tqinit, ::tqread, ::tqlims, ::tqdrop, ::tqends, ::tqreps, ::tqnums, ::tqdsrn,
         ::tqaver, ::tqfill, ::tqparm, ::tqvosk, ::tqrot,  ::tqsetl, ::tqdun,  ::tqfun,
         ::tqdapt, ::tqgsin, ::tqgsgo, ::tqtraj, ::tqtrgo, ::tqscf,  ::tqstrm, ::tqrbr,
-        ::tqcov,  ::tqcovr, ::tqwdrs, ::tqsmck, ::tqsmpl, ::tqwplt, ::tqsmex, ::tqsbck,
+        ::tqcov, ::tqwdrs, ::tqsmck, ::tqsmpl, ::tqwplt, ::tqsmex, ::tqsbck,
         ::tqsbin, ::tqswd,  ::tqdrin, ::tqdrot, ::tqsgrd, ::tqrtrn, ::tqsend, ::tqarea,
         ::tqstop};
     return api;

@@ -32,7 +32,6 @@ struct EngineApi {
     decltype(&::tqrbr) tqrbr;
     decltype(&::tqcov) tqcov;
     // The widths at or below a COV, for saying where besides the answer.
-    decltype(&::tqcovr) tqcovr;
     decltype(&::tqwdrs) tqwdrs;
     decltype(&::tqsmck) tqsmck;
     decltype(&::tqsmpl) tqsmpl;

@@ -59,7 +59,10 @@ enum { TQ_USERDATA_IMAGE_SIZE = 5236, TQ_VOSK_IMAGE_SIZE = 68, TQ_MATERIAL_IMAGE
  * at wind speed d m/s (multiple application). */
 TQAPI void tqinit(uint8_t* userData, int32_t* runNumber);
 /* Next input check message; status 0 info, 1 limit warning, 2 limit error,
- * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats. */
+ * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats.
+ * Once the check has ended and every class of the run has been computed,
+ * the run's own information lines (status 0: what the time limit found
+ * still aloft short of the downwind limit), then 3 again. */
 TQAPI void tqread(int32_t* units, int32_t* status, int32_t* slot, int32_t* valueKind,
                   float* limits, char* text, int32_t* textLength);
 /* Drop classes of the run: capacity 300 after tqinit(0), 200 after tqinit(d>=1). */
@@ -194,13 +197,6 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
  * read, whatever count says. */
 TQAPI void tqcov(int32_t* count, float* cov, float* width, float* meanDep, int32_t* calcInput,
                  float* ioCov, float* ioWidth, float* ioMeanDep);
-/* The stretches of effective swath width (m) over which tqcov's COV curve
- * (the same arguments) is at or below level, narrowest first; tqcov's
- * answer for that COV ends the last of them. The first *capacity go to
- * from and to, and found says how many there are; none for a level that
- * is not a finite number. */
-TQAPI void tqcovr(int32_t* count, float* cov, float* width, float* meanDep, float* level,
-                  int32_t* capacity, float* from, float* to, int32_t* found);
 /* Wind table of a location; the generated temperature or humidity is not
  * finite when one of the chosen months holds no finite number (tqsmck
  * refuses it). */

@@ -70,6 +70,10 @@ public:
     // The input check's message sequence.
     const std::vector<CheckMessage>& messages() const { return messages_; }
     size_t nextMessage = 0;
+    // Information lines on the run, once every class has been computed:
+    // what the time limit found still airborne short of the downwind limit.
+    const std::vector<CheckMessage>& notes();
+    size_t nextNote = 0;
     bool errorSent = false;
     CheckMessage lastError;
 
@@ -78,7 +82,7 @@ private:
     bool valid_ = false;
     std::vector<uint8_t> image_;
     Scenario scenario_;
-    std::vector<CheckMessage> messages_;
+    std::vector<CheckMessage> messages_, notes_;
     RunModel model_;
     RunResults results_;
     size_t assembledAt_ = static_cast<size_t>(-1);

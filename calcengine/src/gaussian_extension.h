@@ -36,9 +36,11 @@ public:
     void extension(std::vector<double>& x, std::vector<double>& y);
 
     // Mass balance of the classes computed, fraction of applied × m of
-    // downwind distance: airborne at the hand-off and at 20 km.
+    // downwind distance: airborne at the hand-off and at 20 km, and taken up
+    // by a canopy in between.
     double handedOff() const;
     double airborneAtEnd() const;
+    double capturedBeyond() const;
 
 private:
     void farField(int index);

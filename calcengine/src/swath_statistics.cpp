@@ -173,26 +173,14 @@ double SwathCurves::interpolate(const std::vector<double>& v, double w) const {
 double SwathCurves::covAt(double w) const { return interpolate(cov_, w); }
 double SwathCurves::meanDepAt(double w) const { return interpolate(mean_, w); }
 
-std::vector<SwathCurves::Stretch> SwathCurves::widthsAtOrBelow(double c) const {
-    std::vector<Stretch> out;
-    if (empty() || !std::isfinite(c)) return out;
-    bool in = cov_[0] <= c;
-    if (in) out.push_back({width_[0], width_[0], false});
-    for (size_t i = 1; i < cov_.size(); ++i) {
-        const bool now = cov_[i] <= c;
-        if (in && !now) out.back().to = crossing(width_[i - 1], width_[i], cov_[i - 1], cov_[i], c);
-        else if (!in && now) out.push_back({crossing(width_[i - 1], width_[i], cov_[i - 1], cov_[i], c), width_[i], false});
-        else if (now) out.back().to = width_[i];
-        in = now;
-    }
-    if (in) out.back().toEnd = true;
-    return out;
-}
-
 double SwathCurves::widthForCov(double c) const {
-    const std::vector<Stretch> s = widthsAtOrBelow(c);
-    // Below the value to the curves' end: the widest lies beyond them.
-    return s.empty() || s.back().toEnd ? -1.0 : s.back().to;
+    // Below the value at the curves' end, the widest lies beyond them.
+    if (empty() || !std::isfinite(c) || cov_.back() <= c) return -1.0;
+    // Where the curve last rises through the value, however often it
+    // crossed it at narrower widths.
+    for (size_t i = cov_.size() - 1; i > 0; --i)
+        if (cov_[i - 1] <= c) return crossing(width_[i - 1], width_[i], cov_[i - 1], cov_[i], c);
+    return -1.0;
 }
 
 double SwathCurves::widthForMeanDep(double m) const {
@@ -239,21 +227,6 @@ TQAPI void tqcov(int32_t* count, float* cov, float* width, float* meanDep, int32
     default:  // no input: the caller writes no box
         break;
     }
-}
-
-TQAPI void tqcovr(int32_t* count, float* cov, float* width, float* meanDep, float* level, int32_t* capacity,
-                  float* from, float* to, int32_t* found) {
-    if (!found) return;
-    *found = 0;
-    if (!level) return;
-    const tq::swath::SwathCurves c(tq::readCount(count, TQ_CURVE_CAPACITY), cov, width, meanDep);
-    const auto stretches = c.widthsAtOrBelow(*level);
-    const size_t room = capacity && *capacity > 0 && from && to ? static_cast<size_t>(*capacity) : 0;
-    for (size_t i = 0; i < stretches.size() && i < room; ++i) {
-        from[i] = static_cast<float>(stretches[i].from);
-        to[i] = static_cast<float>(stretches[i].to);
-    }
-    *found = static_cast<int32_t>(stretches.size());
 }
 
 }  // extern "C"

@@ -46,14 +46,6 @@ public:
     // Interpolated at a width; negative outside the curves.
     double covAt(double width) const;
     double meanDepAt(double width) const;
-    // A run of widths over which the coefficient of variation is at or
-    // below a value; toEnd when it lasts to the curves' widest width.
-    struct Stretch {
-        double from, to;
-        bool toEnd;
-    };
-    // Every such run, narrowest first.
-    std::vector<Stretch> widthsAtOrBelow(double cov) const;
     // The widest width whose coefficient of variation is at or below the
     // value (the effective swath), wherever the curve crosses it at narrower
     // widths; negative when no width is, or when the curve stays at or below

@@ -963,6 +963,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     cr.atLimit.assign(lineY.size(), {});
     cr.landingAtLimit.assign(lineY.size(), {});
     cr.stopped.assign(lineY.size(), {});
+    cr.aloftAtTimeLimit.assign(lineY.size(), {0.0, 0.0});
     std::vector<size_t> active;  // the families that release any of this class
     for (size_t fi = 0; fi < families_.size(); ++fi)
         for (size_t m : families_[fi].members) {
@@ -1032,11 +1033,12 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         if (ways == 2) count = std::max(count, samplesNeeded(w.trackBack));
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
-        // The own path lays its deposits over its own part of the band.
-        for (Track* tr : {&w.track, &w.trackBack}) {
-            tr->nearer = parts[0].nearer;
-            tr->further = parts[0].further;
-            tr->logWidth = parts[0].logWidth;
+        // The own path lays its deposits over its own part of the band, on
+        // the way back as on the way out.
+        for (Track* t : {&w.track, &w.trackBack}) {
+            t->nearer = parts[0].nearer;
+            t->further = parts[0].further;
+            t->logWidth = parts[0].logWidth;
         }
         for (size_t bi = 0; bi < parts.size(); ++bi) {
             if (bi > 0) {
@@ -1275,6 +1277,45 @@ int RunModel::nozzleRelease(int nozzle) const {
     return found;
 }
 
+template <class Layer>
+void RunModel::forCanopyLayers(double h, double sz, double d, double rhoD, double vs, Layer layer,
+                               LayerEfficiency* kept) const {
+    if (kept && (kept->d != d || kept->rho != rhoD || kept->e.size() != canopy_.area.size())) {
+        kept->d = d;
+        kept->rho = rhoD;
+        kept->e.assign(canopy_.area.size(), -1.0);
+    }
+    const double zg = depositionPlane, ah = std::fabs(h);
+    auto below = [&](double zz) {
+        const double qq = zz - zg;
+        return normalCdf((qq - ah) / sz) - normalCdf((-qq - ah) / sz);
+    };
+    double lowCdf = below(canopy_.bottom[0]);
+    for (size_t k = 0; k < canopy_.area.size(); ++k) {
+        const double hiCdf = below(canopy_.top[k]);
+        const double share = std::max(0.0, hiCdf - lowCdf);
+        lowCdf = hiCdf;
+        if (share <= 0 || canopy_.area[k] <= 0) continue;
+        const double u = canopyWind_[k];
+        double eff;
+        if (kept && kept->e[k] >= 0) {
+            eff = kept->e[k];
+        } else {
+            eff = impactionEfficiency(d, rhoD, u, sc_.elementSize, air);
+            if (kept) kept->e[k] = eff;
+        }
+        layer(k, share, canopy_.area[k] * (eff * u + 0.5 * vs));
+    }
+}
+
+double RunModel::canopyUptake(double h, double sz, double d, double rhoD, double vs, LayerEfficiency* kept) const {
+    if (canopy_.empty() || !(sz > 0) || std::fabs(h) - 4.0 * sz >= canopy_.top.back() - depositionPlane) return 0.0;
+    double rate = 0;
+    forCanopyLayers(
+        h, sz, d, rhoD, vs, [&rate](size_t, double share, double r) { rate += std::min(1.0, share) * r; }, kept);
+    return rate;
+}
+
 void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr, bool back,
                          bool estimate) const {
     tr.steps.clear();
@@ -1297,8 +1338,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
     };
     const double sinS = std::sin(slope), cosS = std::cos(slope);
     const bool hasCanopy = !canopy_.empty();
+    LayerEfficiency efficiency;
     const double hc = hasCanopy ? canopy_.top.back() : 0.0;
-    const double elementSize = sc_.elementSize;
     // The path ends once the release furthest upwind of the family has
     // passed every line's downwind limit and its deposits, spread along the
     // wind, no longer reach back before it: without them the last metres of
@@ -1334,8 +1375,13 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
     tr.further = band.further;
     tr.logWidth = band.logWidth;
     // A packet gets a bounded number of steps (a few hundred are usual); one
-    // that has not finished by then stays aloft.
-    for (int step = 0; step < 20000 && t < tMax; ++step) {
+    // that has not finished by then stays aloft. The time limit ends only
+    // what is built to it (the wake, the slipstreams, the boom's jet): a
+    // cloud still airborne then goes on as a plume in the wind, settling,
+    // spreading and depositing as before, so that what it lays inside the
+    // downwind limit does not depend on the limit.
+    tr.limitStep = -1;
+    for (int step = 0; step < 20000; ++step) {
         // Wind and turbulence act on the cloud as a whole: averaged over its
         // height, reflected at the deposition plane.
         const double szStart = std::sqrt(sz2);
@@ -1366,13 +1412,19 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
 
         // Step size: resolve the start, the approach to the ground, the
         // vortex cores, the horizontal spread of deposits and evaporation.
-        double dt = std::max(0.02, 0.25 * t);
+        // Past every line's downwind limit after the time limit a plume only
+        // lays the deposits that reach back before the limits: its steps
+        // grow by half and approach the ground ten times as fast (at 795 m
+        // in the scenario of a new file within 0.2 % of the finer steps,
+        // with 2.6 times fewer of them).
+        const bool chase = t >= tMax && y >= yEnd;
+        double dt = std::max(0.02, (chase ? 0.5 : 0.25) * t);
         {
             // Approach the plane in steps of a tenth of the height or of the
             // cloud's spread.
             const double above = std::max(std::fabs(z - zg), 0.5 * szStart);
             const double vzMax = std::max(std::max(std::fabs(vz), std::fabs(ez)), 1e-4);
-            dt = std::min(dt, std::max(0.1 * above / vzMax, 2e-4));
+            dt = std::min(dt, std::max((chase ? 1.0 : 0.1) * above / vzMax, 2e-4));
         }
         if (wakeSpeed > 0)
             dt = std::min(dt, 0.25 * std::max(wakeDist, wake_.params().coreRadius) / (wakeSpeed + 0.1));
@@ -1389,7 +1441,9 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
             evap = evaporationRate(evapRate, dT, re);
             if (evap > 0) dt = std::min(dt, std::max(0.2 * d * d / evap, 1e-3));
         }
-        dt = std::min(std::max(dt, 1e-4), tMax - t);
+        dt = std::max(dt, 1e-4);
+        // A step ends at the time limit: the accounts by time end there.
+        if (t < tMax) dt = std::min(dt, tMax - t);
         if (!(dt > 0)) break;
 
         // Drop velocity relaxes exponentially towards the air velocity plus
@@ -1481,37 +1535,34 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double h = z - zg;
         // Capture by the canopy: the cloud's share in each layer (the cloud
         // reflected at the deposition plane) meets leaves by impaction and
-        // sedimentation at the rate a (E U + 0.5 vs).
+        // sedimentation at the rate a (E U + 0.5 vs). The cloud keeps its
+        // shape as it loses mass (as it does to the ground), so over the step
+        // it decays at the sum of the layers' rates times their shares: a
+        // step no longer caps the catch at the share inside the canopy, which
+        // made the catch of a cloud lying in a crop depend on the step (a
+        // quarter of the steps took up several times as much of 100 µm drops
+        // by 800 m).
         st.captureFrom = static_cast<int>(tr.captures.size());
         if (hasCanopy && std::fabs(h) - 4.0 * sz < hc - zg && M > 0) {
-            double captured = 0;
-            const double ah = std::fabs(h);
-            auto below = [&](double zz) {
-                const double qq = zz - zg;
-                return normalCdf((qq - ah) / sz) - normalCdf((-qq - ah) / sz);
-            };
-            double lowCdf = below(canopy_.bottom[0]);
+            double captured = 0, total = 0;
             const size_t first = tr.captures.size();
-            for (size_t k = 0; k < canopy_.area.size(); ++k) {
-                const double hiCdf = below(canopy_.top[k]);
-                const double share = std::max(0.0, hiCdf - lowCdf);
-                lowCdf = hiCdf;
-                if (share <= 0 || canopy_.area[k] <= 0) continue;
-                const double u = canopyWind_[k];
-                const double eff = impactionEfficiency(d, rhoD, u, elementSize, air);
-                const double rate = canopy_.area[k] * (eff * u + 0.5 * vs);
-                const double c = M * std::min(1.0, share) * (1.0 - std::exp(-rate * dt));
-                captured += c;
-                tr.captures.push_back({static_cast<int>(k), c, c * r});
-            }
-            if (captured > M) {
-                // Never more than the cloud holds.
-                const double f = M / captured;
+            forCanopyLayers(
+                h, sz, d, rhoD, vs,
+                [&](size_t k, double share, double rate) {
+                    const double c = std::min(1.0, share) * rate;
+                    total += c;
+                    tr.captures.push_back({static_cast<int>(k), c, 0.0});
+                },
+                &efficiency);
+            if (total > 0) {
+                // Shared among the layers by their rates.
+                const double f = M * (1.0 - std::exp(-total * dt)) / total;
                 for (size_t k = first; k < tr.captures.size(); ++k) {
                     tr.captures[k].active *= f;
-                    tr.captures[k].mix *= f;
+                    tr.captures[k].mix = tr.captures[k].active * r;
+                    captured += tr.captures[k].active;
                 }
-                captured = M;
+                captured = std::min(captured, M);
             }
             if (captured > 0) {
                 M -= captured;
@@ -1549,7 +1600,7 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         // its jet; the rest turn with the air and stay in it. Whether the
         // packet is under the curtain depends on where its nozzle is, so the
         // share is applied per nozzle when the path is laid out.
-        if (tr.impactStep < 0 && fam.jetEnd > 0 && t >= fam.jetEnd * (1.0 - 1e-12)) {
+        if (tr.impactStep < 0 && fam.jetEnd > 0 && fam.jetEnd <= tMax && t >= fam.jetEnd * (1.0 - 1e-12)) {
             tr.impactStep = static_cast<int>(tr.steps.size()) - 1;
             const double stokes = tau * fam.jetSpeed / fam.jetHalfWidth;
             tr.impactShare = jetImpaction(stokes);
@@ -1572,6 +1623,7 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         st.r = r;
         st.otherY = oy;
         st.otherZ = oz;
+        if (tr.limitStep < 0 && t >= tMax) tr.limitStep = static_cast<int>(tr.steps.size()) - 1;
         if (M <= 0.0 || (y >= yEnd && std::min(st.depFrom, st.depAt) - 4.0 * st.depSpread >= yEnd)) break;
     }
     // Flown the other way, such a path moves by twice what the columns moved
@@ -1762,6 +1814,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         // Downwind limits passed: those lines keep this state from here on.
         const int nodeFrom = node;
         while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hnow, nodeFrom);
+        if (static_cast<int>(k) == tr.limitStep)
+            for (int l = frozen; l < lines; ++l) cr.aloftAtTimeLimit[static_cast<size_t>(l)][static_cast<size_t>(g)] += w * scale * M;
         // Time nodes passed during the step.
         int nodeEnd = node;
         if (!tr.nodeEnd.empty()) nodeEnd = tr.nodeEnd[k];
@@ -1791,8 +1845,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     }
     pending.flush(layDeposit);
     pendingLanded.flush(layLandedMix);
-    // Ended by the time or step limit short of some lines' downwind limits:
-    // a far-field model continues it from where it stopped.
+    // Ended by the step limit short of some lines' downwind limits: a
+    // far-field model continues it from where it stopped.
     if (M * scale > 0 && frozen < lines && std::isfinite(y + z + sz2 + d))
         for (int l = frozen; l < lines; ++l)
             cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2);
@@ -2033,6 +2087,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
             if (!mb.rows.empty() && mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
         }
+        if (k == tr.limitStep)
+            for (int l = frozen; l < lines; ++l) cr.aloftAtTimeLimit[static_cast<size_t>(l)][static_cast<size_t>(g)] += w * scale * M;
         if (mb.rows.empty()) mb.rows.push_back({k, frozen});
         node = std::max(node, tr.nodeEnd[static_cast<size_t>(k)]);
         lastStep = k;
@@ -2055,7 +2111,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     // before the limits.
     if (!ended)
         for (; k < steps; ++k) land(k, tr.steps[static_cast<size_t>(k)]);
-    // Ended by the time or step limit short of some lines' downwind limits.
+    // Ended by the step limit short of some lines' downwind limits.
     if (frozen < lines) {
         const State c = stateAt(lastStep);
         if (M * scale > 0 && std::isfinite(c.y + c.z + c.sz2 + c.d))

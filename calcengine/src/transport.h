@@ -79,8 +79,8 @@ struct ClassResult {
     // Clouds still airborne, by spray line and group, merged over the
     // nozzles: as they cross the line's flux plane ("atFlux", what a
     // barrier there meets) and its downwind limit ("atLimit", what a far
-    // field continues), and packets that the time or step limit ended short
-    // of that limit ("stopped"). Each with its active mass, mean position (y
+    // field continues), and packets that the step limit ended short of that
+    // limit ("stopped"). Each with its active mass, mean position (y
     // relative to the flight line), mean height, height spread, drop
     // diameter (m), how far its drops have sunk through the air since
     // their release (m), which the ground's uptake of a settling cloud
@@ -114,6 +114,9 @@ struct ClassResult {
         }
     };
     std::vector<std::array<Airborne, kGroups>> atFlux, atLimit, stopped;
+    // Active mass still airborne short of each line's downwind limit when
+    // the time limit ended the detailed transport, by spray line and group.
+    std::vector<std::array<double, kGroups>> aloftAtTimeLimit;
     // The clouds at a line's downwind limit whose middle has sunk to the
     // deposition plane or below it (atLimit holds the others): all but
     // landed, they lay their last deposits ahead of them, while those above
@@ -263,6 +266,16 @@ public:
     double nozzleFlow = 0, nozzleSpacing = 0;
     const phys::PlaneJet& jet() const { return jet_; }
     double slope = 0;             // side slope, rad (ground rising downwind)
+    // The rate (1/s) at which the canopy's leaves take up a cloud centred h
+    // above the deposition plane with vertical spread sz (reflected at the
+    // plane), of drops of diameter d (m) and density rhoD settling at vs.
+    // The layers' impaction efficiencies for one drop, kept while its size
+    // and density stay (a drop at its core): a path's steps share them.
+    struct LayerEfficiency {
+        double d = -1, rho = -1;
+        std::vector<double> e;  // -1: not worked out yet
+    };
+    double canopyUptake(double h, double sz, double d, double rhoD, double vs, LayerEfficiency* kept = nullptr) const;
 
 private:
     // Releases that share a path up to a shift across the wind (a ground
@@ -298,6 +311,7 @@ private:
         std::vector<int> nodeEnd;     // the time nodes before this one lie within steps 0..k
         std::vector<double> nodeF;    // where each time node falls within its step
         int impactStep = -1;     // the step at whose end the jet meets the ground
+        int limitStep = -1;      // the step that ends at the time limit
         double impactShare = 0;  // the share of the airborne drops it lands there
         double nearer = 1, further = 1, logWidth = 0;  // the band's stretch and width (Band)
         bool swirled = false;  // the slipstreams or the rotor's column reached the path
@@ -393,6 +407,11 @@ private:
     // estimate: the other way's difference from this path too (Step::otherY, otherZ).
     void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
                    bool estimate = false) const;
+    // Each canopy layer the cloud (reflected at the deposition plane) reaches:
+    // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
+    template <class Layer>
+    void forCanopyLayers(double h, double sz, double d, double rhoD, double vs, Layer layer,
+                         LayerEfficiency* kept = nullptr) const;
     // A step's deposit (laid evenly over [from, to], blurred by spread; the
     // path's own frame) as the class's band of diameters lays it.
     struct Laid {

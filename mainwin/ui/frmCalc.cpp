@@ -348,6 +348,11 @@ int16_t frmCalc::Calculate() {
     if (classes.count > 0 && results.Deposition.Count == 0) return engineFailed();
     FetchSprayLines(scenario);
     FetchSummaryNumbers(results);
+    {
+        // What the engine says of the run: spray the time limit found aloft.
+        ListBoxLines lines(lstCalcStat);
+        ListRunNotes(lines, results);
+    }
 
     if (results.EvapFrac < 0) {
         const QString text = QStringLiteral("Warning!\r\nSwath Displacement could not be calculated.");

@@ -316,13 +316,19 @@ TEST_P(CanopyHeightCurves, RunSmoothlyThroughTheCanopyAndKeepItsCatch) {
             EXPECT_NE(y[i], y[i - 1]) << "code " << code << " at " << x[i] << " m";
             // Still falling (11 rises) with height: what is caught above a
             // height only grows towards the ground.
-            if (code == 11) EXPECT_GT(y[i], y[i - 1]) << x[i];
-            if (code == 18) EXPECT_LT(y[i], y[i - 1]) << x[i];
+            if (code == 11) {
+                EXPECT_GT(y[i], y[i - 1]) << x[i];
+            }
+            if (code == 18) {
+                EXPECT_LT(y[i], y[i - 1]) << x[i];
+            }
         }
         // No staircase: each step is in line with the steps around it.
         const Shape s = shapeOf(x, y, 0.0, hc);
         EXPECT_EQ(s.held, 0) << code;
-        if (code == 11 || code == 18) EXPECT_LT(s.worstStep, 2.0) << "code " << code << " at " << s.worstAt << " m";
+        if (code == 11 || code == 18) {
+            EXPECT_LT(s.worstStep, 2.0) << "code " << code << " at " << s.worstAt << " m";
+        }
     }
     // Penetration ends at the top with all of it still falling.
     EXPECT_NEAR(r.x[11].back(), hc, 1e-3 * hc);
@@ -346,7 +352,9 @@ TEST(CanopyLayerReading, KeepsEachLayersAmountAndRisesSmoothly) {
         const double x = i * 0.01, v = c(x), slope = (v - prev) / 0.01;
         if (x <= 2.0 || x > 3.0) EXPECT_GT(v, prev) << x;
         else EXPECT_DOUBLE_EQ(v, 0.4) << x;
-        if (i > 1) EXPECT_LT(std::fabs(slope - prevSlope), 0.1) << "a kink at " << x;
+        if (i > 1) {
+            EXPECT_LT(std::fabs(slope - prevSlope), 0.1) << "a kink at " << x;
+        }
         prev = v;
         prevSlope = slope;
     }

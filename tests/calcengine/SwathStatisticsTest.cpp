@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "CovCurveShapes.h"
 #include "swath_statistics.h"
 #include "tolmex32.h"
 
@@ -73,44 +74,10 @@ TEST(SwathStatistics, CovGivesTheWidestWidthAtOrBelowIt) {
     }
 }
 
-// Curves of the shapes runs give, each with a COV and what it gives: the
-// widest width at or below it (negative for none) and every stretch of
-// widths at or below it, narrowest first.
-TEST(SwathStatistics, WidestWidthAndStretchesOverCurveShapes) {
-    struct Stretch { float from, to; };
-    struct Case {
-        const char* shape;
-        std::vector<float> width, cov;
-        float level, widest;
-        std::vector<Stretch> stretches;
-    };
-    const std::vector<float> w{6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72};
-    // A boom 12 m wide: the COV dips at 4, 6 and 12 m, and climbs past it.
-    const std::vector<float> bw{2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 16};
-    const std::vector<float> bc{0.3f, 0.2f, 0.02f, 0.2f, 0.01f, 0.25f, 0.3f, 0.2f, 0.01f, 0.15f, 0.3f, 0.5f};
-    const std::vector<Case> cases = {
-        {"monotone", w, {0.05f, 0.08f, 0.1f, 0.12f, 0.15f, 0.2f, 0.25f, 0.35f, 0.45f, 0.6f, 0.8f, 1.0f}, 0.3f,
-         48 - 6 * 0.05f / 0.1f, {{6, 45}}},
-        // Rises to 0.24 at 42 m, back under 0.2 from 48 to 61 m.
-        {"humped", w, {0.05f, 0.1f, 0.14f, 0.17f, 0.19f, 0.22f, 0.24f, 0.2f, 0.18f, 0.18f, 0.3f, 0.5f}, 0.2f,
-         60 + 6 * 0.02f / 0.12f, {{6, 30 + 6 * 0.01f / 0.03f}, {48, 60 + 6 * 0.02f / 0.12f}}},
-        {"humped, a level above the hump", w,
-         {0.05f, 0.1f, 0.14f, 0.17f, 0.19f, 0.22f, 0.24f, 0.2f, 0.18f, 0.18f, 0.3f, 0.5f}, 0.25f,
-         60 + 6 * 0.07f / 0.12f, {{6, 60 + 6 * 0.07f / 0.12f}}},
-        {"boom's dips", bw, bc, 0.1f, 12 + 0.09f / 0.14f,
-         {{3 + 0.1f / 0.18f, 4 + 0.08f / 0.18f}, {5 + 0.1f / 0.19f, 6 + 2 * 0.09f / 0.24f},
-          {11 + 0.1f / 0.19f, 12 + 0.09f / 0.14f}}},
-        {"never below", w, std::vector<float>(12, 0.4f), 0.3f, -1, {}},
-        {"always below", w, std::vector<float>(12, 0.1f), 0.3f, -1, {{6, 72}}},
-        // Over the level and back under it to the end: the widest lies
-        // beyond the curve.
-        {"ends below", w, {0.1f, 0.2f, 0.4f, 0.4f, 0.2f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, 0.3f, -1,
-         {{6, 15}, {27, 72}}},
-        // Touching the level at one width counts.
-        {"touching", w, {0.4f, 0.35f, 0.3f, 0.35f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f}, 0.3f, 18,
-         {{18, 18}}},
-    };
-    for (const Case& c : cases) {
+// Curves of the shapes runs give, each with a COV: the widest width at or
+// below it answers, negative for none.
+TEST(SwathStatistics, WidestWidthOverCurveShapes) {
+    for (const CovCurveShape& c : CovCurveShapes()) {
         SCOPED_TRACE(c.shape);
         Fixture f;
         f.width = c.width;
@@ -125,36 +92,7 @@ TEST(SwathStatistics, WidestWidthAndStretchesOverCurveShapes) {
             EXPECT_NEAR(out.width, c.widest, 1e-4);
             EXPECT_NEAR(out.meanDep, f.given(Width, out.width).meanDep, 1e-6);
         }
-        int32_t n = static_cast<int32_t>(f.width.size()), capacity = 8, found = -1;
-        float level = c.level, from[8], to[8];
-        tqcovr(&n, f.cov.data(), f.width.data(), f.mean.data(), &level, &capacity, from, to, &found);
-        ASSERT_EQ(found, static_cast<int32_t>(c.stretches.size()));
-        for (size_t i = 0; i < c.stretches.size(); ++i) {
-            EXPECT_NEAR(from[i], c.stretches[i].from, 1e-4) << i;
-            EXPECT_NEAR(to[i], c.stretches[i].to, 1e-4) << i;
-        }
-        // The answer ends the last stretch.
-        if (c.widest >= 0) EXPECT_EQ(to[found - 1], out.width);
     }
-}
-
-// The stretches written stop at the caller's room; how many there are is
-// said all the same.
-TEST(SwathStatistics, StretchesStopAtTheRoomGiven) {
-    Fixture f;
-    int32_t n = 6, capacity = 1, found = -1;
-    float level = 0.3f, from[2] = {-7, -7}, to[2] = {-7, -7};
-    tqcovr(&n, f.cov.data(), f.width.data(), f.mean.data(), &level, &capacity, from, to, &found);
-    EXPECT_EQ(found, 2);
-    EXPECT_EQ(from[0], 10.0f);
-    EXPECT_FLOAT_EQ(to[0], 25.0f);
-    EXPECT_EQ(from[1], -7.0f);
-    level = std::nanf("");
-    tqcovr(&n, f.cov.data(), f.width.data(), f.mean.data(), &level, &capacity, from, to, &found);
-    EXPECT_EQ(found, 0);
-    tqcovr(&n, f.cov.data(), f.width.data(), f.mean.data(), nullptr, &capacity, from, to, &found);
-    EXPECT_EQ(found, 0);
-    tqcovr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(SwathStatistics, MeanDepositionGivesTheWidth) {

@@ -137,12 +137,6 @@ TEST(ToolboxRobustness, AssessmentStatisticsAndFit) {
         int32_t kind = static_cast<int32_t>(rng() % 5) - 1, m = std::min(n, 120);
         float cov = kOdd[rng() % std::size(kOdd)], width = 12.0f, mean = 0.5f;
         tqcov(&m, cy.data(), cx.data(), cy.data(), &kind, &cov, &width, &mean);
-        // The stretches at that COV fill no more than the room given.
-        int32_t room = static_cast<int32_t>(rng() % 9) - 1, found = -1;
-        Guarded<float> from(8, GuardValue), to(8, GuardValue);
-        tqcovr(&m, cy.data(), cx.data(), cy.data(), &cov, &room, from.get(), to.get(), &found);
-        ASSERT_GE(found, 0);
-        EXPECT_TRUE(from.intact() && to.intact());
 
         int32_t type = static_cast<int32_t>(rng() % 4);
         float a = kOdd[rng() % std::size(kOdd)], bb = kOdd[rng() % std::size(kOdd)], c = 1.0f;
@@ -157,7 +151,6 @@ TEST(ToolboxRobustness, AssessmentStatisticsAndFit) {
     tqdapt(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
            nullptr, nullptr, nullptr);
     tqcov(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    tqcovr(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     tqscf(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
+#include "toolbox/CovStretches.h"
 #include "toolbox/ToolboxCommon.h"
 
 namespace {
@@ -113,27 +114,25 @@ void frmTBSBStats::ShowCovNote(const QString& text) {
 }
 
 QString frmTBSBStats::CovNote(float cov, float width) const {
-    int32_t count = std::min(RD.SwathCOV.Count, RD.MeanDeposition.Count);
+    const int count = std::min(RD.SwathCOV.Count, RD.MeanDeposition.Count);
     if (count <= 0) return QString();
-    std::vector<float> from(static_cast<size_t>(count)), to(static_cast<size_t>(count));
-    int32_t capacity = count, found = 0;
-    Engine().tqcovr(&count, RD.SwathCOV.X.data(), RD.SwathCOV.Y.data(), RD.MeanDeposition.Y.data(), &cov, &capacity,
-                    from.data(), to.data(), &found);
-    found = std::clamp(found, 0, capacity);
+    const std::vector<CovStretch> s =
+        CovStretches(count, RD.SwathCOV.X.data(), RD.SwathCOV.Y.data(), RD.MeanDeposition.Y.data(), cov);
+    const size_t found = s.size();
     const QString level = FormatValue(cov), unit = lblESWUnits->text();
     const auto shown = [](float metres) { return FormatValue(ToUserUnits(metres, 2)); };
     if (found == 0) return QStringLiteral("The COV exceeds %1 at every width the run computed.").arg(level);
     if (width < 0)
         return QStringLiteral("The COV is still at or below %1 at the widest width the run computed, %2 %3.")
-            .arg(level, shown(to[static_cast<size_t>(found) - 1]), unit);
+            .arg(level, shown(s.back().to), unit);
     // The answer ends the last stretch; the others lie at narrower widths.
     if (found < 2) return QString();
     const float narrowest = *std::min_element(RD.SwathCOV.Y.begin(), RD.SwathCOV.Y.begin() + count);
     QStringList stretches;
-    for (size_t i = 0; i + 1 < static_cast<size_t>(found); ++i) {
-        if (from[i] == to[i]) stretches << shown(from[i]) + QLatin1Char(' ') + unit;
-        else if (from[i] <= narrowest) stretches << QStringLiteral("up to %1 %2").arg(shown(to[i]), unit);
-        else stretches << QStringLiteral("%1 to %2 %3").arg(shown(from[i]), shown(to[i]), unit);
+    for (size_t i = 0; i + 1 < found; ++i) {
+        if (s[i].from == s[i].to) stretches << shown(s[i].from) + QLatin1Char(' ') + unit;
+        else if (s[i].from <= narrowest) stretches << QStringLiteral("up to %1 %2").arg(shown(s[i].to), unit);
+        else stretches << QStringLiteral("%1 to %2 %3").arg(shown(s[i].from), shown(s[i].to), unit);
     }
     const QString last = stretches.takeLast();
     const QString list = stretches.isEmpty() ? last : stretches.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;

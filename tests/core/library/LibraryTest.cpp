@@ -284,7 +284,9 @@ TEST(SqliteHandlesTest, SharedOnlyWhenBothSidesRunOneLibrary) {
         QString why;
         EXPECT_EQ(SqliteHandlesMatch(ours, c.driver, &why), c.shared);
         EXPECT_EQ(why.isEmpty(), c.shared);
-        if (!c.shared) EXPECT_TRUE(why.contains(ours.version)) << why.toStdString();
+        if (!c.shared) {
+            EXPECT_TRUE(why.contains(ours.version)) << why.toStdString();
+        }
     }
     EXPECT_FALSE(SqliteHandlesMatch({}, {})) << "two unknowns are not one library";
     // This build's two sides are one library.

@@ -86,6 +86,28 @@ TEST_F(RunDialogTest, CompleteRunFillsTheResults) {
     EXPECT_TRUE(Script().prompts().isEmpty());
 }
 
+// The engine's lines on the run (what its time limit found still aloft)
+// come after the summary numbers and before the run completes, listed and
+// logged as the check's information lines are.
+TEST_F(RunDialogTest, TheEnginesLinesOnTheRunEndIt) {
+    fourClasses();
+    engine.messages = {{0, 1, QStringLiteral("Drop size classes")}};
+    engine.runNotes = {{0, 2, QStringLiteral("Aloft within max. downwind distance (%)"), {12.5f, 12.5f, 12.5f}},
+                       {0, 1, QStringLiteral("at the time limit; carried on as plumes")}};
+    frmCalc dlg;
+    EXPECT_EQ(dlg.Calculate(), 0);
+    const QStringList expected{QStringLiteral("@ Calculations starting"), QStringLiteral("@ Checking data"),
+                               QStringLiteral("Drop size classes"),
+                               ScriptedEngine::Padded(QStringLiteral("Aloft within max. downwind distance (%)")) +
+                                   QStringLiteral(" 12.5"),
+                               QStringLiteral("at the time limit; carried on as plumes"),
+                               QStringLiteral("@ Calculations complete")};
+    EXPECT_EQ(Lines(calcStat(dlg)), expected);
+    EXPECT_EQ(LogLines(RD), expected);
+    EXPECT_EQ(RD.Valid, -1);
+    EXPECT_TRUE(Script().prompts().isEmpty());
+}
+
 TEST_F(RunDialogTest, NoDropClassesStillFetchesEveryCurve) {
     engine.curves[0] = {{5}, {0.1f}};
     frmCalc dlg;

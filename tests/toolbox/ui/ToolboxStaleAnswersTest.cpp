@@ -198,8 +198,9 @@ TEST_F(ToolboxStaleAnswers, NoWindowShowsAnAnswerOfAReplacedRunOrAnEditedInput) 
             // the others show none until asked (the old and the new may
             // agree, so only empty boxes prove the old ones gone).
             const bool showsNew = event == Event::NewRun && tool.computesWhenShown;
-            if (showsNew || event == Event::EditedInput)
+            if (showsNew || event == Event::EditedInput) {
                 ASSERT_NE(current, before) << "the event changes the answers: " << current.join(QLatin1Char('|')).toStdString();
+            }
             for (int i = 0; i < after.size(); ++i) {
                 const bool fine = showsNew                   ? after[i] == current[i]
                                   : event == Event::NewRun ? after[i].isEmpty()
