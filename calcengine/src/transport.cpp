@@ -40,6 +40,17 @@ std::vector<int> acrossTheWind(const Scenario& s, double side) {
 // in all is laid for the passes flown either way.
 constexpr double kSameWay = 0.005;
 
+// One path, made the two ways' mean, stands for both where the other way's
+// estimate parts from it (half the difference either side of the mean) by
+// at most these shares of its spread: across the wind where it deposits,
+// which sets the swath's pattern, in height where the cloud reaches down...
+constexpr double kMeanAcross = 0.1, kMeanInHeight = 0.3;
+// ...but for the steps that lay no more than this share of the packet in
+// all. Against tracing both ways over AT-502 and helicopter set-ups this
+// kept deposits and summary numbers within 1 %; at 0.25 and no share the
+// low releases' COV moved by 1.3 %.
+constexpr double kMeanMislaid = 0.1;
+
 // A flat fan's angle when the nozzle data carry none: the 110° fans of most
 // field booms (ISO 10625 size codes 110-xx).
 constexpr double kFanAngle = 110.0;
@@ -976,19 +987,19 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     // side first: a path depends on nothing but its release. They are laid
     // out in turn below, as they would be one by one.
     // With the propellers or a rotor the passes flown out and back differ:
-    // each is laid at half its weight (a path the columns never reach, where
-    // the releases mirror each other, stands for both).
+    // each is laid at half its weight, or one path stands for both where
+    // they barely part (traceWays).
     const bool twoWays = swirl_.active();
     std::vector<Track> traced, tracedBack;
+    std::vector<int> tracedWays;
     if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
         traced.resize(active.size());
+        tracedWays.resize(active.size());
         if (twoWays) tracedBack.resize(active.size());
         parallel::forEach(active.size(), [&](size_t i) {
             const Family& f = families_[active[i]];
-            const Release& q = releases_[f.members.front()];
-            tracePath(q, f, whole, traced[i]);
-            if (twoWays && (!backMirrors_ || traced[i].swirled))
-                tracePath(backMirrors_ ? q : mirrored(q), f, whole, tracedBack[i], true);
+            tracedWays[i] = traceWays(releases_[f.members.front()], f, whole, traced[i],
+                                      twoWays ? tracedBack[i] : traced[i]);
         });
     }
     for (size_t ai = 0; ai < active.size(); ++ai) {
@@ -1006,22 +1017,26 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 cr.released[static_cast<size_t>(r.group)] += wt;
             }
         }
-        if (traced.empty()) tracePath(q, f, whole, w.track);
-        else std::swap(w.track, traced[ai]);
-        // The pass flown back: the same release where the layout mirrors
-        // itself (standing for its partner's mirror image), else this one's
-        // mirror image; needed where the columns reach the path.
+        // The pass with the wind on the aircraft's left is traced first
+        // (w.track), whichever side the scenario gives it; the other
+        // (w.trackBack) where it is needed.
         const Release qb = backMirrors_ ? q : mirrored(q);
-        auto needsBack = [&] { return twoWays && (!backMirrors_ || w.track.swirled); };
-        bool back = needsBack();
-        if (back && !tracedBack.empty()) std::swap(w.trackBack, tracedBack[ai]);
-        else if (back) tracePath(qb, f, whole, w.trackBack, true);
+        const Release& qLeft = backFirst_ ? qb : q;
+        const Release& qRight = backFirst_ ? q : qb;
+        int ways = 1;
+        if (traced.empty()) {
+            ways = traceWays(q, f, whole, w.track, w.trackBack);
+        } else {
+            ways = tracedWays[ai];
+            std::swap(w.track, traced[ai]);
+            if (ways == 2) std::swap(w.trackBack, tracedBack[ai]);
+        }
         // Where the class's deposits form ridges narrower than its band
         // stretches them, the band is followed at several diameters: the
         // class's own (traced above) and others across its band. Both ways
         // decide, so that the wind's side does not.
         int count = samplesNeeded(w.track);
-        if (back) count = std::max(count, samplesNeeded(w.trackBack));
+        if (ways == 2) count = std::max(count, samplesNeeded(w.trackBack));
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
         // The own path lays its deposits over its own part of the band, on
@@ -1034,17 +1049,15 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         for (size_t bi = 0; bi < parts.size(); ++bi) {
             if (bi > 0) {
                 if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-                tracePath(q, f, parts[bi], w.track);
-                back = needsBack();
-                if (back) tracePath(qb, f, parts[bi], w.trackBack, true);
+                ways = traceWays(q, f, parts[bi], w.track, w.trackBack);
             }
-            const double half = back ? 0.5 : 1.0;
-            for (int way = 0; way < (back ? 2 : 1); ++way) {
-                // The pass whose aircraft has the wind on its left first,
-                // whichever side the scenario gives it.
-                const bool flownBack = back && (way == 1) != backFirst_;
-                if (flownBack) std::swap(w.track, w.trackBack);
-                const Release& qw = flownBack ? qb : q;
+            const double half = ways == 2 ? 0.5 : 1.0;
+            for (int way = 0; way < ways; ++way) {
+                if (way == 1) std::swap(w.track, w.trackBack);
+                // Where one path stands for both, it is the left one's
+                // release: the layout mirrors itself, so q's own.
+                const Release& qw = ways == 1 ? q : way == 0 ? qLeft : qRight;
+                const bool mirror = ways == 2 && &qw == &qb && !backMirrors_;
                 const Track& tr = w.track;
                 const bool shared = f.members.size() > 1;
                 if (shared) {
@@ -1054,7 +1067,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 }
                 for (size_t m : f.members) {
                     // A family of several releases has no columns: one way.
-                    const Release& r = flownBack ? qb : releases_[m];
+                    const Release& r = mirror ? qb : releases_[m];
                     const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
                     const double wt = half * parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
                     if (!(wt > 0)) continue;
@@ -1072,7 +1085,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     accountShared(w);
                     clearShared(w);
                 }
-                if (flownBack) std::swap(w.track, w.trackBack);
+                if (way == 1) std::swap(w.track, w.trackBack);
             }
         }
     }
@@ -1083,6 +1096,60 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         const size_t i = static_cast<size_t>(g);
         collapse(w, g, cr.first[i], cr.footprint[i]);
         if (layLanded) collapse(w, g + kGroups, cr.landedFirst[i], cr.landedFootprint[i]);
+    }
+    return true;
+}
+
+int RunModel::traceWays(const Release& q, const Family& f, const Band& band, Track& left, Track& right) const {
+    if (!swirl_.active()) {
+        tracePath(q, f, band, left);
+        return 1;
+    }
+    const Release qb = backMirrors_ ? q : mirrored(q);
+    // Where the layout mirrors itself, the other way's release is this one
+    // (standing for its partner's mirror image): a path the columns never
+    // reach is the same both ways, one they barely reach nearly so.
+    tracePath(backFirst_ ? qb : q, f, band, left, backFirst_, backMirrors_ && !exactWays);
+    if (backMirrors_ && (!left.swirled || (!exactWays && makeMean(left)))) return 1;
+    tracePath(backFirst_ ? q : qb, f, band, right, !backFirst_);
+    return 2;
+}
+
+bool RunModel::makeMean(Track& tr) const {
+    const double zg = depositionPlane;
+    // Aloft, clear of the canopy and the ground, a shift in height changes
+    // nothing the cloud lays.
+    const double reach = canopy_.empty() ? 0.0 : canopy_.top.back() - zg;
+    double mislaid = 0, before = 1;
+    for (const Step& st : tr.steps) {
+        const double hz = 0.5 * st.otherZ, hy = 0.5 * st.otherY;
+        const double laid = before - st.M;
+        before = st.M;
+        const double sz = std::sqrt(st.sz2);
+        // In height it counts what the step lays on the ground and on the
+        // leaves; across the wind, what it lays on the ground.
+        if (st.z - zg - 4.0 * sz < reach && std::fabs(hz) > kMeanInHeight * sz) mislaid += laid;
+        else if (st.dep > 0 && std::fabs(hy - st.syz / st.sz2 * hz) > kMeanAcross * st.depSpread) mislaid += st.dep;
+        if (mislaid > kMeanMislaid) return false;
+    }
+    // The two ways half the difference either side of the mean: a cloud
+    // of their pooled spread.
+    double hyP = 0, hzP = 0, depP = tr.steps.empty() ? 0.0 : tr.y0;
+    for (Step& st : tr.steps) {
+        const double hy = 0.5 * st.otherY, hz = 0.5 * st.otherZ;
+        const double sz2 = st.sz2 + hz * hz, syz = st.syz + hy * hz;
+        const double cond = hy * hy - syz * syz / sz2 + st.syz * st.syz / st.sz2;
+        st.y += hy;
+        st.z += hz;
+        st.yPrev += hyP;
+        st.zPrev += hzP;
+        st.sz2 = sz2;
+        st.syz = syz;
+        st.depFrom = depP;
+        st.depAt = depP = st.y - syz / sz2 * (st.z - zg);
+        st.depSpread = std::sqrt(std::max(st.depSpread * st.depSpread + cond, 1e-12));
+        hyP = hy;
+        hzP = hz;
     }
     return true;
 }
@@ -1264,7 +1331,8 @@ double RunModel::canopyUptake(double h, double sz, double d, double rhoD, double
     return rate;
 }
 
-void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr, bool back) const {
+void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr, bool back,
+                         bool estimate) const {
     tr.steps.clear();
     tr.captures.clear();
     tr.impactStep = -1;
@@ -1309,6 +1377,11 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
     // How far the columns moved the air that carried the packet, and the
     // variance their turbulence added (either way alike, to first order).
     double turned = 0, stirred = 0;
+    // With estimate: how far the pass flown the other way would be from
+    // this one, to first order. Its columns turn the other way, so the air
+    // differs by twice theirs, and the wake's and the wind's gradients
+    // stretch the difference as the paths part.
+    double oy = 0, oz = 0, ovy = 0, ovz = 0;
     tr.y0 = y;
     tr.z0 = z;
     tr.sz20 = sz2;
@@ -1330,9 +1403,10 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const Atmosphere::Point ap = atm_.overCloud(zg, z - zg, szStart);
         double ay = ap.u * crossFactor, az = 0;
         double wakeDist = 1e30, wakeSpeed = 0;
+        double grad[4] = {0, 0, 0, 0};
         if (wake_.active() && t < wake_.endTime()) {
             double wy, wz;
-            wake_.induced(y, z, t, wy, wz, &wakeDist);
+            wake_.induced(y, z, t, wy, wz, &wakeDist, estimate ? grad : nullptr);
             ay += wy;
             az += wz;
             wakeSpeed = std::sqrt(wy * wy + wz * wz);
@@ -1394,6 +1468,14 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double yPrev = y, zPrev = z;
         turned += std::hypot(swirl.uy, swirl.uz) * dt;
         stirred += 2.0 * swirl.k * dt;
+        if (estimate) {
+            const double oay = -2.0 * swirl.uy + grad[0] * oy + (grad[1] + ap.dudz * crossFactor) * oz;
+            const double oaz = -2.0 * swirl.uz + grad[2] * oy + grad[3] * oz;
+            oy += oay * dt + (ovy - oay) * ge;
+            oz += oaz * dt + (ovz - oaz) * ge;
+            ovy = oay + (ovy - oay) * e;
+            ovz = oaz + (ovz - oaz) * e;
+        }
         y += ey * dt + (vy - ey) * ge;
         z += ez * dt + (vz - ez) * ge;
         vy = ey + (vy - ey) * e;
@@ -1554,6 +1636,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         st.reach = (h0 > 0 ? std::min(1.0, fallen / h0) : 1.0) * reach;
         st.M = M;
         st.r = r;
+        st.otherY = oy;
+        st.otherZ = oz;
         if (tr.limitStep < 0 && t >= tMax) tr.limitStep = static_cast<int>(tr.steps.size()) - 1;
         if (M <= 0.0 || (y >= yEnd && std::min(st.depFrom, st.depAt) - 4.0 * st.depSpread >= yEnd)) break;
     }

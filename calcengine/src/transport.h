@@ -213,6 +213,11 @@ public:
     // wide the ridges: the reference that the parts chosen otherwise are
     // held to. Set before the first class.
     bool finestBands = false;
+    // Trace both ways of every path the propellers' or rotor's columns
+    // reach, however little the two part: the reference that the single
+    // path standing for both (where they barely part) is held to. Set
+    // before the first class.
+    bool exactWays = false;
 
     // Grids.
     Bins footprintBins;  // single-pass deposit, relative to the flight line
@@ -293,6 +298,7 @@ private:
         double dVap = 0, dCan = 0;         // tank mix evaporated and captured
         double dep = 0, depFrom = 0, depAt = 0, depSpread = 0;  // active deposited, along where, its spread
         int captureFrom = 0, captureTo = 0;        // into Track::captures
+        double otherY = 0, otherZ = 0;  // the pass flown the other way, relative (tracePath's estimate)
     };
     struct Capture {
         int layer;
@@ -389,7 +395,18 @@ private:
     int samplesNeeded(const Track& tr) const;
     // back: as flown the other way (the slipstreams turning the other way
     // about the flight line).
-    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false) const;
+    // The paths of a release flown both ways: the one with the wind on the
+    // aircraft's left into left, the other into right where it is needed.
+    // 1 where left stands for both (as traced, or made their mean),
+    // 2 where each is to be laid at half weight.
+    int traceWays(const Release& q, const Family& f, const Band& band, Track& left, Track& right) const;
+    // Where the other way's estimate parts from a traced path by little
+    // against its spread, makes it the two ways' mean (true); else leaves
+    // it as it is.
+    bool makeMean(Track& tr) const;
+    // estimate: the other way's difference from this path too (Step::otherY, otherZ).
+    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
+                   bool estimate = false) const;
     // Each canopy layer the cloud (reflected at the deposition plane) reaches:
     // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
     template <class Layer>

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "CurveRatio.h"
 #include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
@@ -124,17 +125,8 @@ TEST_P(BandParts, FewPartsGiveWhatTheFinestGive) {
     const tq::Curve &ca = a.curves[0], &cf = f.curves[0];
     ASSERT_EQ(ca.x.size(), cf.x.size());
     ASSERT_GT(cf.x.size(), 100u);
-    const float peak = *std::max_element(cf.y.begin(), cf.y.end());
-    double worst = 1, worstAt = 0;
-    for (size_t i = 0; i < cf.x.size(); ++i) {
-        if (cf.x[i] < 0 || cf.x[i] > 795 || !(cf.y[i] > 1e-3 * peak)) continue;
-        const double ratio = ca.y[i] / cf.y[i];
-        if (std::fabs(ratio - 1) > std::fabs(worst - 1)) {
-            worst = ratio;
-            worstAt = cf.x[i];
-        }
-    }
-    EXPECT_NEAR(worst, 1.0, GetParam().tolerance) << "at " << worstAt << " m";
+    const CurveRatio worst = worstRatio(ca, cf);
+    EXPECT_NEAR(worst.worst, 1.0, GetParam().tolerance) << "at " << worst.at << " m";
     EXPECT_NEAR(a.summary.appEff / f.summary.appEff, 1.0, 0.005);
     EXPECT_NEAR(a.summary.downwindDep / f.summary.downwindDep, 1.0, 0.005);
     EXPECT_NEAR(a.summary.airborneDrift / f.summary.airborneDrift, 1.0, 0.005);
