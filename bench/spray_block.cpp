@@ -45,6 +45,15 @@ void FullAerialSquareKilometre(benchmark::State& state) {
     blockRun(state, b);
 }
 
+// The 40-class log-normal spectrum (VMD 250 µm, geometric spread 1.7) from
+// 3 m over bare ground: the classes' narrow ridges followed over their bands.
+void LogNormalAerialSquareKilometre(benchmark::State& state) {
+    tqtest::ScenarioBuilder b;
+    b.noCanopy().releaseHeight(3.0).windSpeed(4.0);
+    for (int k = 0; k < 3; ++k) b.logNormal(k, 250.0, 1.7, 40, 10.0, 1200.0);
+    blockRun(state, b);
+}
+
 // A 24 m boom at 0.5 m: 42 lines.
 void GroundSquareKilometre(benchmark::State& state) {
     tqtest::ScenarioBuilder b;
@@ -56,4 +65,5 @@ void GroundSquareKilometre(benchmark::State& state) {
 
 BENCHMARK(DefaultAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogNormalAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroundSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,13 @@ std::string fixed(double v) {
     return buf;
 }
 
+// A ratio to three decimals (1.013).
+std::string ratio(double x, double y) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", x / y);
+    return std::string(buf);
+}
+
 double percentAt(const tqtest::RunOutput& r, double metres) { return 100.0 * r.at(0, metres); }
 
 // One row: the engine's figure, the reference and their ratio.
@@ -108,6 +115,7 @@ std::string setUpTable() {
 
 std::string propulsionTable();
 std::string trendTable();
+std::string timeLimitTable();
 
 std::string table() {
     std::ostringstream os;
@@ -160,6 +168,7 @@ std::string table() {
     }
     os << propulsionTable();
     os << trendTable();
+    os << timeLimitTable();
     return os.str();
 }
 
@@ -189,11 +198,6 @@ std::string propulsionTable() {
         os << " " << fixed(a.airborneDrift) << " |\n| | | without |";
         for (double d : distances) os << " " << fixed(percentAt(b, d)) << " |";
         os << " " << fixed(b.airborneDrift) << " |\n| | | with / without |";
-        auto ratio = [](double x, double y) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.3f", x / y);
-            return std::string(buf);
-        };
         for (double d : distances) os << " " << ratio(percentAt(a, d), percentAt(b, d)) << " |";
         os << " " << ratio(a.airborneDrift, b.airborneDrift) << " |\n";
     };
@@ -209,6 +213,9 @@ std::string propulsionTable() {
         }
         const std::string label = p.kind == tq::Propulsion::Propeller ? "propeller" : "rotor";
         rows(craft.name, "3 m, 4 m/s, bare", trial, label);
+        tqtest::ScenarioBuilder low = trial;
+        low.releaseHeight(1.5);
+        rows(craft.name, "1.5 m, 4 m/s, bare", low, label);
         rows(craft.name, "new file: 30 m, forest", fresh, label);
     }
     for (const tqtest::ShippedAircraft& craft : tqtest::shippedAircraft()) {
@@ -259,6 +266,33 @@ std::string trendTable() {
         tqtest::ScenarioBuilder b = tqtest::aerialTrial();
         b.stability(classes[i]);
         row(names[i], b);
+    }
+    return os.str();
+}
+
+// The stored default time limit against a run given 3600 s, on the cases
+// whose clouds the limit once stopped short: deposition (% of applied), the
+// downwind deposition and the airborne drift (% of the active).
+std::string timeLimitTable() {
+    namespace L = tq::layout;
+    const double distances[] = {100, 300, 500, 795};
+    std::ostringstream os;
+    os << "\nTime limit: the stored 600 s against 3600 s, deposition (% of applied):\n\n| case | limit |";
+    for (double d : distances) os << " " << d << " m |";
+    os << " downwind | airborne |\n|---|---|";
+    for (size_t i = 0; i < std::size(distances); ++i) os << "---|";
+    os << "---|---|\n";
+    for (tqtest::TimeLimitCase& c : tqtest::timeLimitCases()) {
+        tqtest::ScenarioBuilder longer = c.scenario;
+        longer.f32(L::ud::Control + L::ctl::MaxComputeTime, 3600.0);
+        const tqtest::RunOutput a = tqtest::runSequence(c.scenario.data()), b = tqtest::runSequence(longer.data());
+        os << "| " << c.name << " | 600 s |";
+        for (double d : distances) os << " " << fixed(percentAt(a, d)) << " |";
+        os << " " << fixed(a.downwindDep) << " | " << fixed(a.airborneDrift) << " |\n| | 3600 s |";
+        for (double d : distances) os << " " << fixed(percentAt(b, d)) << " |";
+        os << " " << fixed(b.downwindDep) << " | " << fixed(b.airborneDrift) << " |\n| | 600 / 3600 |";
+        for (double d : distances) os << " " << ratio(percentAt(a, d), percentAt(b, d)) << " |";
+        os << " " << ratio(a.downwindDep, b.downwindDep) << " | " << ratio(a.airborneDrift, b.airborneDrift) << " |\n";
     }
     return os.str();
 }

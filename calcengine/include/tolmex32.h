@@ -14,6 +14,21 @@
  * tqlims, tqdrop, tqends, tqreps and tqnums act on the calculation that the
  * last set-up call (tqinit, tqgsin or tqsbin) prepared.
  *
+ * Threads: the interface is called from one thread at a time (the
+ * program's); the engine spreads its own work over worker threads
+ * (TOLMEX_THREADS, default the machine's cores) and returns only once what
+ * a call needs is done. The workers end by themselves at exit (a handler
+ * the engine registers when it first makes them), before the engine's own
+ * data goes, so a program needs no call of its own when it closes.
+ *
+ * Failures: no exception leaves a function. One whose work runs out of
+ * memory answers empty (no curve, no set-up, zeros; tqstrm a text error).
+ * A drop class that fails in tqdrop fails its whole calculation: a run then
+ * answers no curve at tqends, the numbers of no run at tqnums (range flag
+ * -1, the rest 0) and leaves the spray lines alone at tqreps; code 9 keeps
+ * nothing; a far-field extension and a spray block answer empty, until the
+ * next set-up.
+ *
  * Record images (sizes in bytes): UserData 5236, VoskModelData 68,
  * SprayMaterialData 92, RotaryAtomizerData 28.
  */
@@ -44,7 +59,10 @@ enum { TQ_USERDATA_IMAGE_SIZE = 5236, TQ_VOSK_IMAGE_SIZE = 68, TQ_MATERIAL_IMAGE
  * at wind speed d m/s (multiple application). */
 TQAPI void tqinit(uint8_t* userData, int32_t* runNumber);
 /* Next input check message; status 0 info, 1 limit warning, 2 limit error,
- * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats. */
+ * 3 end of messages, 4 two-value warning, 5 two-value error. limits: 3 floats.
+ * Once the check has ended and every class of the run has been computed,
+ * the run's own information lines (status 0: what the time limit found
+ * still aloft short of the downwind limit), then 3 again. */
 TQAPI void tqread(int32_t* units, int32_t* status, int32_t* slot, int32_t* valueKind,
                   float* limits, char* text, int32_t* textLength);
 /* Drop classes of the run: capacity 300 after tqinit(0), 200 after tqinit(d>=1). */
@@ -52,7 +70,10 @@ TQAPI void tqlims(int32_t* count, float* diameters, float* cumulativeWork);
 /* Computes one drop class (1-based) of the calculation set up last. */
 TQAPI void tqdrop(int32_t* classNumber);
 /* One result curve by code; count <= 4900 in each array. Code 9 ends a
- * multiple application speed run and writes at most one value into each. */
+ * multiple application speed run and writes at most one value into each;
+ * the speed's results are kept for tqsmpl only when the caller asked for
+ * every one of its classes (a speed left part way is computed whole by
+ * tqsmpl). */
 TQAPI void tqends(int32_t* code, int32_t* count, float* first, float* second);
 /* Spray lines (1..50) and their repetitions used by the run (16-bit fields). */
 TQAPI void tqreps(int16_t* sprayLines, int16_t* reps);
@@ -195,8 +216,10 @@ TQAPI void tqwplt(float* windTable, int32_t* count, float* x, float* y10, float*
                   float* y50, float* y70, float* y90);
 TQAPI void tqsmex(int32_t* event, int32_t* count, float* y, float* deposition, float* value);
 /* The caller stopped a tier 3 assessment part way: the runs of the faster
- * speeds that the engine computes ahead of the asking are dropped (those
- * running stop at their next drop class). What was kept stays. */
+ * speeds that the engine computes ahead of the asking (set up by tqinit with
+ * a speed number after an accepted tqsmck) are dropped, those running stop
+ * at their next drop class. What was kept stays. Any other set-up drops
+ * them too; at exit the engine stops them itself. */
 TQAPI void tqstop(void);
 
 /* ---- Spray block details ----------------------------------------------- */

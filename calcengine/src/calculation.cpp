@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "multiapp.h"
+#include "parallel.h"
 #include "tolmex32.h"
 
 namespace tq {
@@ -73,12 +74,40 @@ ModelRun::ModelRun(const uint8_t* image, int runNumber, const std::optional<RunA
     info("Pasquill stability class (A = 1)", 2, 0, a.pasquill);
     if (std::fabs(a.invL) > 1e-6) info("Obukhov length", 2, 2, 1.0 / a.invL);
     else info("Neutral stratification", 1, 0, 0);
+    // The detailed transport ends at the time limit: a limit shorter than
+    // the wind needs to carry the farthest line's clouds past the downwind
+    // limit (at its speed at the release height, the clouds' fastest) ends
+    // it short of there. Said of the user's wind, not of each speed the
+    // multiple application samples (the deposit does not depend on it).
+    if (runNumber_ == 0) {
+        const double speed = a.at(std::max(scenario_.releaseHeight, 0.1)).u * model_.crossFactor;
+        const double way = model_.maxDist - model_.lineY.back();
+        checkTimeLimit(scenario_.maxComputeTime, speed > 0 ? way / speed : HUGE_VAL, messages_);
+    }
     // The propellers' or rotor's effect, named only when it is computed.
     if (model_.swirl().active()) {
         const Propulsion& p = model_.propulsion();
         if (p.kind == Propulsion::Propeller) info("Propeller slipstream speed", 2, 6, 2.0 * p.induced);
         else if (p.kind == Propulsion::Rotor) info("Rotor advance ratio", 2, 0, p.advanceRatio);
     }
+}
+
+const std::vector<CheckMessage>& ModelRun::notes() {
+    notes_.clear();
+    if (!valid_ || !askedAll() || !model_.complete()) return notes_;
+    const RunResults& r = results();
+    // Below a hundred-thousandth of the release (0.001 %) nothing worth a
+    // line is left.
+    constexpr double kNoted = 1e-5;
+    auto note = [this](const std::string& name, int valueKind, double v) {
+        notes_.push_back(limitMessage(0, name, valueKind, 0, v, v, v));
+    };
+    if (r.aloftAtTimeLimit > kNoted) {
+        note("Aloft within max. downwind distance (%)", 2, 100.0 * r.aloftAtTimeLimit);
+        note("at the time limit; carried on as plumes", 1, 0.0);
+    }
+    if (r.leftShort > kNoted) note("Left aloft by the step limit (%)", 2, 100.0 * r.leftShort);
+    return notes_;
 }
 
 bool ModelRun::sameImage(const uint8_t* image) const {
@@ -99,7 +128,13 @@ void ModelRun::computeClass(int classNumber) {
         isAsked_[static_cast<size_t>(index)] = 1;
         asked_.push_back(index);
     }
-    model_.computeClass(index);
+    try {
+        parallel::callerPiece();
+        model_.computeClass(index);
+    } catch (...) {
+        fail();
+        throw;
+    }
 }
 
 void ModelRun::computedAhead() {

@@ -18,6 +18,10 @@ public:
     virtual ~Calculation() = default;
     // One drop class, 1-based as the callers number them.
     virtual void computeClass(int classNumber) = 0;
+    // A class failed part way (out of memory): results without it would
+    // pass for whole ones, so from now on the calculation answers as one
+    // that computed nothing, until it is set up again.
+    virtual void fail() = 0;
 };
 
 // tqdrop computes a class of the calculation set up last: a model run
@@ -36,12 +40,14 @@ public:
     // changes.
     ModelRun(const uint8_t* image, int runNumber, const std::optional<RunAir>& air);
     void computeClass(int classNumber) override;
+    void fail() override { valid_ = false; }
 
     int runNumber() const { return runNumber_; }
     // At most 300 classes for a run, 200 for one wind speed of a multiple
     // application run (the callers' buffers).
     int classCapacity() const { return runNumber_ >= 1 ? 200 : 300; }
-    // Every class computed and the results assembled.
+    // Every class computed and the results assembled; a class that fails
+    // fails the run and throws on.
     void computeAll();
     // Every class was computed in turn by a worker before the caller asked
     // for any (a faster speed of a multiple application run): the results
@@ -54,6 +60,7 @@ public:
     void releaseWork() { model_.releaseWork(); }
     // True when the run was set up from exactly these image bytes.
     bool sameImage(const uint8_t* image) const;
+    // Set up without an input error, and no class failed since.
     bool valid() const { return valid_; }
     const Scenario& scenario() const { return scenario_; }
     const RunModel& model() const { return model_; }
@@ -63,6 +70,10 @@ public:
     // The input check's message sequence.
     const std::vector<CheckMessage>& messages() const { return messages_; }
     size_t nextMessage = 0;
+    // Information lines on the run, once every class has been computed:
+    // what the time limit found still airborne short of the downwind limit.
+    const std::vector<CheckMessage>& notes();
+    size_t nextNote = 0;
     bool errorSent = false;
     CheckMessage lastError;
 
@@ -71,7 +82,7 @@ private:
     bool valid_ = false;
     std::vector<uint8_t> image_;
     Scenario scenario_;
-    std::vector<CheckMessage> messages_;
+    std::vector<CheckMessage> messages_, notes_;
     RunModel model_;
     RunResults results_;
     size_t assembledAt_ = static_cast<size_t>(-1);

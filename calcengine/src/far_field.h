@@ -4,7 +4,8 @@
 // vertically by the air's diffusivity as the near field spreads it (or, where
 // no air profile is given, by the open-country dispersion of its stability
 // class), taken up by the ground as the near field's settling clouds are,
-// reflected at the top of the mixing layer, and depleted by what it deposits.
+// reflected at the top of the mixing layer, and depleted by what it deposits
+// and by what a canopy takes up.
 #pragma once
 
 #include <functional>
@@ -65,6 +66,13 @@ struct Air {
     // Spray line length (m; 0 = infinitely long) and the distance from which
     // the lateral spread of a finite line is counted (the block's centre).
     double lineLength = 0, lineCentre = 0;
+    // A canopy over the ground, as the near field has it: the rate (1/s) at
+    // which its leaves take up a plume centred at h with vertical spread
+    // sigma of drops of diameter d and density rho settling at vs. Each
+    // plume makes its own (which may keep what it works out between calls);
+    // none over open ground.
+    using Capture = std::function<double(double h, double sigma, double d, double rho, double vs)>;
+    std::function<Capture()> capture;
 };
 
 // The drop a plume carries: its settling speed follows its diameter, which
@@ -73,8 +81,10 @@ struct Drop {
     double diameter = 0;         // m, at the start
     double core = 0;             // m, the diameter it stops shrinking at
     double shrinkRate = 0;       // m²/s, the fall of d² while it evaporates
-    // Terminal settling speed (m/s) of the drop at a diameter.
+    // Terminal settling speed (m/s) and density (kg/m³) of the drop at a
+    // diameter.
     std::function<double(double)> settling = [](double) { return 0.0; };
+    std::function<double(double)> density = [](double) { return 1000.0; };
 };
 
 struct Plume {
@@ -93,6 +103,7 @@ struct Plume {
 struct Balance {
     double atStart = 0;  // mass still to land from the first node on (the hand-off)
     double atEnd = 0;    // mass still airborne where its deposit would land beyond the last node
+    double captured = 0; // taken up by a canopy from the first node on
 };
 
 // Follows a plume from its start (at or before nodes[0]) past the last
@@ -100,7 +111,8 @@ struct Balance {
 // deposition (fraction of applied per m of line per m downwind: mass ×
 // settling × settlingDensity / speed) to dep at the nodes where it lands:
 // behind the plume's middle by the shear's tilt, as the near field lands
-// its clouds' deposits. The airborne mass falls by what deposits; the
+// its clouds' deposits. The airborne mass falls by what deposits and by what
+// a canopy takes up; the
 // centre sinks at the settling speed (the tilted plume, Csanady 1973,
 // Overcamp 1976). The nodes ascend; what lands before nodes[0] is not
 // recorded. The plume continues clouds that came from before its start:

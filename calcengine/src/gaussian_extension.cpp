@@ -93,6 +93,17 @@ GaussianExtension::GaussianExtension(const uint8_t* image, const int32_t* flags,
         return farfield::CloudAir{p.u, p.K, p.sigw, p.dudz, p.Ku};
     };
     air_.diffusivity = true;
+    // Beyond the hand-off the surface is the run's: over a canopy its leaves
+    // go on taking up what the clouds bring down into it.
+    if (!model_->canopyLayers().empty()) {
+        const RunModel* model = model_;
+        air_.capture = [model] {
+            auto kept = std::make_shared<RunModel::LayerEfficiency>();
+            return [model, kept](double h, double sigma, double d, double rho, double vs) {
+                return model->canopyUptake(h, sigma, d, rho, vs, kept.get());
+            };
+        };
+    }
     double length = 0;
     if (option(1, length) && length > 0 && std::isfinite(length)) {
         air_.lineLength = length;
@@ -157,11 +168,12 @@ void GaussianExtension::farField(int index) {
     drop.core = m.evaporates ? d0 * std::cbrt(m.nonvolFrac * m.rhoMix / m.rhoNonvol) : d0;
     drop.shrinkRate = m.evaporates ? m.evapRate * m.depressionAir : 0.0;
     const double coreCube = drop.core * drop.core * drop.core;
-    drop.settling = [model = model_, coreCube](double d) {
-        double rho = model->rhoMix;
-        if (model->evaporates && d > 0)
-            rho = (model->rhoCarrier * std::max(0.0, d * d * d - coreCube) + model->rhoNonvol * coreCube) / (d * d * d);
-        return phys::terminalVelocity(d, rho, model->air) / model->shapeDrag;
+    drop.density = [model = model_, coreCube](double d) {
+        if (!model->evaporates || !(d > 0)) return model->rhoMix;
+        return (model->rhoCarrier * std::max(0.0, d * d * d - coreCube) + model->rhoNonvol * coreCube) / (d * d * d);
+    };
+    drop.settling = [model = model_, density = drop.density](double d) {
+        return phys::terminalVelocity(d, density(d), model->air) / model->shapeDrag;
     };
     auto plumeOf = [&](const ClassResult::Airborne& a, double x0) {
         farfield::Plume p;
@@ -180,6 +192,7 @@ void GaussianExtension::farField(int index) {
         const farfield::Balance b = farfield::addPlume(p, air_, nodes_, into);
         bal.atStart += b.atStart;
         bal.atEnd += b.atEnd;
+        bal.captured += b.captured;
     };
 
     // Each line's clouds carry on as plumes of their own (the boom's two
@@ -266,6 +279,13 @@ double GaussianExtension::handedOff() const {
     double s = 0;
     for (size_t k = 0; k < balance_.size(); ++k)
         if (done_[k]) s += balance_[k].atStart;
+    return valid() ? s * model_->swath : 0.0;
+}
+
+double GaussianExtension::capturedBeyond() const {
+    double s = 0;
+    for (size_t k = 0; k < balance_.size(); ++k)
+        if (done_[k]) s += balance_[k].captured;
     return valid() ? s * model_->swath : 0.0;
 }
 

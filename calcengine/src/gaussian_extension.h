@@ -23,8 +23,9 @@ public:
     // given in metres (flag 1).
     GaussianExtension(const uint8_t* image, const int32_t* flags, const float* values);
     void computeClass(int classNumber) override;
+    void fail() override { failed_ = true; }
 
-    bool valid() const { return model_ != nullptr; }
+    bool valid() const { return model_ != nullptr && !failed_; }
     bool reusesRun() const { return run_ != nullptr; }
     const DropClasses& classes() const;
     double handoff() const { return handoff_; }
@@ -35,9 +36,11 @@ public:
     void extension(std::vector<double>& x, std::vector<double>& y);
 
     // Mass balance of the classes computed, fraction of applied × m of
-    // downwind distance: airborne at the hand-off and at 20 km.
+    // downwind distance: airborne at the hand-off and at 20 km, and taken up
+    // by a canopy in between.
     double handedOff() const;
     double airborneAtEnd() const;
+    double capturedBeyond() const;
 
 private:
     void farField(int index);
@@ -48,6 +51,7 @@ private:
     const RunModel* model_ = nullptr;
     double handoff_ = 0;
     bool weightsFinal_ = true;
+    bool failed_ = false;
     std::vector<std::array<double, kGroups>> weights_;  // by spray line
     farfield::Air air_;
     std::vector<double> nodes_;

@@ -115,8 +115,10 @@ constexpr Limit kLimits[LimitCount] = {
     // Volume fractions must add up to 1; rounding of published tables
     // leaves a few per mil.
     {"Volume fraction sum", None, 0.95, 1.05, 0.99, 1.01},
-    // Longer runs exceed the stationarity of one meteorological state.
-    {"Maximum compute time", None, 1e-3, 3600.0, 60.0, 1800.0},
+    // Longer runs exceed the stationarity of one meteorological state. The
+    // shortest is the wind's: the time it takes to carry the clouds past
+    // the downwind limit (checkTimeLimit, once the run is set up).
+    {"Maximum compute time", None, 1e-3, 3600.0, 1e-3, 1800.0},
     // Deposition curves hold 4900 points; beyond 10 km use the far field.
     {"Maximum downwind distance", Length, 1.0, 10000.0, 10.0, 2000.0},
     {"Spray line repetitions", None, 0.0, 100.0, 0.0, 10.0},
@@ -546,6 +548,13 @@ std::vector<CheckMessage> checkScenario(const Scenario& s) {
     checkControl(c, s, sw);
     checkModelSpeeds(c, s);
     return c.out;
+}
+
+void checkTimeLimit(double limit, double carryTime, std::vector<CheckMessage>& out) {
+    const Limit& l = kLimits[MaxTimeLim];
+    if (!(limit < carryTime)) return;
+    out.push_back(limitMessage(1, std::string(l.name) + " at this wind", 2, None, limit, carryTime,
+                               std::max(carryTime, l.warnMax)));
 }
 
 CheckMessage limitMessage(int status, const std::string& name, int valueKind, int unitKind, double value,

@@ -29,6 +29,11 @@ std::vector<CheckMessage> checkScenario(const Scenario& s);
 
 bool hasError(const std::vector<CheckMessage>& messages);
 
+// The maximum compute time against the time the wind takes to carry the
+// clouds of the farthest spray line past the downwind limit (s): a warning
+// when the detailed transport ends before they get there.
+void checkTimeLimit(double limit, double carryTime, std::vector<CheckMessage>& out);
+
 // Display value of a metric value of a unit kind (0 English, else metric).
 double toDisplay(double value, int unitKind, int units);
 // Unit label of a unit kind, single-byte (Windows-1252) text.

@@ -191,6 +191,10 @@ bool stopping() { return tStopping.load(std::memory_order_relaxed); }
 
 void failPiece(long k) { tFailIn = std::max(0L, k); }
 
+void callerPiece() {
+    if (!tWorker) failIfDue();
+}
+
 bool onWorker() { return tWorker; }
 
 bool post(std::function<void()> task, std::function<void(std::exception_ptr)> failed) {

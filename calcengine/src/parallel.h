@@ -61,6 +61,9 @@ bool stopping();
 // next) throws std::bad_alloc, as running out of memory there would; 0
 // turns it off.
 void failPiece(long k);
+// A piece of work the caller's thread takes on outside forEach (a drop
+// class it asks for), counted for failPiece; nothing on a worker.
+void callerPiece();
 
 // True on one of the pool's threads.
 bool onWorker();

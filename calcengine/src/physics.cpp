@@ -276,9 +276,11 @@ VortexWake::State VortexWake::at(double t) const {
             a.zr + f * (b.zr - a.zr), a.gamma + f * (b.gamma - a.gamma)};
 }
 
-void VortexWake::induced(double y, double z, double t, double& uy, double& uz, double* nearest) const {
+void VortexWake::induced(double y, double z, double t, double& uy, double& uz, double* nearest,
+                         double* gradient) const {
     uy = uz = 0.0;
     if (nearest) *nearest = 1e30;
+    if (gradient) gradient[0] = gradient[1] = gradient[2] = gradient[3] = 0.0;
     if (states_.empty() || t > endTime()) return;
     const State s = at(t);
     if (nearest) {
@@ -290,9 +292,17 @@ void VortexWake::induced(double y, double z, double t, double& uy, double& uz, d
     const double zg = p_.groundPlane;
     auto add = [&](double yv, double zv, double g) {
         const double dy = y - yv, dz = z - zv;
-        const double k = g / (2.0 * Pi * (dy * dy + dz * dz + rc2));
+        const double q = dy * dy + dz * dz + rc2;
+        const double k = g / (2.0 * Pi * q);
         uy += -k * dz;
         uz += k * dy;
+        if (gradient) {
+            const double c = 2.0 * k / q;
+            gradient[0] += c * dy * dz;
+            gradient[1] += c * dz * dz - k;
+            gradient[2] += k - c * dy * dy;
+            gradient[3] -= c * dy * dz;
+        }
     };
     add(s.yl, s.zl, -s.gamma);
     add(s.yr, s.zr, s.gamma);

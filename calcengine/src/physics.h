@@ -209,8 +209,11 @@ public:
     bool active() const { return !states_.empty(); }
     double endTime() const { return states_.empty() ? 0.0 : dt_ * double(states_.size() - 1); }
     // Induced velocity at (y, z) and time t; (0, 0) once the wake has ended.
-    // nearest (optional) receives the distance to the nearer vortex.
-    void induced(double y, double z, double t, double& uy, double& uz, double* nearest = nullptr) const;
+    // nearest (optional) receives the distance to the nearer vortex;
+    // gradient (optional) the velocity's gradient, d(uy)/dy, d(uy)/dz,
+    // d(uz)/dy, d(uz)/dz.
+    void induced(double y, double z, double t, double& uy, double& uz, double* nearest = nullptr,
+                 double* gradient = nullptr) const;
     // Distance from (y, z) to the nearer vortex and the induced speed scale
     // there, for the step size control.
     double nearestDistance(double y, double z, double t) const;

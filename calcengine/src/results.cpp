@@ -595,6 +595,16 @@ RunResults assembleResults(const RunModel& m) {
         res.curves[29] = makeCurve(xs, ny);
     }
 
+    for (const ClassResult& cr : m.classResults()) {
+        if (!cr.done) continue;
+        for (int l = 0; l < lines; ++l)
+            for (int g = 0; g < kGroups; ++g) {
+                const double w = W(l, g);
+                res.aloftAtTimeLimit += w * cr.aloftAtTimeLimit[static_cast<size_t>(l)][static_cast<size_t>(g)] / wtot;
+                res.leftShort += w * cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].mass / wtot;
+            }
+    }
+
     // Summary numbers, percent of the active released.
     {
         double inBlock = 0, downwind = 0, canopyActive = 0;

@@ -27,6 +27,10 @@ struct RunResults {
     std::vector<int> reps;          // repetitions used, one per spray line
     double displacementShift = 0;   // upwind shift solved for a rate-fraction displacement, m
     bool displacementFailed = false;
+    // Active still airborne short of the downwind limit when the time limit
+    // ended the detailed transport (carried on as plumes from there), and
+    // what the step limit left there, fractions of the active released.
+    double aloftAtTimeLimit = 0, leftShort = 0;
 };
 
 RunResults assembleResults(const RunModel& model);

@@ -34,22 +34,30 @@ TQAPI void tqread(int32_t* units, int32_t* status, int32_t* slot, int32_t* value
     const int u = units ? *units : 1;
     tq::ModelRun* run = tq::currentModelRun();
     tq::CheckMessage m;
-    if (!run) {
-        m.status = 2;
-        m.name = "No scenario has been set up";
-    } else if (run->errorSent) {
-        // After an error the check is over: a caller that asks again gets
-        // the error again, never an end-of-check.
-        m = run->lastError;
-    } else if (run->nextMessage < run->messages().size()) {
-        m = run->messages()[run->nextMessage++];
-        if (m.status == 2 || m.status == 5) {
-            run->errorSent = true;
-            run->lastError = m;
-            run->lastError.status = 2;
+    m.status = 3;
+    try {
+        if (!run) {
+            m.status = 2;
+            m.name = "No scenario has been set up";
+        } else if (run->errorSent) {
+            // After an error the check is over: a caller that asks again gets
+            // the error again, never an end-of-check.
+            m = run->lastError;
+        } else if (run->nextMessage < run->messages().size()) {
+            m = run->messages()[run->nextMessage++];
+            if (m.status == 2 || m.status == 5) {
+                run->errorSent = true;
+                run->lastError = m;
+                run->lastError.status = 2;
+            }
+        } else if (const auto& notes = run->notes(); run->nextNote < notes.size()) {
+            // After the check, once every class is computed: the run's own
+            // information lines.
+            m = notes[run->nextNote++];
         }
-    } else {
-        m.status = 3;
+    } catch (...) {
+        m = {};
+        m.status = 3;  // out of memory assembling the run: no lines on it
     }
     tq::deliver(m, u, status, slot, valueKind, limits, text, textLength);
 }
@@ -68,11 +76,16 @@ TQAPI void tqlims(int32_t* count, float* diameters, float* cumulativeWork) {
     *count = n;
 }
 
-TQAPI void tqdrop(int32_t* classNumber) try {
-    if (!classNumber) return;
-    if (tq::Calculation* c = tq::currentCalculation()) c->computeClass(*classNumber);
-} catch (...) {
-    // The class stays uncomputed.
+TQAPI void tqdrop(int32_t* classNumber) {
+    tq::Calculation* c = tq::currentCalculation();
+    if (!classNumber || !c) return;
+    try {
+        c->computeClass(*classNumber);
+    } catch (...) {
+        // Results without this class would pass for whole ones: the
+        // calculation answers empty from now on.
+        c->fail();
+    }
 }
 
 TQAPI void tqends(int32_t* code, int32_t* count, float* first, float* second) try {

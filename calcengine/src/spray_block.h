@@ -67,6 +67,8 @@ public:
     // Receptors take part in the classes computed after they are given.
     void setReceptors(std::vector<Receptor> receptors);
     void computeClass(int classNumber) override;
+    // Answers as an empty block until a new wind sets it up again.
+    void fail() override { valid_ = false; }
 
     bool valid() const { return valid_; }
     const DropClasses& classes() const { return model_.classes(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <numeric>
 
 #include "parallel.h"
 
@@ -22,6 +23,33 @@ int binIndex(double f, int lo, int hi) {
     if (f >= hi) return hi;
     return static_cast<int>(f);
 }
+
+// The nozzles in the order of their place across the wind: a layout and
+// its mirror image (the wind from the other side) are laid out in the same
+// order, so their sums come out the same to the bit.
+std::vector<int> acrossTheWind(const Scenario& s, double side) {
+    std::vector<int> order(static_cast<size_t>(std::max(s.nozzleCount(), 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return side * s.hor[static_cast<size_t>(a)] < side * s.hor[static_cast<size_t>(b)];
+    });
+    return order;
+}
+
+// A path that the propellers' or rotor's columns move by less than this (m)
+// in all is laid for the passes flown either way.
+constexpr double kSameWay = 0.005;
+
+// One path, made the two ways' mean, stands for both where the other way's
+// estimate parts from it (half the difference either side of the mean) by
+// at most these shares of its spread: across the wind where it deposits,
+// which sets the swath's pattern, in height where the cloud reaches down...
+constexpr double kMeanAcross = 0.1, kMeanInHeight = 0.3;
+// ...but for the steps that lay no more than this share of the packet in
+// all. Against tracing both ways over AT-502 and helicopter set-ups this
+// kept deposits and summary numbers within 1 %; at 0.25 and no share the
+// low releases' COV moved by 1.3 %.
+constexpr double kMeanMislaid = 0.1;
 
 // A flat fan's angle when the nozzle data carry none: the 110° fans of most
 // field booms (ISO 10625 size codes 110-xx).
@@ -44,12 +72,17 @@ constexpr double kCrossingBeta = 1.0;
 constexpr double kBandBlur = 0.3;
 // A class's path that lays more than this share of its deposits in ridges
 // that narrow is followed at more diameters across its band, at most this
-// many, each for a part of the band no wider than this (in log diameter):
-// where a wake carries some drops off, which of them it carries changes
-// from one diameter to the next, and 40 or 100 classes of a spray agree
-// within 3 % only with parts that fine.
+// many. Each part of the band stretches the ridges by no more than twice
+// their blur; three parts do where the ridges are no narrower than
+// kSharpRidge of the band's stretch, since the linear stretch each part lays
+// covers what the band's other drops do there. Sharper ridges part ways
+// from one diameter to the next (where a wake carries some drops off, which
+// of them it carries changes), and are followed in parts no wider than
+// kFinestPart in log diameter, so that classes of any width follow the band
+// alike: 40 and 100 classes of a spray then agree within a few per cent.
 constexpr double kNarrowShare = 0.02;
 constexpr int kMostSamples = 15;
+constexpr double kSharpRidge = 0.2;
 constexpr double kFinestPart = 0.007;
 
 // A step's deposit lands evenly along the way its cloud's place at the
@@ -267,7 +300,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         releases_.push_back(r);
     } else if (s.aerial()) {
         const int n = s.nozzleCount();
-        for (int i = 0; i < n; ++i) {
+        for (int i : acrossTheWind(s, side)) {
             Release r;
             r.y = side * s.hor[static_cast<size_t>(i)];
             r.z = H + s.ver[static_cast<size_t>(i)];
@@ -291,14 +324,16 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         auto below = [](double u) {  // share of the triangular pattern 1 - |u| below u
             return u < 0 ? 0.5 * (1.0 + u) * (1.0 + u) : 1.0 - 0.5 * (1.0 - u) * (1.0 - u);
         };
-        for (int i = 0; i < n; ++i)
+        for (int i : acrossTheWind(s, side))
             for (int k = 0; k < kFanSources; ++k) {
                 const double a0 = -half + 2.0 * half * k / kFanSources, a1 = a0 + 2.0 * half / kFanSources;
                 const double a = 0.5 * (a0 + a1);
                 Release r;
                 r.y = side * s.hor[static_cast<size_t>(i)];
                 r.z = H + s.ver[static_cast<size_t>(i)];
-                r.vy = side * exit * std::sin(a);
+                // The fan is symmetric about the nozzle: mirrored, the same
+                // releases, laid out in the same order.
+                r.vy = exit * std::sin(a);
                 r.vz = -exit * std::cos(a);
                 r.sigma0 = kFanSpread;
                 // The drops of a share leave across its width of the fan:
@@ -921,11 +956,9 @@ int RunModel::samplesNeeded(const Track& tr) const {
         }
     }
     if (!(narrow > kNarrowShare * total)) return 1;
-    // An odd number: parts stretched by no more than twice their blur, and
-    // no wider than kFinestPart in log diameter, so that classes of any
-    // width follow the band alike.
-    const double parts = std::max(0.5 * worst, tr.logWidth / kFinestPart);
-    return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * parts - 0.5)), 0, kMostSamples / 2) + 1;
+    // An odd number, at least three.
+    const double parts = finestBands || worst * kSharpRidge > 1.0 ? std::max(0.5 * worst, tr.logWidth / kFinestPart) : 0.5 * worst;
+    return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * parts - 0.5)), 1, kMostSamples / 2) + 1;
 }
 
 bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
@@ -936,6 +969,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     cr.atLimit.assign(lineY.size(), {});
     cr.landingAtLimit.assign(lineY.size(), {});
     cr.stopped.assign(lineY.size(), {});
+    cr.aloftAtTimeLimit.assign(lineY.size(), {0.0, 0.0});
     std::vector<size_t> active;  // the families that release any of this class
     for (size_t fi = 0; fi < families_.size(); ++fi)
         for (size_t m : families_[fi].members) {
@@ -952,12 +986,20 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     // run, a class asked for alone), the families' paths are traced side by
     // side first: a path depends on nothing but its release. They are laid
     // out in turn below, as they would be one by one.
-    std::vector<Track> traced;
+    // With the propellers or a rotor the passes flown out and back differ:
+    // each is laid at half its weight, or one path stands for both where
+    // they barely part (traceWays).
+    const bool twoWays = swirl_.active();
+    std::vector<Track> traced, tracedBack;
+    std::vector<int> tracedWays;
     if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
         traced.resize(active.size());
+        tracedWays.resize(active.size());
+        if (twoWays) tracedBack.resize(active.size());
         parallel::forEach(active.size(), [&](size_t i) {
             const Family& f = families_[active[i]];
-            tracePath(releases_[f.members.front()], f, whole, traced[i]);
+            tracedWays[i] = traceWays(releases_[f.members.front()], f, whole, traced[i],
+                                      twoWays ? tracedBack[i] : traced[i]);
         });
     }
     for (size_t ai = 0; ai < active.size(); ++ai) {
@@ -967,46 +1009,83 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         for (size_t m : f.members) {
             const Release& r = releases_[m];
             const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (wt > 0) cr.released[static_cast<size_t>(r.group)] += wt;
+            if (!(wt > 0)) continue;
+            if (twoWays && !backMirrors_) {
+                cr.released[static_cast<size_t>(r.group)] += 0.5 * wt;
+                cr.released[static_cast<size_t>(mirrored(r).group)] += 0.5 * wt;
+            } else {
+                cr.released[static_cast<size_t>(r.group)] += wt;
+            }
         }
-        if (traced.empty()) tracePath(q, f, whole, w.track);
-        else std::swap(w.track, traced[ai]);
+        // The pass with the wind on the aircraft's left is traced first
+        // (w.track), whichever side the scenario gives it; the other
+        // (w.trackBack) where it is needed.
+        const Release qb = backMirrors_ ? q : mirrored(q);
+        const Release& qLeft = backFirst_ ? qb : q;
+        const Release& qRight = backFirst_ ? q : qb;
+        int ways = 1;
+        if (traced.empty()) {
+            ways = traceWays(q, f, whole, w.track, w.trackBack);
+        } else {
+            ways = tracedWays[ai];
+            std::swap(w.track, traced[ai]);
+            if (ways == 2) std::swap(w.trackBack, tracedBack[ai]);
+        }
         // Where the class's deposits form ridges narrower than its band
         // stretches them, the band is followed at several diameters: the
-        // class's own (traced above) and others across its band.
-        const int count = samplesNeeded(w.track);
+        // class's own (traced above) and others across its band. Both ways
+        // decide, so that the wind's side does not.
+        int count = samplesNeeded(w.track);
+        if (ways == 2) count = std::max(count, samplesNeeded(w.trackBack));
         if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
         if (count <= 1) parts.assign(1, whole);
+        // The own path lays its deposits over its own part of the band, on
+        // the way back as on the way out.
+        for (Track* t : {&w.track, &w.trackBack}) {
+            t->nearer = parts[0].nearer;
+            t->further = parts[0].further;
+            t->logWidth = parts[0].logWidth;
+        }
         for (size_t bi = 0; bi < parts.size(); ++bi) {
             if (bi > 0) {
                 if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-                tracePath(q, f, parts[bi], w.track);
+                ways = traceWays(q, f, parts[bi], w.track, w.trackBack);
             }
-            const Track& tr = w.track;
-            const bool shared = f.members.size() > 1;
-            if (shared) {
-                layShared(w);
-                if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
-                w.memberCount = 0;
-            }
-            for (size_t m : f.members) {
-                const Release& r = releases_[m];
-                const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
-                const double wt = parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
-                if (!(wt > 0)) continue;
-                const double offset = r.y - q.y;
-                double impact = 0;
-                if (tr.impactStep >= 0) {
-                    const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
-                    if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+            const double half = ways == 2 ? 0.5 : 1.0;
+            for (int way = 0; way < ways; ++way) {
+                if (way == 1) std::swap(w.track, w.trackBack);
+                // Where one path stands for both, it is the left one's
+                // release: the layout mirrors itself, so q's own.
+                const Release& qw = ways == 1 ? q : way == 0 ? qLeft : qRight;
+                const bool mirror = ways == 2 && &qw == &qb && !backMirrors_;
+                const Track& tr = w.track;
+                const bool shared = f.members.size() > 1;
+                if (shared) {
+                    layShared(w);
+                    if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+                    w.memberCount = 0;
                 }
-                if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
-                else replay(w, offset, wt, r.group, impact, cr);
-                if (shared) addShared(w, r.group, offset, wt, impact);
-            }
-            if (shared) {
-                accountShared(w);
-                clearShared(w);
+                for (size_t m : f.members) {
+                    // A family of several releases has no columns: one way.
+                    const Release& r = mirror ? qb : releases_[m];
+                    const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
+                    const double wt = half * parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
+                    if (!(wt > 0)) continue;
+                    const double offset = r.y - qw.y;
+                    double impact = 0;
+                    if (tr.impactStep >= 0) {
+                        const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
+                        if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+                    }
+                    if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+                    else replay(w, offset, wt, r.group, impact, cr);
+                    if (shared) addShared(w, r.group, offset, wt, impact);
+                }
+                if (shared) {
+                    accountShared(w);
+                    clearShared(w);
+                }
+                if (way == 1) std::swap(w.track, w.trackBack);
             }
         }
     }
@@ -1017,6 +1096,60 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         const size_t i = static_cast<size_t>(g);
         collapse(w, g, cr.first[i], cr.footprint[i]);
         if (layLanded) collapse(w, g + kGroups, cr.landedFirst[i], cr.landedFootprint[i]);
+    }
+    return true;
+}
+
+int RunModel::traceWays(const Release& q, const Family& f, const Band& band, Track& left, Track& right) const {
+    if (!swirl_.active()) {
+        tracePath(q, f, band, left);
+        return 1;
+    }
+    const Release qb = backMirrors_ ? q : mirrored(q);
+    // Where the layout mirrors itself, the other way's release is this one
+    // (standing for its partner's mirror image): a path the columns never
+    // reach is the same both ways, one they barely reach nearly so.
+    tracePath(backFirst_ ? qb : q, f, band, left, backFirst_, backMirrors_ && !exactWays);
+    if (backMirrors_ && (!left.swirled || (!exactWays && makeMean(left)))) return 1;
+    tracePath(backFirst_ ? q : qb, f, band, right, !backFirst_);
+    return 2;
+}
+
+bool RunModel::makeMean(Track& tr) const {
+    const double zg = depositionPlane;
+    // Aloft, clear of the canopy and the ground, a shift in height changes
+    // nothing the cloud lays.
+    const double reach = canopy_.empty() ? 0.0 : canopy_.top.back() - zg;
+    double mislaid = 0, before = 1;
+    for (const Step& st : tr.steps) {
+        const double hz = 0.5 * st.otherZ, hy = 0.5 * st.otherY;
+        const double laid = before - st.M;
+        before = st.M;
+        const double sz = std::sqrt(st.sz2);
+        // In height it counts what the step lays on the ground and on the
+        // leaves; across the wind, what it lays on the ground.
+        if (st.z - zg - 4.0 * sz < reach && std::fabs(hz) > kMeanInHeight * sz) mislaid += laid;
+        else if (st.dep > 0 && std::fabs(hy - st.syz / st.sz2 * hz) > kMeanAcross * st.depSpread) mislaid += st.dep;
+        if (mislaid > kMeanMislaid) return false;
+    }
+    // The two ways half the difference either side of the mean: a cloud
+    // of their pooled spread.
+    double hyP = 0, hzP = 0, depP = tr.steps.empty() ? 0.0 : tr.y0;
+    for (Step& st : tr.steps) {
+        const double hy = 0.5 * st.otherY, hz = 0.5 * st.otherZ;
+        const double sz2 = st.sz2 + hz * hz, syz = st.syz + hy * hz;
+        const double cond = hy * hy - syz * syz / sz2 + st.syz * st.syz / st.sz2;
+        st.y += hy;
+        st.z += hz;
+        st.yPrev += hyP;
+        st.zPrev += hzP;
+        st.sz2 = sz2;
+        st.syz = syz;
+        st.depFrom = depP;
+        st.depAt = depP = st.y - syz / sz2 * (st.z - zg);
+        st.depSpread = std::sqrt(std::max(st.depSpread * st.depSpread + cond, 1e-12));
+        hyP = hy;
+        hzP = hz;
     }
     return true;
 }
@@ -1159,11 +1292,53 @@ int RunModel::nozzleRelease(int nozzle) const {
     return found;
 }
 
-void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr) const {
+template <class Layer>
+void RunModel::forCanopyLayers(double h, double sz, double d, double rhoD, double vs, Layer layer,
+                               LayerEfficiency* kept) const {
+    if (kept && (kept->d != d || kept->rho != rhoD || kept->e.size() != canopy_.area.size())) {
+        kept->d = d;
+        kept->rho = rhoD;
+        kept->e.assign(canopy_.area.size(), -1.0);
+    }
+    const double zg = depositionPlane, ah = std::fabs(h);
+    auto below = [&](double zz) {
+        const double qq = zz - zg;
+        return normalCdf((qq - ah) / sz) - normalCdf((-qq - ah) / sz);
+    };
+    double lowCdf = below(canopy_.bottom[0]);
+    for (size_t k = 0; k < canopy_.area.size(); ++k) {
+        const double hiCdf = below(canopy_.top[k]);
+        const double share = std::max(0.0, hiCdf - lowCdf);
+        lowCdf = hiCdf;
+        if (share <= 0 || canopy_.area[k] <= 0) continue;
+        const double u = canopyWind_[k];
+        double eff;
+        if (kept && kept->e[k] >= 0) {
+            eff = kept->e[k];
+        } else {
+            eff = impactionEfficiency(d, rhoD, u, sc_.elementSize, air);
+            if (kept) kept->e[k] = eff;
+        }
+        layer(k, share, canopy_.area[k] * (eff * u + 0.5 * vs));
+    }
+}
+
+double RunModel::canopyUptake(double h, double sz, double d, double rhoD, double vs, LayerEfficiency* kept) const {
+    if (canopy_.empty() || !(sz > 0) || std::fabs(h) - 4.0 * sz >= canopy_.top.back() - depositionPlane) return 0.0;
+    double rate = 0;
+    forCanopyLayers(
+        h, sz, d, rhoD, vs, [&rate](size_t, double share, double r) { rate += std::min(1.0, share) * r; }, kept);
+    return rate;
+}
+
+void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band, Track& tr, bool back,
+                         bool estimate) const {
     tr.steps.clear();
     tr.captures.clear();
     tr.impactStep = -1;
     tr.impactShare = 0;
+    tr.swirled = false;
+    const SwirlColumns& columns = back ? swirlBack_ : swirl_;
     const double zg = depositionPlane;
     const double tMax = sc_.maxComputeTime;
     const double mu = air.viscosity, rhoA = air.density;
@@ -1178,8 +1353,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
     };
     const double sinS = std::sin(slope), cosS = std::cos(slope);
     const bool hasCanopy = !canopy_.empty();
+    LayerEfficiency efficiency;
     const double hc = hasCanopy ? canopy_.top.back() : 0.0;
-    const double elementSize = sc_.elementSize;
     // The path ends once the release furthest upwind of the family has
     // passed every line's downwind limit and its deposits, spread along the
     // wind, no longer reach back before it: without them the last metres of
@@ -1199,6 +1374,14 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         slipZ = settling;
     }
     double settled = 0, prevRate = 0, depAt = y, fallen = 0, reach = 0;
+    // How far the columns moved the air that carried the packet, and the
+    // variance their turbulence added (either way alike, to first order).
+    double turned = 0, stirred = 0;
+    // With estimate: how far the pass flown the other way would be from
+    // this one, to first order. Its columns turn the other way, so the air
+    // differs by twice theirs, and the wake's and the wind's gradients
+    // stretch the difference as the paths part.
+    double oy = 0, oz = 0, ovy = 0, ovz = 0;
     tr.y0 = y;
     tr.z0 = z;
     tr.sz20 = sz2;
@@ -1207,17 +1390,23 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
     tr.further = band.further;
     tr.logWidth = band.logWidth;
     // A packet gets a bounded number of steps (a few hundred are usual); one
-    // that has not finished by then stays aloft.
-    for (int step = 0; step < 20000 && t < tMax; ++step) {
+    // that has not finished by then stays aloft. The time limit ends only
+    // what is built to it (the wake, the slipstreams, the boom's jet): a
+    // cloud still airborne then goes on as a plume in the wind, settling,
+    // spreading and depositing as before, so that what it lays inside the
+    // downwind limit does not depend on the limit.
+    tr.limitStep = -1;
+    for (int step = 0; step < 20000; ++step) {
         // Wind and turbulence act on the cloud as a whole: averaged over its
         // height, reflected at the deposition plane.
         const double szStart = std::sqrt(sz2);
         const Atmosphere::Point ap = atm_.overCloud(zg, z - zg, szStart);
         double ay = ap.u * crossFactor, az = 0;
         double wakeDist = 1e30, wakeSpeed = 0;
+        double grad[4] = {0, 0, 0, 0};
         if (wake_.active() && t < wake_.endTime()) {
             double wy, wz;
-            wake_.induced(y, z, t, wy, wz, &wakeDist);
+            wake_.induced(y, z, t, wy, wz, &wakeDist, estimate ? grad : nullptr);
             ay += wy;
             az += wz;
             wakeSpeed = std::sqrt(wy * wy + wz * wz);
@@ -1225,8 +1414,8 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         // The propellers' slipstreams (or the rotor's column) turn the air
         // and, a jet's turbulence, spread the cloud.
         SwirlColumns::Local swirl;
-        if (swirl_.active()) {
-            swirl_.local(y, z, sy2, sz2, t, swirl);
+        if (columns.active()) {
+            columns.local(y, z, sy2, sz2, t, swirl);
             ay += swirl.uy;
             az += swirl.uz;
         }
@@ -1238,13 +1427,19 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
 
         // Step size: resolve the start, the approach to the ground, the
         // vortex cores, the horizontal spread of deposits and evaporation.
-        double dt = std::max(0.02, 0.25 * t);
+        // Past every line's downwind limit after the time limit a plume only
+        // lays the deposits that reach back before the limits: its steps
+        // grow by half and approach the ground ten times as fast (at 795 m
+        // in the scenario of a new file within 0.2 % of the finer steps,
+        // with 2.6 times fewer of them).
+        const bool chase = t >= tMax && y >= yEnd;
+        double dt = std::max(0.02, (chase ? 0.5 : 0.25) * t);
         {
             // Approach the plane in steps of a tenth of the height or of the
             // cloud's spread.
             const double above = std::max(std::fabs(z - zg), 0.5 * szStart);
             const double vzMax = std::max(std::max(std::fabs(vz), std::fabs(ez)), 1e-4);
-            dt = std::min(dt, std::max(0.1 * above / vzMax, 2e-4));
+            dt = std::min(dt, std::max((chase ? 1.0 : 0.1) * above / vzMax, 2e-4));
         }
         if (wakeSpeed > 0)
             dt = std::min(dt, 0.25 * std::max(wakeDist, wake_.params().coreRadius) / (wakeSpeed + 0.1));
@@ -1261,7 +1456,9 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
             evap = evaporationRate(evapRate, dT, re);
             if (evap > 0) dt = std::min(dt, std::max(0.2 * d * d / evap, 1e-3));
         }
-        dt = std::min(std::max(dt, 1e-4), tMax - t);
+        dt = std::max(dt, 1e-4);
+        // A step ends at the time limit: the accounts by time end there.
+        if (t < tMax) dt = std::min(dt, tMax - t);
         if (!(dt > 0)) break;
 
         // Drop velocity relaxes exponentially towards the air velocity plus
@@ -1269,6 +1466,16 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double e = dt > 40.0 * tau ? 0.0 : std::exp(-dt / tau);
         const double ge = tau * (1.0 - e);
         const double yPrev = y, zPrev = z;
+        turned += std::hypot(swirl.uy, swirl.uz) * dt;
+        stirred += 2.0 * swirl.k * dt;
+        if (estimate) {
+            const double oay = -2.0 * swirl.uy + grad[0] * oy + (grad[1] + ap.dudz * crossFactor) * oz;
+            const double oaz = -2.0 * swirl.uz + grad[2] * oy + grad[3] * oz;
+            oy += oay * dt + (ovy - oay) * ge;
+            oz += oaz * dt + (ovz - oaz) * ge;
+            ovy = oay + (ovy - oay) * e;
+            ovz = oaz + (ovz - oaz) * e;
+        }
         y += ey * dt + (vy - ey) * ge;
         z += ez * dt + (vz - ez) * ge;
         vy = ey + (vy - ey) * e;
@@ -1343,37 +1550,34 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double h = z - zg;
         // Capture by the canopy: the cloud's share in each layer (the cloud
         // reflected at the deposition plane) meets leaves by impaction and
-        // sedimentation at the rate a (E U + 0.5 vs).
+        // sedimentation at the rate a (E U + 0.5 vs). The cloud keeps its
+        // shape as it loses mass (as it does to the ground), so over the step
+        // it decays at the sum of the layers' rates times their shares: a
+        // step no longer caps the catch at the share inside the canopy, which
+        // made the catch of a cloud lying in a crop depend on the step (a
+        // quarter of the steps took up several times as much of 100 µm drops
+        // by 800 m).
         st.captureFrom = static_cast<int>(tr.captures.size());
         if (hasCanopy && std::fabs(h) - 4.0 * sz < hc - zg && M > 0) {
-            double captured = 0;
-            const double ah = std::fabs(h);
-            auto below = [&](double zz) {
-                const double qq = zz - zg;
-                return normalCdf((qq - ah) / sz) - normalCdf((-qq - ah) / sz);
-            };
-            double lowCdf = below(canopy_.bottom[0]);
+            double captured = 0, total = 0;
             const size_t first = tr.captures.size();
-            for (size_t k = 0; k < canopy_.area.size(); ++k) {
-                const double hiCdf = below(canopy_.top[k]);
-                const double share = std::max(0.0, hiCdf - lowCdf);
-                lowCdf = hiCdf;
-                if (share <= 0 || canopy_.area[k] <= 0) continue;
-                const double u = canopyWind_[k];
-                const double eff = impactionEfficiency(d, rhoD, u, elementSize, air);
-                const double rate = canopy_.area[k] * (eff * u + 0.5 * vs);
-                const double c = M * std::min(1.0, share) * (1.0 - std::exp(-rate * dt));
-                captured += c;
-                tr.captures.push_back({static_cast<int>(k), c, c * r});
-            }
-            if (captured > M) {
-                // Never more than the cloud holds.
-                const double f = M / captured;
+            forCanopyLayers(
+                h, sz, d, rhoD, vs,
+                [&](size_t k, double share, double rate) {
+                    const double c = std::min(1.0, share) * rate;
+                    total += c;
+                    tr.captures.push_back({static_cast<int>(k), c, 0.0});
+                },
+                &efficiency);
+            if (total > 0) {
+                // Shared among the layers by their rates.
+                const double f = M * (1.0 - std::exp(-total * dt)) / total;
                 for (size_t k = first; k < tr.captures.size(); ++k) {
                     tr.captures[k].active *= f;
-                    tr.captures[k].mix *= f;
+                    tr.captures[k].mix = tr.captures[k].active * r;
+                    captured += tr.captures[k].active;
                 }
-                captured = M;
+                captured = std::min(captured, M);
             }
             if (captured > 0) {
                 M -= captured;
@@ -1411,7 +1615,7 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         // its jet; the rest turn with the air and stay in it. Whether the
         // packet is under the curtain depends on where its nozzle is, so the
         // share is applied per nozzle when the path is laid out.
-        if (tr.impactStep < 0 && fam.jetEnd > 0 && t >= fam.jetEnd * (1.0 - 1e-12)) {
+        if (tr.impactStep < 0 && fam.jetEnd > 0 && fam.jetEnd <= tMax && t >= fam.jetEnd * (1.0 - 1e-12)) {
             tr.impactStep = static_cast<int>(tr.steps.size()) - 1;
             const double stokes = tau * fam.jetSpeed / fam.jetHalfWidth;
             tr.impactShare = jetImpaction(stokes);
@@ -1432,8 +1636,14 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         st.reach = (h0 > 0 ? std::min(1.0, fallen / h0) : 1.0) * reach;
         st.M = M;
         st.r = r;
+        st.otherY = oy;
+        st.otherZ = oz;
+        if (tr.limitStep < 0 && t >= tMax) tr.limitStep = static_cast<int>(tr.steps.size()) - 1;
         if (M <= 0.0 || (y >= yEnd && std::min(st.depFrom, st.depAt) - 4.0 * st.depSpread >= yEnd)) break;
     }
+    // Flown the other way, such a path moves by twice what the columns moved
+    // it at most: below a centimetre it is the same path.
+    tr.swirled = turned > kSameWay || stirred > kSameWay * kSameWay;
     // Time nodes within each step, and where within it they fall: worked
     // out once for the releases that share the path.
     tr.nodeEnd.clear();
@@ -1619,6 +1829,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
         // Downwind limits passed: those lines keep this state from here on.
         const int nodeFrom = node;
         while (frozen < lines && y >= limitRel_[static_cast<size_t>(frozen)]) freeze(Hnow, nodeFrom);
+        if (static_cast<int>(k) == tr.limitStep)
+            for (int l = frozen; l < lines; ++l) cr.aloftAtTimeLimit[static_cast<size_t>(l)][static_cast<size_t>(g)] += w * scale * M;
         // Time nodes passed during the step.
         int nodeEnd = node;
         if (!tr.nodeEnd.empty()) nodeEnd = tr.nodeEnd[k];
@@ -1648,8 +1860,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     }
     pending.flush(layDeposit);
     pendingLanded.flush(layLandedMix);
-    // Ended by the time or step limit short of some lines' downwind limits:
-    // a far-field model continues it from where it stopped.
+    // Ended by the step limit short of some lines' downwind limits: a
+    // far-field model continues it from where it stopped.
     if (M * scale > 0 && frozen < lines && std::isfinite(y + z + sz2 + d))
         for (int l = frozen; l < lines; ++l)
             cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2);
@@ -1890,6 +2102,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
             limitAt = frozen < lines ? limitRel_[static_cast<size_t>(frozen)] : inf;
             if (!mb.rows.empty() && mb.rows.back()[1] != frozen) mb.rows.push_back({k, frozen});
         }
+        if (k == tr.limitStep)
+            for (int l = frozen; l < lines; ++l) cr.aloftAtTimeLimit[static_cast<size_t>(l)][static_cast<size_t>(g)] += w * scale * M;
         if (mb.rows.empty()) mb.rows.push_back({k, frozen});
         node = std::max(node, tr.nodeEnd[static_cast<size_t>(k)]);
         lastStep = k;
@@ -1912,7 +2126,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     // before the limits.
     if (!ended)
         for (; k < steps; ++k) land(k, tr.steps[static_cast<size_t>(k)]);
-    // Ended by the time or step limit short of some lines' downwind limits.
+    // Ended by the step limit short of some lines' downwind limits.
     if (frozen < lines) {
         const State c = stateAt(lastStep);
         if (M * scale > 0 && std::isfinite(c.y + c.z + c.sz2 + c.d))

@@ -45,6 +45,14 @@ struct Release {
     int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
 };
 
+// The same release from the aircraft flown the other way along its line.
+inline Release mirrored(Release r) {
+    r.y = -r.y;
+    r.vy = -r.vy;
+    r.group = r.y > 0 ? 1 : 0;
+    return r;
+}
+
 // A uniform grid of bins: bin i covers [x0 + i h, x0 + (i+1) h).
 struct Bins {
     double x0 = 0, h = 1;
@@ -71,8 +79,8 @@ struct ClassResult {
     // Clouds still airborne, by spray line and group, merged over the
     // nozzles: as they cross the line's flux plane ("atFlux", what a
     // barrier there meets) and its downwind limit ("atLimit", what a far
-    // field continues), and packets that the time or step limit ended short
-    // of that limit ("stopped"). Each with its active mass, mean position (y
+    // field continues), and packets that the step limit ended short of that
+    // limit ("stopped"). Each with its active mass, mean position (y
     // relative to the flight line), mean height, height spread, drop
     // diameter (m), how far its drops have sunk through the air since
     // their release (m), which the ground's uptake of a settling cloud
@@ -106,6 +114,9 @@ struct ClassResult {
         }
     };
     std::vector<std::array<Airborne, kGroups>> atFlux, atLimit, stopped;
+    // Active mass still airborne short of each line's downwind limit when
+    // the time limit ended the detailed transport, by spray line and group.
+    std::vector<std::array<double, kGroups>> aloftAtTimeLimit;
     // The clouds at a line's downwind limit whose middle has sunk to the
     // deposition plane or below it (atLimit holds the others): all but
     // landed, they lay their last deposits ahead of them, while those above
@@ -198,6 +209,15 @@ public:
     // Lay each class's landed tank mix too (landedFootprint): set before
     // the first class.
     bool layLanded = false;
+    // Follow every band whose ridges are narrow in its finest parts, however
+    // wide the ridges: the reference that the parts chosen otherwise are
+    // held to. Set before the first class.
+    bool finestBands = false;
+    // Trace both ways of every path the propellers' or rotor's columns
+    // reach, however little the two part: the reference that the single
+    // path standing for both (where they barely part) is held to. Set
+    // before the first class.
+    bool exactWays = false;
 
     // Grids.
     Bins footprintBins;  // single-pass deposit, relative to the flight line
@@ -246,6 +266,16 @@ public:
     double nozzleFlow = 0, nozzleSpacing = 0;
     const phys::PlaneJet& jet() const { return jet_; }
     double slope = 0;             // side slope, rad (ground rising downwind)
+    // The rate (1/s) at which the canopy's leaves take up a cloud centred h
+    // above the deposition plane with vertical spread sz (reflected at the
+    // plane), of drops of diameter d (m) and density rhoD settling at vs.
+    // The layers' impaction efficiencies for one drop, kept while its size
+    // and density stay (a drop at its core): a path's steps share them.
+    struct LayerEfficiency {
+        double d = -1, rho = -1;
+        std::vector<double> e;  // -1: not worked out yet
+    };
+    double canopyUptake(double h, double sz, double d, double rhoD, double vs, LayerEfficiency* kept = nullptr) const;
 
 private:
     // Releases that share a path up to a shift across the wind (a ground
@@ -268,6 +298,7 @@ private:
         double dVap = 0, dCan = 0;         // tank mix evaporated and captured
         double dep = 0, depFrom = 0, depAt = 0, depSpread = 0;  // active deposited, along where, its spread
         int captureFrom = 0, captureTo = 0;        // into Track::captures
+        double otherY = 0, otherZ = 0;  // the pass flown the other way, relative (tracePath's estimate)
     };
     struct Capture {
         int layer;
@@ -280,8 +311,10 @@ private:
         std::vector<int> nodeEnd;     // the time nodes before this one lie within steps 0..k
         std::vector<double> nodeF;    // where each time node falls within its step
         int impactStep = -1;     // the step at whose end the jet meets the ground
+        int limitStep = -1;      // the step that ends at the time limit
         double impactShare = 0;  // the share of the airborne drops it lands there
         double nearer = 1, further = 1, logWidth = 0;  // the band's stretch and width (Band)
+        bool swirled = false;  // the slipstreams or the rotor's column reached the path
     };
 public:
     // What a class is computed in: its traced path, its deposit grids and
@@ -289,6 +322,7 @@ public:
     // own, so classes can be computed side by side.
     struct Work {
         Track track;
+        Track trackBack;  // the same release as flown the other way
         PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport, canopy;
         // Multi-level deposit grids of the class, [g][level]; from kGroups
         // on, the landed tank mix by group.
@@ -321,8 +355,14 @@ private:
     struct Ahead;
     void buildFamilies();
     // The propellers' slipstreams, or the rotor's column, once the wake is
-    // built (side: +1 when the wind blows towards the aircraft's right).
+    // built (side: +1 when the wind blows towards the aircraft's right), for
+    // the passes flown out and for those flown back.
     void buildSwirl(const Scenario& s, double side);
+    // True when the passes flown back release where those flown out do (the
+    // nozzles and engines mirror each other about the centreline): a path
+    // the columns never reach is then the same both ways.
+    bool layoutMirrors() const;
+    void buildColumns(const Scenario& s, double side, phys::SwirlColumns& columns) const;
     // A work sized for this run: one of the run's own, else one that an
     // earlier run handed back (its memory already in use, so no fresh
     // pages to fault in), else a new one.
@@ -353,7 +393,25 @@ private:
     std::vector<Band> subBands(int classIndex, int count) const;
     // How many diameters a class's band needs, from the path of its own.
     int samplesNeeded(const Track& tr) const;
-    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr) const;
+    // back: as flown the other way (the slipstreams turning the other way
+    // about the flight line).
+    // The paths of a release flown both ways: the one with the wind on the
+    // aircraft's left into left, the other into right where it is needed.
+    // 1 where left stands for both (as traced, or made their mean),
+    // 2 where each is to be laid at half weight.
+    int traceWays(const Release& q, const Family& f, const Band& band, Track& left, Track& right) const;
+    // Where the other way's estimate parts from a traced path by little
+    // against its spread, makes it the two ways' mean (true); else leaves
+    // it as it is.
+    bool makeMean(Track& tr) const;
+    // estimate: the other way's difference from this path too (Step::otherY, otherZ).
+    void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
+                   bool estimate = false) const;
+    // Each canopy layer the cloud (reflected at the deposition plane) reaches:
+    // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
+    template <class Layer>
+    void forCanopyLayers(double h, double sz, double d, double rhoD, double vs, Layer layer,
+                         LayerEfficiency* kept = nullptr) const;
     // A step's deposit (laid evenly over [from, to], blurred by spread; the
     // path's own frame) as the class's band of diameters lays it.
     struct Laid {
@@ -400,6 +458,9 @@ private:
     phys::VortexWake wake_;
     Propulsion propulsion_;
     phys::SwirlColumns swirl_;
+    phys::SwirlColumns swirlBack_;  // the passes flown back
+    bool backMirrors_ = false;      // layoutMirrors()
+    bool backFirst_ = false;        // the way out has the wind from the aircraft's right: laid second
     phys::PlaneJet jet_;
     std::vector<Family> families_;
     CanopyLayers canopy_;

@@ -178,6 +178,17 @@ int16_t CheckInputData(MessageList& list, UserData& scenario, ResultData& result
     return 0;
 }
 
+void ListRunNotes(MessageList& list, ResultData& results) {
+    CalcMessage msg;
+    int32_t units = Prefs.Units;
+    for (int call = 0; call < kMaxMessages; ++call) {
+        Engine().tqread(&units, &msg.Status, &msg.Slot, &msg.ValueKind, msg.Limits.data(), msg.textBuffer(),
+                        &msg.TextLength);
+        if (msg.Status != 0) return;
+        if (msg.ValueKind == 1 || HasValue(msg.ValueKind)) ListAndLog(list, results, ListLine(msg));
+    }
+}
+
 void FormatCalcMessage(int32_t status, int32_t valueKind, const LimitValues& limits,
                        const QString& text, QString& shortLine, QString& longText) {
     shortLine.clear();

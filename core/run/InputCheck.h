@@ -37,6 +37,11 @@ QString CalcTimeStamp();
 // refuses, stays as typed. An engine that sends thousands of messages without an end is given up on (0).
 int16_t CheckInputData(MessageList& list, UserData& scenario = UD, ResultData& results = RD);
 
+// The engine's lines on the run just computed (after every class, before
+// the run completes): its information messages, listed and logged as the
+// check's are, until the engine ends them.
+void ListRunNotes(MessageList& list, ResultData& results = RD);
+
 // The list line and the box text of one engine message, as the multiple
 // application run shows them, a limit warning or error in the input
 // check's own words ("Although calculations may continue, ", "is beyond

@@ -283,6 +283,18 @@ int16_t frmCalc::halt() {
     return 2;
 }
 
+int16_t frmCalc::engineFailed() {
+    AppState.Calculating = 0;
+    listAndLog(CalcTimeStamp() + QStringLiteral(" Calculations failed: the engine returned no results"));
+    if (AppState.BatchMode == 0)
+        MsgBox(QStringLiteral("Error!\r\nThe calculations failed: the engine could not compute every drop size class "
+                              "(for example for lack of memory) and returned no results. Nothing of this run was "
+                              "kept."),
+               MsgButtons::OK, MsgIcon::Critical);
+    endRun(QStringLiteral("Calculations failed."), QStringLiteral("fail"));
+    return 3;
+}
+
 int16_t frmCalc::Calculate() {
     WaitCursor wait;
     UserData& scenario = *m_scenario;
@@ -331,8 +343,16 @@ int16_t frmCalc::Calculate() {
         FetchResultCurve(rc.code, results.*rc.curve, buffers);
         if (!stopTest()) return halt();
     }
+    // A run whose drop class failed in the engine answers no curve: its
+    // other classes are no result to keep.
+    if (classes.count > 0 && results.Deposition.Count == 0) return engineFailed();
     FetchSprayLines(scenario);
     FetchSummaryNumbers(results);
+    {
+        // What the engine says of the run: spray the time limit found aloft.
+        ListBoxLines lines(lstCalcStat);
+        ListRunNotes(lines, results);
+    }
 
     if (results.EvapFrac < 0) {
         const QString text = QStringLiteral("Warning!\r\nSwath Displacement could not be calculated.");
@@ -397,10 +417,13 @@ void frmCalc::RunBatch() {
         }
         AppState.InputCheckPending = -1;
         InitResults(results);
-        if (m_closed || Calculate() == 2) {
+        const int16_t outcome = m_closed ? 2 : Calculate();
+        if (outcome == 2) {
             halted = true;
             break;
         }
+        // The file keeps the results it had.
+        if (outcome == 3) continue;
         if (!WriteDataFile(path, scenario, results, false))
             AddListItem(lstCalcStat, QStringLiteral("Error writing file."));
     }

@@ -29,7 +29,7 @@ public:
     bool BatchMode() const { return m_batch; }
 
     // The model run: 0 complete, 1 halted by input errors, 2 halted by the
-    // user.
+    // user, 3 failed in the engine (no results).
     int16_t Calculate();
     // Runs every file of lstNames: read, recompute, write back.
     void RunBatch();
@@ -65,6 +65,7 @@ private:
     // The ends of a run.
     int16_t haltInputErrors();
     int16_t halt();
+    int16_t engineFailed();
     void endRun(const QString& status, const QString& tag);
 
     QGroupBox* fraFiles;

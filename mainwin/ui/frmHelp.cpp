@@ -1,7 +1,6 @@
 #include "mainwin/ui/frmHelp.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "mainwin/ui/Documents.h"
 
 namespace {
 
@@ -25,6 +25,18 @@ QPointer<frmHelp> g_current;
 bool IsPage(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("md") || suffix == QLatin1String("markdown");
+}
+
+// The guide's page or picture a local path names, as its real path (links
+// resolved); empty when that lies outside the help folder or is anything
+// else. Compared after decoding and resolving, so neither "..", an encoded
+// "..%2F" nor a symbolic link leads out.
+QString GuideFile(const QString& path) {
+    const QString folder = QFileInfo(HelpFolder()).canonicalFilePath();
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    if (folder.isEmpty() || !file.isFile() || !file.filePath().startsWith(folder + QLatin1Char('/'))) return {};
+    if (!IsPage(file.filePath()) && file.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) return {};
+    return file.filePath();
 }
 
 }  // namespace
@@ -50,6 +62,8 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent) {
     cmdClose = NewButton(QStringLiteral("&Close"), "cmdClose", this);
     lblStatus = Named(new QLabel(this), "lblStatus");
     lblStatus->setTextFormat(Qt::PlainText);
+    // A long link refused is cut at the window's edge, not widening it.
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdBack);
@@ -78,28 +92,24 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmHelp::Open(const QString& path) {
-    if (!QFileInfo(path).isFile()) return false;
+    const QString file = GuideFile(path);
+    if (file.isEmpty()) return false;
     lblStatus->clear();
-    txtHelp->setSource(QUrl::fromLocalFile(path),
-                       IsPage(path) ? QTextDocument::MarkdownResource : QTextDocument::UnknownResource);
+    txtHelp->setSource(QUrl::fromLocalFile(file),
+                       IsPage(file) ? QTextDocument::MarkdownResource : QTextDocument::UnknownResource);
     return true;
 }
 
 void frmHelp::FollowLink(const QUrl& link) {
     const QUrl target = txtHelp->source().resolved(link);
-    if (!target.isLocalFile()) {
-        QDesktopServices::openUrl(link);
+    if (IsWebAddress(target)) {
+        OpenWebAddress(target);
         return;
     }
-    const QString path = target.toLocalFile();
-    if (QFileInfo(path).isFile() && (IsPage(path) || QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)) {
-        lblStatus->clear();
-        txtHelp->setSource(target, IsPage(path) ? QTextDocument::MarkdownResource : QTextDocument::UnknownResource);
-        return;
-    }
-    // The help holds the guide's pages and their pictures only: anything
-    // else a link names is not followed.
-    lblStatus->setText(QStringLiteral("Not part of the installed help: %1").arg(link.toString()));
+    // The window shows the guide's pages and pictures only, and the
+    // desktop is handed web addresses only: anything else is refused.
+    if (!(target.isLocalFile() && target.host().isEmpty() && Open(target.toLocalFile())))
+        lblStatus->setText(QStringLiteral("Not part of the installed help: %1").arg(link.toString()));
 }
 
 void frmHelp::UpdateButtons() {
@@ -109,7 +119,7 @@ void frmHelp::UpdateButtons() {
 
 bool ShowHelp(QWidget* parent, const QString& page, const QString& document) {
     const QString path = QDir(HelpFolder()).filePath(page);
-    if (!QFileInfo(path).isFile()) {
+    if (GuideFile(path).isEmpty()) {
         MsgBox(QStringLiteral("The help document \"%1\" is not installed: %2 was not found.")
                    .arg(document, QDir::toNativeSeparators(path)),
                MsgButtons::OK, MsgIcon::Exclamation);

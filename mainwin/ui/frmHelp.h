@@ -37,7 +37,8 @@ class frmHelp : public QDialog {
 public:
     explicit frmHelp(QWidget* parent = nullptr);
 
-    // Shows the page at path; false when it is not a file.
+    // Shows the page or picture at path; false when that is no page or
+    // picture inside the help folder.
     bool Open(const QString& path);
     // The one help window that is open, if any.
     static frmHelp* Current();

@@ -206,7 +206,7 @@ TEST(FarField, MixingLayerAndShrinkingDrops) {
 struct Extension {
     int classes = 0;
     std::vector<float> diameters, work, x, y;
-    double handedOff = 0, airborneAtEnd = 0, mixingHeight = 0;
+    double handedOff = 0, airborneAtEnd = 0, capturedBeyond = 0, mixingHeight = 0;
     bool reused = false;
     double at(double distance) const {
         for (size_t i = 1; i < x.size(); ++i)
@@ -266,6 +266,7 @@ Extension extend(ScenarioBuilder& b, Options o = {}, const RunOutput* nearField 
     if (g) {
         e.handedOff = g->handedOff();
         e.airborneAtEnd = g->airborneAtEnd();
+        e.capturedBeyond = g->capturedBeyond();
         e.mixingHeight = g->mixingHeight();
         e.reused = g->reusesRun();
     }
@@ -319,16 +320,19 @@ TEST(GaussianExtension, DefaultAerialScenarioAfterItsRun) {
         EXPECT_EQ(e.x.front(), 795.0f);  // the automatic hand-off: the run's downwind limit
         EXPECT_EQ(e.x.back(), 20000.0f);
         for (size_t i = 1; i < e.x.size(); ++i) ASSERT_NEAR(e.x[i] - e.x[i - 1], 19205.0 / 4900.0, 0.02);
-        // It starts where the run's curve ends, over the canopy too (beyond
-        // the hand-off the far field's open country takes nothing into it).
+        // It starts where the run's curve ends, over the canopy too.
         EXPECT_NEAR(e.y.front() / run.y[0].back(), 1.0, 0.05);
         // It falls beyond its peak, smoothly, and still holds deposition at
         // 20 km.
         expectSmoothFall(e);
         EXPECT_GT(e.y.back(), 0.0f);
-        // Mass handed off = deposited beyond the hand-off + airborne at 20 km.
+        // Mass handed off = deposited beyond the hand-off + airborne at 20 km
+        // + taken up by the canopy on the way (the forest goes on beyond the
+        // hand-off as the run has it: nothing there over bare ground).
         EXPECT_GT(e.handedOff, 0.0);
-        EXPECT_NEAR(e.integral() + e.airborneAtEnd, e.handedOff, 1e-3 * e.handedOff);
+        EXPECT_NEAR(e.integral() + e.airborneAtEnd + e.capturedBeyond, e.handedOff, 1e-3 * e.handedOff);
+        if (canopy) EXPECT_GT(e.capturedBeyond, 0.1 * e.handedOff);
+        else EXPECT_EQ(e.capturedBeyond, 0.0);
     }
 }
 
@@ -338,15 +342,17 @@ TEST(GaussianExtension, DefaultAerialScenarioAfterItsRun) {
 // fine spray from 3 m and a medium one from 10 m in convective air; a
 // coarse spray from 10 m on one line in stable air hands over clouds that
 // are mostly down, some lying on the ground and laying their last deposits
-// ahead of them, some still aloft. It goes on as the near field would: 205
-// m on it holds what a run to a farther limit gives there (a run given the
-// time to follow the clouds the extension carries on: in the 600 s of the
-// others, convection stops a tenth of the drift short of 1000 m), and
-// handed off at 100 m it reads at 795 m what the run's own curve reads.
-// The deposits the clouds laid beyond the hand-off before they reached it,
-// laid as an exponential of their mean distance, once made the neutral
-// cases 7 to 10 % high at 1000 m, and the coarse spray was once 11 % low
-// there, a third off at 795 m from 100 m.
+// ahead of them, some still aloft; over a 1 m crop the canopy goes on
+// taking up what comes down into it beyond the hand-off, as the run's
+// canopy does. It goes on as the near field would: at 1000, 1500 and
+// 1900 m it holds what a run to a farther limit gives there, and handed off
+// at 100 m it reads at 795 m what the run's own curve reads. The deposits
+// the clouds laid beyond the hand-off before they reached it, laid as an
+// exponential of their mean distance, once made the neutral cases 7 to 10 %
+// high at 1000 m, and the coarse spray was once 11 % low there, a third off
+// at 795 m from 100 m; over the crop, where the far field took nothing into
+// the canopy, the new file's scenario read 1.52 times the run at 795 m from
+// 100 m and 12 and 15 % high at 1.5 and 1.9 km.
 TEST(GaussianExtension, JoinsTheNearField) {
     struct Case {
         const char* name;
@@ -374,13 +380,14 @@ TEST(GaussianExtension, JoinsTheNearField) {
                           {"fine from 3 m",
                            [](ScenarioBuilder& b) { b.noCanopy().releaseHeight(3.0).allSlots(150.0, 2.4); }},
                           {"medium from 10 m, convective",
-                           [](ScenarioBuilder& b) { b.noCanopy().releaseHeight(10.0).stability(0); }}};
+                           [](ScenarioBuilder& b) { b.noCanopy().releaseHeight(10.0).stability(0); }},
+                          {"new file over a 1 m crop", [](ScenarioBuilder& b) { b.heightCanopy(1.0); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScenarioBuilder b;
         c.set(b);
         ScenarioBuilder farther = b;
-        farther.maxDistance(1200.0).f32(L::ud::Control + L::ctl::MaxComputeTime, 3000.0);
+        farther.maxDistance(2000.0).f32(L::ud::Control + L::ctl::MaxComputeTime, 3000.0);
         const RunOutput beyond = runSequence(farther.data());
         const RunOutput run = runSequence(b.data());
         ASSERT_TRUE(run.checkPassed);
@@ -389,7 +396,7 @@ TEST(GaussianExtension, JoinsTheNearField) {
         ASSERT_FALSE(e.x.empty());
         EXPECT_EQ(e.x.front(), run.x[0].back());
         EXPECT_NEAR(e.y.front() / run.y[0].back(), 1.0, 0.002);
-        EXPECT_NEAR(e.at(1000.0) / beyond.at(0, 1000.0), 1.0, 0.06);
+        for (const double x : {1000.0, 1500.0, 1900.0}) EXPECT_NEAR(e.at(x) / beyond.at(0, x), 1.0, 0.06) << x << " m";
         expectSmoothFall(e);
         const Extension early = extend(b, Options().handoff(100.0f));
         EXPECT_NEAR(early.at(795.0) / run.at(0, 795.0), 1.0, 0.06) << "handed off at 100 m";
@@ -512,18 +519,21 @@ TEST(GaussianExtension, NeverMoreThan200Classes) {
     for (size_t i = 1; i < e.work.size(); ++i) EXPECT_GT(e.work[i], e.work[i - 1]);
 }
 
-// In a light wind the run's time limit stops the clouds of the upwind lines
-// short of the hand-off; the far field carries them on from there, close to
-// what following them further in the near field gives.
-TEST(GaussianExtension, CloudsStoppedByTheTimeLimitAreCarriedOn) {
+// In a light wind the upwind lines' clouds need more than the run's 600 s
+// to reach the hand-off; the run carries them on past its time limit, so
+// the far field gets what a run given 3000 s gives it (the two differ only
+// in the steps a cloud takes after the limit). When the limit stopped them
+// and the far field carried them on from where they stopped, it read 0.8
+// to 1.2 % off at 2 to 20 km, and 0.4 % off in the mass handed over.
+TEST(GaussianExtension, ALightWindGivesTheFarFieldWhatALongerRunGives) {
     ScenarioBuilder b;
     b.noCanopy().windSpeed(1.0);
-    const Extension stopped = extend(b);
+    const Extension stored = extend(b);
     b.f32(L::ud::Control + L::ctl::MaxComputeTime, 3000.0);
-    const Extension followed = extend(b);
+    const Extension longer = extend(b);
     for (const double x : {2000.0, 5000.0, 20000.0})
-        EXPECT_NEAR(stopped.at(x) / followed.at(x), 1.0, 0.3) << x;
-    EXPECT_NEAR(stopped.handedOff / followed.handedOff, 1.0, 0.2);
+        EXPECT_NEAR(stored.at(x) / longer.at(x), 1.0, 0.003) << x;
+    EXPECT_NEAR(stored.handedOff / longer.handedOff, 1.0, 0.002);
 }
 
 

@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PropellerTurningTheAirFasterThanItself",
              [](ScenarioBuilder& b) { b.f32(L::ud::Aircraft + L::ac::PropEff, 0.01); }, 1, 2, 2,
              "Propeller efficiency", 0.01f, 0.014624f, 1.0f},
+        // A time limit shorter than the wind takes to carry the clouds of
+        // the farthest line (19.5 swaths of 18.2882 m inside the edge) past
+        // the 795 m limit at its speed at the 3 m release, by the log law
+        // over 0.75 cm: 1 m/s × ln(3.0075/0.0075)/ln(2.0075/0.0075).
+        Case{"TimeLimitShortOfTheWind", [](ScenarioBuilder& b) { b.windSpeed(1.0); }, 1, 1, 2,
+             "Maximum compute time at this wind", 600, 1151.6199f / 1.0723150f, 1800},
         Case{"FourEngines", [](ScenarioBuilder& b) { b.i16(L::ud::Aircraft + L::ac::NumEng, 4); }, 1, 1, 3,
              "Number of engines", 4, 1, 2},
         // A value near the top of the float range is shown as held.
@@ -137,6 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
              },
              1, 4, 2, "Air speed differs from DSD 2 model (m/s)", 53.6f, 53.6f, 30.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The time limit is measured against the wind, not a fixed range: short of
+// what the wind needs it is named, and only then (a short limit in a
+// strong wind over a short distance passes).
+TEST(InputCheckProtocol, TheTimeLimitIsMeasuredAgainstTheWind) {
+    struct Case {
+        double wind, limit, distance;
+        int lines;
+        bool warned;
+    };
+    const Case cases[] = {{1.0, 600, 795, 20, true},  {2.0, 600, 795, 20, false}, {4.0, 100, 795, 20, true},
+                          {4.0, 600, 795, 20, false}, {10.0, 30, 100, 1, false},  {10.0, 5, 100, 1, true}};
+    for (const Case& c : cases) {
+        ScenarioBuilder b = bare();
+        b.windSpeed(c.wind).sprayLines(c.lines).maxDistance(c.distance);
+        b.f32(ctl + L::ctl::MaxComputeTime, c.limit);
+        const std::vector<Message> messages = checkSequence(b.data());
+        bool warned = false;
+        for (const Message& m : messages) {
+            EXPECT_NE(m.text, "Maximum compute time");
+            if (m.text == "Maximum compute time at this wind") {
+                warned = true;
+                EXPECT_EQ(m.status, 1);
+                EXPECT_EQ(m.limits[0], static_cast<float>(c.limit));
+                EXPECT_GT(m.limits[1], c.limit);
+            }
+        }
+        EXPECT_EQ(warned, c.warned) << c.wind << " m/s, " << c.limit << " s";
+        EXPECT_EQ(messages.back().status, 3);
+    }
+}
 
 // A release height both outside its range and inside the canopy gives two
 // remarks under two names, each listed once.

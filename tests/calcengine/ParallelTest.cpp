@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -374,17 +378,24 @@ TEST_F(Workers, SpeedsComputedAheadAreForgottenWhenTheScenarioChanges) {
 }
 
 // The program quits while the faster speeds of a stopped tier 3 assessment
-// are still computed ahead: the test runs itself again as a child process
-// that sets up speed 1, computes two of its classes, stops and exits at
-// once; the child must end cleanly (under ThreadSanitizer: no report).
+// are still computed ahead: the test runs itself again as child processes
+// that set up speed 1, compute two of its classes, stop and exit; each
+// child must end cleanly (under ThreadSanitizer: no report). Child i waits
+// i half seconds before it exits, so the exits meet the speeds ahead at
+// different points of their work: exits at once all came before the
+// speeds reached what exit frees.
 TEST(Exit, WhileSpeedsAreComputedAheadEndsCleanly) {
     constexpr const char* kChild = "TOLMEX_TEST_EXIT_CHILD";
-    if (std::getenv(kChild)) {
+    constexpr const char* kExiting = "speeds ahead set up, exiting";
+    if (const char* index = std::getenv(kChild)) {
         ScenarioBuilder s;
         std::vector<float> table = windTable(12);
         if (!checkSampling(table, 12)) std::exit(3);
         checkSequence(s.data(), 1);
         for (int32_t c = 1; c <= 2; ++c) tqdrop(&c);
+        std::fprintf(stderr, "%s\n", kExiting);
+        std::fflush(stderr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500) * std::atoi(index));
         std::exit(0);
     }
     char self[4096];
@@ -394,35 +405,57 @@ TEST(Exit, WhileSpeedsAreComputedAheadEndsCleanly) {
     const std::string log = ::testing::TempDir() + "exit-child-" + std::to_string(getpid()) + ".log";
     std::string filter = "--gtest_filter=Exit.WhileSpeedsAreComputedAheadEndsCleanly";
     char* argv[] = {self, filter.data(), nullptr};
+    // Without the parent's shard: a child given one would run no test.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "TOLMEX_THREADS=", 15) != 0 && std::strncmp(*e, "TEST_PREMATURE_EXIT_FILE=", 25) != 0)
+        if (std::strncmp(*e, "TOLMEX_THREADS=", 15) != 0 && std::strncmp(*e, "TEST_PREMATURE_EXIT_FILE=", 25) != 0 &&
+            std::strncmp(*e, "GTEST_", 6) != 0)
             env.emplace_back(*e);
-    env.push_back(std::string(kChild) + "=1");
     env.push_back("TOLMEX_THREADS=4");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    // Where exit meets the workers varies: several exits, side by side.
-    constexpr int kChildren = 6;
+    env.emplace_back();  // the child's index, below
+    constexpr int kChildren = 12;
     pid_t children[kChildren] = {};
     for (int i = 0; i < kChildren; ++i) {
+        env.back() = std::string(kChild) + "=" + std::to_string(i);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         const std::string own = log + std::to_string(i);
         posix_spawn_file_actions_t io;
         posix_spawn_file_actions_init(&io);
         posix_spawn_file_actions_addopen(&io, 1, own.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&io, 1, 2);
-        ASSERT_EQ(posix_spawn(&children[i], self, &io, nullptr, argv, envp.data()), 0);
+        const int spawned = posix_spawn(&children[i], self, &io, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&io);
+        ASSERT_EQ(spawned, 0);
+    }
+    // A child that hangs in its exit is killed at the deadline, so the
+    // test fails rather than waits for ever.
+    int status[kChildren] = {};
+    bool ended[kChildren] = {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    for (int left = kChildren; left > 0 && std::chrono::steady_clock::now() < deadline;) {
+        for (int i = 0; i < kChildren; ++i)
+            if (!ended[i] && waitpid(children[i], &status[i], WNOHANG) == children[i]) {
+                ended[i] = true;
+                --left;
+            }
+        if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (int i = 0; i < kChildren; ++i) {
-        int status = 0;
-        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+        if (!ended[i]) {
+            kill(children[i], SIGKILL);
+            waitpid(children[i], &status[i], 0);
+        }
         std::ifstream in(log + std::to_string(i));
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << i << " status " << status << "\n"
-                                                                   << text.str();
+        EXPECT_TRUE(ended[i]) << "child " << i << " had not ended at the deadline\n" << text.str();
+        EXPECT_NE(text.str().find(kExiting), std::string::npos) << "child " << i << " ran no exit\n" << text.str();
+        EXPECT_TRUE(!ended[i] || (WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0))
+            << "child " << i << " status " << status[i] << "\n"
+            << text.str();
+        std::remove((log + std::to_string(i)).c_str());
     }
 }
 
@@ -447,7 +480,8 @@ TEST_F(Workers, StopDropsTheSpeedsComputedAhead) {
 // A piece of work that fails on a worker (out of memory) ends neither the
 // worker nor the program: the error goes to the caller that waits for it,
 // and no exception leaves a C function, which answers with nothing (or a
-// text error) instead.
+// text error) instead. A drop class that fails fails its whole run: its
+// other classes are no result.
 TEST_F(Workers, AFailureOnAWorkerReachesItsCallerAndNoFurther) {
     tq::parallel::setWorkers(4);
     std::promise<std::string> seen;
@@ -476,13 +510,52 @@ TEST_F(Workers, AFailureOnAWorkerReachesItsCallerAndNoFurther) {
         tqends(&code, &count, x.data(), y.data());
         return count == 0;
     };
+    // Every class asked for, as the run dialog does; true when there were
+    // classes and none of them counts.
+    auto everyClass = [] {
+        int32_t n = 0;
+        std::vector<float> d(300), w(300);
+        tqlims(&n, d.data(), w.data());
+        for (int32_t c = 1; c <= n; ++c) tqdrop(&c);
+        return n > 0;
+    };
+    // The run's answers: no curve, the numbers of no run, the scenario's
+    // spray lines left alone.
+    auto noAnswers = [&] {
+        bool empty = curve();
+        int32_t code = 6, count = -1;
+        std::vector<float> x(TQ_CURVE_CAPACITY), y(TQ_CURVE_CAPACITY);
+        tqends(&code, &count, x.data(), y.data());
+        empty = empty && count == 0;
+        std::array<float, 8> n;
+        n.fill(99.0f);
+        tqnums(&n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]);
+        empty = empty && n == std::array<float, 8>{-1, 0, 0, 0, 0, 0, 0, 0};
+        int16_t lines = -7;
+        std::array<int16_t, 50> reps;
+        reps.fill(-7);
+        tqreps(&lines, reps.data());
+        return empty && lines == -7 && reps[0] == -7;
+    };
     const std::vector<Row> rows = {
         {"a run's curve", [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); int32_t c = 1; tqdrop(&c); }, curve},
-        {"a run's classes",
-         [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); },
+        {"a run's classes", [] { ScenarioBuilder s = aerial(); checkSequence(s.data()); },
+         [&] { return everyClass() && noAnswers(); }},
+        // The fastest speed, so that none is computed ahead on a worker.
+        {"a speed's classes",
+         [] {
+             ScenarioBuilder s = ground();
+             tq::speedRuns().clear();
+             std::vector<float> table = windTable(2);
+             EXPECT_TRUE(checkSampling(table, 2));
+             checkSequence(s.data(), 2);
+         },
          [&] {
-             for (int32_t c = 1; c <= 4; ++c) tqdrop(&c);
-             return true;
+             const bool classes = everyClass();
+             int32_t nine = 9, count = 0;
+             float s1 = 0, s2 = 0;
+             tqends(&nine, &count, &s1, &s2);
+             return classes && tq::speedRuns().count(2) == 0;
          }},
         {"the sampling",
          [] {

@@ -81,6 +81,24 @@ inline const std::vector<DistanceFigure>& aerialDriftCurve() {
     return v;
 }
 
+// Scenarios whose clouds the default time limit (600 s) once stopped short
+// of the downwind limit, or whose deposits inside it were still landing
+// then: the scenario of a new file (30 m over a forest, 2.2 m/s), a 25 m
+// release over a 20 m forest at 2.2 m/s, and the aerial trial's set-up in
+// a 1 m/s wind.
+struct TimeLimitCase {
+    const char* name;
+    ScenarioBuilder scenario;
+};
+inline std::vector<TimeLimitCase> timeLimitCases() {
+    ScenarioBuilder forest, trial = aerialTrial();
+    forest.heightCanopy(20.0).releaseHeight(25.0).windSpeed(2.2);
+    trial.windSpeed(1.0);
+    return {{"new file: 30 m over a forest, 2.2 m/s", ScenarioBuilder()},
+            {"25 m over a 20 m forest, 2.2 m/s", forest},
+            {"aerial trial's set-up, 1 m/s", trial}};
+}
+
 // The aircraft the main library ships (data/tolmex/20-aircraft.sql), as the
 // library holds them: 0 is a figure no source gave. Type 3 fixed wing, 4
 // helicopter (the semispan is then the rotor radius).

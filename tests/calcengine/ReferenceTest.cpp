@@ -4,6 +4,7 @@
 // and the European aerial drift curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,10 +38,11 @@ void expectWithin(double engine, double reference, double factor, const std::str
 }
 
 // The peer model's figures at 5, 10 and 20 m, against the engine on the
-// peer's set-up. The engine holds ten of the fifteen within a factor of 1.5
-// and all within 3 (the widest: 10 m from the coarse spray at 3 m/s from
-// 1 m). A change that lets a close figure go shows here before the table
-// moves.
+// peer's set-up. The engine holds eleven of the fifteen within a factor of
+// 1.5 and all within 2.5 (the widest, 2.4: 10 m from the coarse spray at
+// 3 m/s from 1 m, where the 2-D line keeps drift that the peer's pass
+// dilutes sideways). A change that lets a close figure go shows here before
+// the table moves.
 TEST(GroundReference, PeerModelOnItsOwnSetUp) {
     std::vector<std::string> close, far;
     for (const PeerCase& c : peerCases()) {
@@ -48,29 +50,44 @@ TEST(GroundReference, PeerModelOnItsOwnSetUp) {
         for (size_t i = 0; i < c.percent.size(); ++i) {
             const std::string what = c.name() + " at " + std::to_string(kPeerDistances[i]) + " m";
             const double engine = percentAt(r, kPeerDistances[i]), ratio = engine / c.percent[i];
-            expectWithin(engine, c.percent[i], 3.0, what);
+            expectWithin(engine, c.percent[i], 2.5, what);
             (ratio > 1.0 / 1.5 && ratio < 1.5 ? close : far).push_back(what);
         }
     }
-    EXPECT_GE(close.size(), 10u) << "outside a factor of 1.5: " << ::testing::PrintToString(far);
+    EXPECT_GE(close.size(), 11u) << "outside a factor of 1.5: " << ::testing::PrintToString(far);
 }
 
 // Rautmann et al. (2001): the 90th percentiles of many field trials, against
-// the trial set-up with a 0.5 m boom, a 200 µm spray and 3 m/s: within a
-// factor of 2 from 10 to 50 m. At 3 and 5 m the engine lies 2.3 and 2.1
-// times above them, held within 2.5: the wind bending the boom's jet over
-// gives the trials' and the peer model's doubling of the deposit at 1 m from
-// 2 to 5 m/s (WindAboutDoublesTheDepositNextToTheField), and with it lands
-// fewer of the drops that reach 3 to 5 m under the boom. A jet bent by less
-// of the wind, or the drops it does not land carried down with its air,
-// brings 3 and 5 m within 2 only by giving up that doubling or the figures
-// from 10 m on (docs/engine.md, validation); the peer model itself lies 1.75
-// times above the trials at 5 m.
+// the trial set-up with a 0.5 m boom, a 200 µm spray and 3 m/s, each
+// distance held within its factor.
 TEST(GroundReference, BasicDriftValuesFrom3To50m) {
+    struct Tolerance {
+        double metres, factor;
+        const char* why;
+    };
+    const Tolerance rows[] = {
+        // The engine lies 2.3 times above. The wind bending the boom's jet
+        // over gives the trials' and the peer model's doubling of the
+        // deposit at 1 m from 2 to 5 m/s (WindAboutDoublesTheDepositNext-
+        // ToTheField) and with it lands fewer of the drops that reach 3 to
+        // 5 m under the boom; a jet bent by less of the wind, or those drops
+        // carried down with its air, brings 3 and 5 m within 2 only by giving
+        // up that doubling or the figures from 10 m on (docs/engine.md).
+        {3, 2.5, "the boom's jet bent by the wind"},
+        // 2.1 times above, for the same reason; the peer model itself lies
+        // 1.75 times above the trials here.
+        {5, 2.5, "the boom's jet bent by the wind"},
+        {10, 2.0, "within 2, as the model is asked to be"},
+        {20, 2.0, "within 2, as the model is asked to be"},
+        {50, 2.0, "within 2, as the model is asked to be"},
+    };
     const RunOutput& r = trial(0.5, 200, 3);
-    for (const DistanceFigure& f : basicDriftValues())
-        if (f.metres >= 3.0)
-            expectWithin(percentAt(r, f.metres), f.percent, f.metres < 10.0 ? 2.5 : 2.0, std::to_string(f.metres) + " m");
+    for (const Tolerance& t : rows) {
+        const auto f = std::find_if(basicDriftValues().begin(), basicDriftValues().end(),
+                                    [&](const DistanceFigure& d) { return d.metres == t.metres; });
+        ASSERT_NE(f, basicDriftValues().end()) << t.metres << " m";
+        expectWithin(percentAt(r, f->metres), f->percent, t.factor, std::to_string(f->metres) + " m (" + t.why + ")");
+    }
 }
 
 // Next to the field the deposit grows with the wind: field trials and the

@@ -118,10 +118,12 @@ TEST(TrendAloft, UnstableAirKeepsMoreAloft) {
 // out it dilutes the drifting cloud, whose concentration at the ground
 // falls as 1/U while its depth at a given distance hardly changes (u* and
 // the travel time x/U cancel), so there it falls, less than 1/U since more
-// of the spray is airborne. Between the two, near 100 m, they balance: the
-// dilution wins in a light wind, the drops carried further in a stronger
-// one, so the deposit there first falls and then comes back, and from 2 to
-// 7 m/s it changes less than nearer the field or further out.
+// of the spray is airborne. Between the two, near 100 m, they balance: from
+// 2 to 7 m/s the deposit there changes less than nearer the field or further
+// out, and at no wind between does it move from its value at 2 m/s by a
+// quarter, less than the far deposit falls. Whether it dips in between (the
+// engine's does, by 16 % at 4 m/s) no measurement to hand says, so the test
+// holds the bound, not the dip.
 // Aerial field trials found the same: stronger winds lowered the downwind
 // deposit of a fine spray and left more of it unaccounted for (airborne),
 // while carrying the larger drops further (Fritz and Hoffmann 2008).
@@ -156,8 +158,10 @@ TEST(TrendWind, AerialDepositByDistance) {
             EXPECT_GT(d7 * 7.0, d2 * 2.0);
             break;
         case Balances:
-            EXPECT_LT(d4, d2);
-            EXPECT_GT(d7, d4);
+            for (double d : {d4, d7}) {
+                EXPECT_GT(d, d2 / 1.25);
+                EXPECT_LT(d, d2 * 1.25);
+            }
             for (const Row& other : rows) {
                 if (other.response == Balances) continue;
                 EXPECT_LT(change(row.metres), change(other.metres)) << other.metres;

@@ -46,23 +46,7 @@ mkdir "$work/base"
     add build/moc_frmMain.cpp "mainwin/ui/frmMain.h" "../mainwin/ui/frmMain.h"
 )
 
-failures=0
-fail() {
-    echo "FAIL: $1"
-    failures=$((failures + 1))
-}
-
-# expect NAME STATUS TEXT: runs the check on the tree in $work/NAME.
-expect() {
-    local out status
-    out=$(bash "$check" "$work/$1" 2>&1)
-    status=$?
-    if [[ $status != "$2" ]]; then
-        fail "$1: exit status $status, expected $2"$'\n'"$out"
-    elif [[ -n $3 && $out != *"$3"* ]]; then
-        fail "$1: no \"$3\" in"$'\n'"$out"
-    fi
-}
+source "$(dirname "$0")/../support/planted-cases.sh"
 
 expect base 0 "every include at or below its own layer"
 
@@ -84,13 +68,7 @@ cases=(
     'down from the top|app/main.cpp|#include "calcengine/src/common.h"|0|'
 )
 
-for c in "${cases[@]}"; do
-    IFS='|' read -r name file line status text <<<"$c"
-    dir="$work/${name// /-}"
-    cp -r "$work/base" "$dir"
-    echo "$line" >>"$dir/$file"
-    expect "${name// /-}" "$status" "$text"
-done
+planted "${cases[@]}"
 
 # A folder the order does not know, and a file loose at the root.
 cp -r "$work/base" "$work/new-folder"
@@ -104,8 +82,4 @@ echo '#include "mainwin/ui/frmMain.h"' >>"$work/two-faults/core/text/Format.h"
 echo '#include "toolbox/MultiApp.h"' >>"$work/two-faults/results/PlotCodes.h"
 expect two-faults 1 "check-layers: 2 fault(s)"
 
-if ((failures > 0)); then
-    echo "$failures case(s) failed"
-    exit 1
-fi
-echo "every planted upward include was caught"
+finish "every planted upward include was caught"

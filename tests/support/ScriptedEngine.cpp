@@ -17,7 +17,8 @@ struct ScriptedEngineCalls {
         ++e.initCalls;
         e.calls << QStringLiteral("tqinit");
         e.initRuns.push_back(*run);
-        e.m_next = 0;
+        e.m_next = e.m_nextNote = 0;
+        e.m_summed = false;
         if (e.onInit) e.onInit(image);
         e.lastImage = QByteArray(reinterpret_cast<const char*>(image), 5236);
     }
@@ -29,11 +30,12 @@ struct ScriptedEngineCalls {
         e.calls << QStringLiteral("tqread");
         e.readUnits.push_back(*units);
         if (e.onRead) e.onRead(index);
-        if (e.m_next >= e.messages.size()) {
+        const bool notes = e.m_summed;
+        if (notes ? e.m_nextNote >= e.runNotes.size() : e.m_next >= e.messages.size()) {
             *status = 3;
             return;
         }
-        const ScriptedMessage& m = e.messages[e.m_next++];
+        const ScriptedMessage& m = notes ? e.runNotes[e.m_nextNote++] : e.messages[e.m_next++];
         *status = m.status;
         *slot = m.slot;
         *valueKind = m.valueKind;
@@ -88,6 +90,7 @@ struct ScriptedEngineCalls {
                        float* airborneDrift, float* evapFrac, float* canDep) {
         ScriptedEngine& e = *g_engine;
         ++e.numsCalls;
+        e.m_summed = true;
         float* out[] = {rangeFlag, cov, meanDep, appEff, downwindDep, airborneDrift, evapFrac, canDep};
         for (int i = 0; i < 8; ++i) *out[i] = e.nums[i];
     }

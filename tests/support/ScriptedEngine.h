@@ -42,6 +42,9 @@ public:
     // Messages of the check, in order; once they are used up every further
     // call ends the check (status 3). tqinit starts the list again.
     std::vector<ScriptedMessage> messages;
+    // The engine's lines on the run, which tqread gives once tqnums has been
+    // called, then status 3.
+    std::vector<ScriptedMessage> runNotes;
     std::vector<float> diameters;  // tqlims: one class per diameter
     std::vector<float> work;       // cumulative work, as many as diameters
     std::map<int32_t, ScriptedCurve> curves;  // tqends: a missing code gives an empty curve
@@ -111,6 +114,7 @@ public:
 
 private:
     friend struct ScriptedEngineCalls;
-    size_t m_next = 0;
+    size_t m_next = 0, m_nextNote = 0;
+    bool m_summed = false;  // tqnums called since tqinit
     EngineApi m_api;
 };

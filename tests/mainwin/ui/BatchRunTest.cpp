@@ -161,6 +161,36 @@ TEST_F(BatchRunTest, InputErrorsWriteTheFileBackWithoutResultsAndShowNoBox) {
     expectOpenScenarioUntouched();
 }
 
+// A file whose run fails in the engine (no curve comes back) keeps the
+// results it had; no box stops the batch, which goes on.
+TEST_F(BatchRunTest, AFileWhoseRunFailsInTheEngineIsNotWrittenBack) {
+    const QString one = dataFile("one.tq", "first");
+    const QString two = dataFile("two.tq", "second");
+    const QByteArray oneBefore = Bytes(one);
+    const ScriptedCurve deposition = engine.curves[0];
+    int inits = 0;
+    engine.onInit = [&](uint8_t*) {
+        if (++inits == 1) engine.curves.erase(0);
+        else engine.curves[0] = deposition;
+    };
+    frmCalc dlg;
+    addFiles(dlg, {one, two});
+    startStop(dlg)->click();
+
+    EXPECT_TRUE(Script().texts().isEmpty());
+    const QStringList lines = Lines(calcStat(dlg));
+    const qsizetype failed = lines.indexOf(QStringLiteral("@ Calculations failed: the engine returned no results"));
+    ASSERT_GT(failed, 0);
+    EXPECT_EQ(lines[failed + 1], QStringLiteral("File: ") + two);
+    EXPECT_EQ(lines.constLast(), QStringLiteral("Batch calculations complete."));
+    EXPECT_EQ(Bytes(one), oneBefore);
+    UserData u;
+    ResultData r;
+    ASSERT_TRUE(ReadDataFile(two, u, r, false));
+    EXPECT_EQ(r.Valid, -1);
+    expectOpenScenarioUntouched();
+}
+
 TEST_F(BatchRunTest, AFileThatCannotBeWrittenIsListed) {
     const QString one = dataFile("one.tq", "first");
     const QString two = dataFile("two.tq", "second");

@@ -129,3 +129,35 @@ TEST(RealEngineRunTest, DefaultScenarioRunsToCompletion) {
     ASSERT_GT(RD.Deposition.Count, 1);
     EXPECT_GE(RD.Deposition.X[RD.Deposition.Count - 1], 0.9f * UD.Control.MaxDownwindDist);
 }
+
+// A time limit the user set short of what the wind needs: the check warns
+// with the time it needs, and the run ends saying how much of the spray was
+// still aloft inside the downwind distance when the limit came (carried on
+// as plumes from there, so the deposit is still there).
+TEST(RealEngineRunTest, AShortTimeLimitIsNamedAndReportedAtTheEnd) {
+    TempProgramFolder folder;
+    ResetRunState();
+    UD.Control.MaxComputeTime = 20;
+    ScriptedPrompts& script = Script();
+    script.answer(MsgResult::Yes);  // "Continue with calculations?"
+
+    frmCalc dlg;
+    EXPECT_EQ(dlg.Calculate(), 0);
+    EXPECT_EQ(RD.Valid, -1);
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_TRUE(script.texts().front().contains(QStringLiteral("\"Maximum compute time at this wind\"")))
+        << script.texts().front().toStdString();
+    EXPECT_EQ(RD.MessageLevel, 1);
+
+    const QStringList lines = Lines(Child<QListWidget>(&dlg, QStringLiteral("lstCalcStat")));
+    const qsizetype at =
+        lines.indexOf(QRegularExpression(QStringLiteral("^Aloft within max\\. downwind distance \\(%\\) +[0-9.]+$")));
+    ASSERT_GE(at, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(lines.size(), at + 3);
+    EXPECT_EQ(lines[at + 1], QStringLiteral("at the time limit; carried on as plumes"));
+    EXPECT_EQ(lines[at + 2], QStringLiteral("@ Calculations complete"));
+    const double aloft = lines[at].section(QLatin1Char(' '), -1).toDouble();
+    EXPECT_GT(aloft, 1.0);
+    EXPECT_LT(aloft, 100.0);
+    EXPECT_TRUE(RD.CalcLog.contains(lines[at] + QStringLiteral("\r\nat the time limit; carried on as plumes\r\n")));
+}

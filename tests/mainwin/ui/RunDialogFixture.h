@@ -81,10 +81,12 @@ protected:
     }
     ProgressBox* therm(frmCalc& d) { return Child<ProgressBox>(&d, QStringLiteral("picTherm")); }
 
-    // Four classes of 100 to 400 µm whose work rises to 8.
+    // Four classes of 100 to 400 µm whose work rises to 8, and the
+    // deposition curve that a whole run answers.
     void fourClasses() {
         engine.diameters = {100, 200.5f, 300, 400};
         engine.work = {1, 2, 4, 8};
+        engine.curves[0] = {{0, 1}, {1, 0.5f}};
     }
 
     TempProgramFolder folder;

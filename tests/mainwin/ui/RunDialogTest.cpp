@@ -86,6 +86,28 @@ TEST_F(RunDialogTest, CompleteRunFillsTheResults) {
     EXPECT_TRUE(Script().prompts().isEmpty());
 }
 
+// The engine's lines on the run (what its time limit found still aloft)
+// come after the summary numbers and before the run completes, listed and
+// logged as the check's information lines are.
+TEST_F(RunDialogTest, TheEnginesLinesOnTheRunEndIt) {
+    fourClasses();
+    engine.messages = {{0, 1, QStringLiteral("Drop size classes")}};
+    engine.runNotes = {{0, 2, QStringLiteral("Aloft within max. downwind distance (%)"), {12.5f, 12.5f, 12.5f}},
+                       {0, 1, QStringLiteral("at the time limit; carried on as plumes")}};
+    frmCalc dlg;
+    EXPECT_EQ(dlg.Calculate(), 0);
+    const QStringList expected{QStringLiteral("@ Calculations starting"), QStringLiteral("@ Checking data"),
+                               QStringLiteral("Drop size classes"),
+                               ScriptedEngine::Padded(QStringLiteral("Aloft within max. downwind distance (%)")) +
+                                   QStringLiteral(" 12.5"),
+                               QStringLiteral("at the time limit; carried on as plumes"),
+                               QStringLiteral("@ Calculations complete")};
+    EXPECT_EQ(Lines(calcStat(dlg)), expected);
+    EXPECT_EQ(LogLines(RD), expected);
+    EXPECT_EQ(RD.Valid, -1);
+    EXPECT_TRUE(Script().prompts().isEmpty());
+}
+
 TEST_F(RunDialogTest, NoDropClassesStillFetchesEveryCurve) {
     engine.curves[0] = {{5}, {0.1f}};
     frmCalc dlg;
@@ -198,6 +220,41 @@ TEST_F(RunDialogTest, InputErrorsHaltTheRun) {
     EXPECT_EQ(startStop(dlg)->text(), QStringLiteral("&Start"));
     EXPECT_TRUE(startStop(dlg)->isEnabled());
     EXPECT_EQ(Script().prompts().size(), 1);
+}
+
+// The engine answers a run whose drop class failed (out of memory) with no
+// curve: nothing of it is kept, the scenario's spray lines neither, and a
+// box says why.
+TEST_F(RunDialogTest, ARunThatFailsInTheEngineKeepsNothing) {
+    fourClasses();
+    engine.curves.erase(0);
+    engine.nums = {0, 0.25f, 0.5f, 60, 10, 30, 5, 2};
+    engine.sprayLines = 3;
+    UD.Control.SprayLines = 7;
+    frmCalc dlg;
+    Script().answer(MsgResult::OK);
+    EXPECT_EQ(dlg.Calculate(), 3);
+
+    EXPECT_EQ(dlg.Tag(), QStringLiteral("fail"));
+    EXPECT_EQ(RD.Valid, 0);
+    EXPECT_EQ(AppState.Calculating, 0);
+    EXPECT_EQ(engine.drops, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(engine.endsCodes, AllCodes());
+    EXPECT_EQ(engine.repsCalls, 0);
+    EXPECT_EQ(engine.numsCalls, 0);
+    EXPECT_EQ(UD.Control.SprayLines, 7);
+    EXPECT_EQ(RD.AppEff, 0);
+    EXPECT_FALSE(QFile::exists(RevertFile()));
+    EXPECT_EQ(AppState.RevertAvailable, 0);
+    ASSERT_EQ(Script().prompts().size(), 1);
+    EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(Script().texts()[0].startsWith(QStringLiteral("Error!\r\nThe calculations failed")));
+    const QString line = QStringLiteral("@ Calculations failed: the engine returned no results");
+    EXPECT_EQ(Lines(calcStat(dlg)).constLast(), line);
+    EXPECT_EQ(LogLines(RD).constLast(), line);
+    EXPECT_EQ(status(dlg, 0), QStringLiteral("Calculations failed."));
+    EXPECT_EQ(startStop(dlg)->text(), QStringLiteral("&Start"));
+    EXPECT_TRUE(startStop(dlg)->isEnabled());
 }
 
 TEST_F(RunDialogTest, SwathDisplacementWarning) {

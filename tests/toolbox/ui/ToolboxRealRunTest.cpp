@@ -83,16 +83,22 @@ TEST_F(ToolboxOnARun, TheDefaultPondFollowsTheRunsPondCurve) {
 TEST_F(ToolboxOnARun, SprayBlockStatisticsOfTheRun) {
     Prefs.DepUnitsFraction = 1;
     auto w = Shown<frmTBSBStats>();
+    auto calc = [&](int box, const QString& value) {
+        QLineEdit* b = Child<QLineEdit>(w.get(), QStringLiteral("txtCalc_%1").arg(box));
+        b->selectAll();
+        b->insert(value);
+        Child<QPushButton>(w.get(), QStringLiteral("cmdCalc"))->click();
+    };
+    // A COV the default run's curve reaches (it rises to 0.27 at three
+    // swaths): a width and a mean deposit.
+    calc(0, QStringLiteral("0.2"));
     const double width = LeadingNumber(Text(w.get(), 1));
     const double mean = LeadingNumber(Text(w.get(), 2));
     EXPECT_GT(width, 0.0);
     EXPECT_GT(mean, 0.0);
-    // The width found for 0.3, typed back, gives 0.3 again.
-    QLineEdit* box = Child<QLineEdit>(w.get(), QStringLiteral("txtCalc_1"));
-    box->selectAll();
-    box->insert(Text(w.get(), 1));
-    Child<QPushButton>(w.get(), QStringLiteral("cmdCalc"))->click();
-    EXPECT_NEAR(LeadingNumber(Text(w.get(), 0)), 0.3, 0.01);
+    // The width found, typed back, gives 0.2 again.
+    calc(1, Text(w.get(), 1));
+    EXPECT_NEAR(LeadingNumber(Text(w.get(), 0)), 0.2, 0.01);
 }
 
 TEST_F(ToolboxOnARun, Screenshots) {

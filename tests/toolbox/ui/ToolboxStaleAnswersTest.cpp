@@ -112,7 +112,10 @@ std::vector<Tool> Tools() {
         ToolOf<frmTBDeposAssess>("deposition assessment", Nothing, Calc,
                                  [](ToolboxWindow* w) { Type(w, QStringLiteral("txtAquaticWidth"), QStringLiteral("20")); },
                                  Boxes({QStringLiteral("txtCalc_1"), QStringLiteral("txtCalc_2")})),
-        ToolOf<frmTBSBStats>("spray block statistics", Nothing, Calc,
+        // A COV the run's curve rises past (0.27 at three swaths), so a new
+        // run or level gives another width.
+        ToolOf<frmTBSBStats>("spray block statistics",
+                             [](ToolboxWindow* w) { Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("0.2")); }, Calc,
                              [](ToolboxWindow* w) { Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("0.25")); },
                              Boxes({QStringLiteral("txtCalc_1"), QStringLiteral("txtCalc_2")})),
         ToolOf<frmTBStream>("stream assessment, a single point",
