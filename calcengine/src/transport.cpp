@@ -1466,7 +1466,9 @@ void RunModel::tracePath(const Release& rel, const Family& fam, const Band& band
         const double e = dt > 40.0 * tau ? 0.0 : std::exp(-dt / tau);
         const double ge = tau * (1.0 - e);
         const double yPrev = y, zPrev = z;
-        turned += std::hypot(swirl.uy, swirl.uz) * dt;
+        // Most steps meet no column: no square root for them (nor hypot's
+        // care for overflow, which speeds of a few m/s never need).
+        if (swirl.uy != 0 || swirl.uz != 0) turned += std::sqrt(swirl.uy * swirl.uy + swirl.uz * swirl.uz) * dt;
         stirred += 2.0 * swirl.k * dt;
         if (estimate) {
             const double oay = -2.0 * swirl.uy + grad[0] * oy + (grad[1] + ap.dudz * crossFactor) * oz;
