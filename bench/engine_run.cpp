@@ -41,18 +41,11 @@ void GroundRun(benchmark::State& state) {
 }
 
 // The fixed wing 3 m over bare ground in a 4 m/s wind (42 nozzles, 20
-// lines) with a 40-class log-normal spectrum, VMD 250 µm and geometric
-// spread 1.7 from 10 to 1200 µm: many of its classes lay narrow ridges, so
-// it shows what following a class's band of diameters costs; with the
-// propeller's slipstream and without.
-tqtest::ScenarioBuilder logNormalAerial(bool propeller) {
-    tqtest::ScenarioBuilder b = tqtest::aerialTrial();
-    for (int k = 0; k < 3; ++k) b.logNormal(k, 250.0, 1.7, 40, 10.0, 1200.0);
-    if (!propeller) b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRad, 0.0);
-    return b;
-}
-void LogNormalAerialRun(benchmark::State& state) { runWhole(state, logNormalAerial(true)); }
-void LogNormalAerialRunNoPropeller(benchmark::State& state) { runWhole(state, logNormalAerial(false)); }
+// lines) with the 40-class log-normal spectrum: it shows what following a
+// class's band of diameters costs; with the propeller's slipstream and
+// without.
+void LogNormalAerialRun(benchmark::State& state) { runWhole(state, tqtest::logNormalFixedWing(true)); }
+void LogNormalAerialRunNoPropeller(benchmark::State& state) { runWhole(state, tqtest::logNormalFixedWing(false)); }
 
 // The field trial's set-up of the reference figures: a 12 m boom of 24
 // nozzles at 0.5 m, 40 classes, a block two swaths deep.

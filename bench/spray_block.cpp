@@ -5,6 +5,7 @@
 
 #include "Workers.h"
 #include "tests/calcengine/BlockSequence.h"
+#include "tests/calcengine/ReferenceCases.h"
 #include "tests/calcengine/ScenarioBuilder.h"
 
 namespace {
@@ -47,12 +48,7 @@ void FullAerialSquareKilometre(benchmark::State& state) {
 
 // The 40-class log-normal spectrum (VMD 250 µm, geometric spread 1.7) from
 // 3 m over bare ground: the classes' narrow ridges followed over their bands.
-void LogNormalAerialSquareKilometre(benchmark::State& state) {
-    tqtest::ScenarioBuilder b;
-    b.noCanopy().releaseHeight(3.0).windSpeed(4.0);
-    for (int k = 0; k < 3; ++k) b.logNormal(k, 250.0, 1.7, 40, 10.0, 1200.0);
-    blockRun(state, b);
-}
+void LogNormalAerialSquareKilometre(benchmark::State& state) { blockRun(state, tqtest::logNormalFixedWing(true)); }
 
 // A 24 m boom at 0.5 m: 42 lines.
 void GroundSquareKilometre(benchmark::State& state) {

@@ -89,7 +89,8 @@ EmpiricalOutcome RunEmpiricalEquation(const EmpiricalRequest& r) {
     // first one replaced: those are the scenario's own.
     SprayMaterialData& m = UD.SprayMaterial;
     if (!SavedMaterialReplaced) SaveMaterialValues(m);
-    m.ActiveFrac = static_cast<float>(LeadingNumber(r.rateText) * kLbPerAcreToKgPerHa);
+    const double rate = LeadingNumber(r.rateText);
+    m.ActiveFrac = static_cast<float>(rate * kLbPerAcreToKgPerHa);
     m.SprayVolumeRate = 1.0f;
     m.SGNonvol = 1.0f;
     if (r.sprayedWidthText) {
@@ -104,13 +105,11 @@ EmpiricalOutcome RunEmpiricalEquation(const EmpiricalRequest& r) {
     RD.Valid = e.valid;
     // Stamped like a model run: a plot or report of these results is headed
     // by the equation, the rate and this time, never by an earlier run's.
-    const QDateTime now = QDateTime::currentDateTime();
-    RD.ModelVersion = kModelVersion;
-    RD.RunDate = now.toString(QStringLiteral("MM-dd-yyyy"));
-    RD.RunTime = now.toString(QStringLiteral("HH:mm:ss"));
+    StampResults(RD, QDateTime::currentDateTime());
     const QString name = r.option == EmpiricalOption::Custom ? e.name : r.equationName;
-    const QString rate = FormatValue(LeadingNumber(r.rateText)) + QStringLiteral(" lb/acre");
-    RD.CalcLog = EquationRunLog(RD.RunDate, RD.RunTime, name.isEmpty() ? rate : name + QStringLiteral(", ") + rate);
+    const QString rateText = FormatValue(rate) + QStringLiteral(" lb/acre");
+    RD.CalcLog =
+        EquationRunLog(RD.RunDate, RD.RunTime, name.isEmpty() ? rateText : name + QStringLiteral(", ") + rateText);
     ResultsReplaced();
     Prefs.DepUnitsFraction = 1;
     SetDataChanged(true);

@@ -170,7 +170,7 @@ bool IsBarChartPlot(PlotCode code) {
     return layout == 0x80050000u || layout == 0x80060000u;
 }
 
-bool PlotNeedsHeadroom(PlotCode code) { return bits(code) == 0x80219C1Fu; }
+bool PlotNeedsHeadroom(PlotCode code) { return code == kPlotApplicationLayout; }
 
 bool PlotAvailable(PlotCode code) {
     if (!allows(code, 8, 3, UD.Tier - 1)) return false;
@@ -230,8 +230,8 @@ namespace {
 QString RunTitleOf(PlotCode code) {
     const QString heading = EquationRunHeading(RD);
     if (heading.isEmpty()) return UD.Title;
-    const uint32_t b = bits(code);
-    const bool ofResults = IsResultsPlot(code) || b == 0x8031FF34u || b == 0x8031FF2Cu || b == 0x8031FF2Du;
+    const bool ofResults = IsResultsPlot(code) || code == kDepositionAssessmentPlot || code == kStreamAlongPlot ||
+                           code == kStreamOverTimePlot;
     return ofResults ? heading : UD.Title;
 }
 

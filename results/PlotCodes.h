@@ -28,6 +28,11 @@ constexpr PlotCode kPlotAloftDSD = MakePlotCode(0x8021DC11u);
 constexpr PlotCode kPlotSprayBlockDSD = MakePlotCode(0x80219C25u);
 constexpr PlotCode kPlotCanopyDSD = MakePlotCode(0x80219C27u);
 constexpr PlotCode kPlotPointDSD = MakePlotCode(0x80219C3Bu);
+constexpr PlotCode kPlotApplicationLayout = MakePlotCode(0x80219C1Fu);
+// The Toolbox's plots of the run's curves.
+constexpr PlotCode kDepositionAssessmentPlot = MakePlotCode(0x8031FF34u);
+constexpr PlotCode kStreamAlongPlot = MakePlotCode(0x8031FF2Cu);     // curves at given times
+constexpr PlotCode kStreamOverTimePlot = MakePlotCode(0x8031FF2Du);  // curves at given distances
 
 // Family and layout. A layout outside 1, 2, 5 and 6 is drawn as 1.
 enum class PlotFamily { Unknown = 0, DropSize = 1, Results = 2, Toolbox = 3 };

@@ -60,6 +60,7 @@
 #include "results/PlotCurves.h"
 #include "core/scenario/ResultData.h"
 #include "toolbox/ui/frmTBGaussian.h"
+#include "guide_figures.h"
 
 namespace {
 
@@ -423,8 +424,8 @@ public:
         if (!Figures().contains(key)) throw std::runtime_error("no figure " + key.toStdString());
         return Figures().at(key).toDouble();
     }
-    static std::map<QString, QString>& Figures() {
-        static std::map<QString, QString> figures;
+    static GuideFigures& Figures() {
+        static GuideFigures figures;
         return figures;
     }
     // What the program said, for the one who runs the script to read.
@@ -1389,18 +1390,12 @@ void Script(Driver& d) {
 // The figures of a file written before, and the figures of this run over
 // them (sections not run keep theirs), one "key = value" a line in the
 // order of the keys.
-std::map<QString, QString> ReadFigures(const QString& path) {
-    std::map<QString, QString> all;
+GuideFigures ReadFigures(const QString& path) {
     QFile in(path);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
-            const qsizetype eq = line.indexOf(QStringLiteral(" = "));
-            if (!line.startsWith(QLatin1Char('#')) && eq > 0) all[line.left(eq).trimmed()] = line.mid(eq + 3).trimmed();
-        }
-    return all;
+    return in.open(QIODevice::ReadOnly) ? ParseGuideFigures(QString::fromUtf8(in.readAll())) : GuideFigures{};
 }
 bool WriteFigures(const QString& path) {
-    std::map<QString, QString> all = ReadFigures(path);
+    GuideFigures all = ReadFigures(path);
     for (const auto& [key, value] : Driver::Figures()) all[key] = value;
     QString text = QStringLiteral(
         "# The figures the user's guide quotes, as the program gave them (tools/guide_shots.cpp,\n"

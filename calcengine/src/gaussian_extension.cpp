@@ -275,26 +275,18 @@ void GaussianExtension::extension(std::vector<double>& x, std::vector<double>& y
     }
 }
 
-double GaussianExtension::handedOff() const {
+double GaussianExtension::sumDone(double farfield::Balance::*part) const {
     double s = 0;
     for (size_t k = 0; k < balance_.size(); ++k)
-        if (done_[k]) s += balance_[k].atStart;
+        if (done_[k]) s += balance_[k].*part;
     return valid() ? s * model_->swath : 0.0;
 }
 
-double GaussianExtension::capturedBeyond() const {
-    double s = 0;
-    for (size_t k = 0; k < balance_.size(); ++k)
-        if (done_[k]) s += balance_[k].captured;
-    return valid() ? s * model_->swath : 0.0;
-}
+double GaussianExtension::handedOff() const { return sumDone(&farfield::Balance::atStart); }
 
-double GaussianExtension::airborneAtEnd() const {
-    double s = 0;
-    for (size_t k = 0; k < balance_.size(); ++k)
-        if (done_[k]) s += balance_[k].atEnd;
-    return valid() ? s * model_->swath : 0.0;
-}
+double GaussianExtension::capturedBeyond() const { return sumDone(&farfield::Balance::captured); }
+
+double GaussianExtension::airborneAtEnd() const { return sumDone(&farfield::Balance::atEnd); }
 
 }  // namespace tq
 

@@ -43,6 +43,8 @@ public:
     double capturedBeyond() const;
 
 private:
+    // One part of the balance summed over the classes computed.
+    double sumDone(double farfield::Balance::*part) const;
     void farField(int index);
     void setWeights(const std::vector<int>& reps);
 

@@ -1020,7 +1020,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         // The pass with the wind on the aircraft's left is traced first
         // (w.track), whichever side the scenario gives it; the other
         // (w.trackBack) where it is needed.
-        const Release qb = backMirrors_ ? q : mirrored(q);
+        const Release qb = otherWay(q);
         const Release& qLeft = backFirst_ ? qb : q;
         const Release& qRight = backFirst_ ? q : qb;
         int ways = 1;
@@ -1105,7 +1105,7 @@ int RunModel::traceWays(const Release& q, const Family& f, const Band& band, Tra
         tracePath(q, f, band, left);
         return 1;
     }
-    const Release qb = backMirrors_ ? q : mirrored(q);
+    const Release qb = otherWay(q);
     // Where the layout mirrors itself, the other way's release is this one
     // (standing for its partner's mirror image): a path the columns never
     // reach is the same both ways, one they barely reach nearly so.

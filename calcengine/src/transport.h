@@ -266,15 +266,15 @@ public:
     double nozzleFlow = 0, nozzleSpacing = 0;
     const phys::PlaneJet& jet() const { return jet_; }
     double slope = 0;             // side slope, rad (ground rising downwind)
-    // The rate (1/s) at which the canopy's leaves take up a cloud centred h
-    // above the deposition plane with vertical spread sz (reflected at the
-    // plane), of drops of diameter d (m) and density rhoD settling at vs.
     // The layers' impaction efficiencies for one drop, kept while its size
     // and density stay (a drop at its core): a path's steps share them.
     struct LayerEfficiency {
         double d = -1, rho = -1;
         std::vector<double> e;  // -1: not worked out yet
     };
+    // The rate (1/s) at which the canopy's leaves take up a cloud centred h
+    // above the deposition plane with vertical spread sz (reflected at the
+    // plane), of drops of diameter d (m) and density rhoD settling at vs.
     double canopyUptake(double h, double sz, double d, double rhoD, double vs, LayerEfficiency* kept = nullptr) const;
 
 private:
@@ -393,8 +393,10 @@ private:
     std::vector<Band> subBands(int classIndex, int count) const;
     // How many diameters a class's band needs, from the path of its own.
     int samplesNeeded(const Track& tr) const;
-    // back: as flown the other way (the slipstreams turning the other way
-    // about the flight line).
+    // The release flown the other way: this one where the layout mirrors
+    // itself (standing for its partner's mirror image), else its mirror
+    // image.
+    Release otherWay(const Release& q) const { return backMirrors_ ? q : mirrored(q); }
     // The paths of a release flown both ways: the one with the wind on the
     // aircraft's left into left, the other into right where it is needed.
     // 1 where left stands for both (as traced, or made their mean),
@@ -404,7 +406,9 @@ private:
     // against its spread, makes it the two ways' mean (true); else leaves
     // it as it is.
     bool makeMean(Track& tr) const;
-    // estimate: the other way's difference from this path too (Step::otherY, otherZ).
+    // back: as flown the other way (the slipstreams turning the other way
+    // about the flight line); estimate: the other way's difference from
+    // this path too (Step::otherY, otherZ).
     void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
                    bool estimate = false) const;
     // Each canopy layer the cloud (reflected at the deposition plane) reaches:

@@ -53,12 +53,6 @@ QByteArrayView trimmed(QByteArrayView s) {
 
 bool isBlankLine(QByteArrayView text) { return std::all_of(text.begin(), text.end(), isBlank); }
 
-// Where c first is in s, or -1.
-qsizetype indexOf(QByteArrayView s, char c) {
-    const void* at = s.isEmpty() ? nullptr : std::memchr(s.data(), c, size_t(s.size()));
-    return at ? static_cast<const char*>(at) - s.data() : -1;
-}
-
 // The end of the line that starts at p: its "\n", or stop. A hostile file's
 // lines are mostly a few bytes long, looked at here byte by byte.
 [[gnu::always_inline]] inline const char* lineFeed(const char* p, const char* stop) {
@@ -94,7 +88,7 @@ struct LineAt {
     if (b == e || *b != '[') return false;
     if (name) {
         const QByteArrayView t = trimmed(QByteArrayView(b, e - b));
-        qsizetype close = indexOf(t, ']');
+        qsizetype close = t.indexOf(']');
         if (close < 0) close = t.size();
         *name = trimmed(t.sliced(1, close - 1));
     }
@@ -104,7 +98,7 @@ struct LineAt {
 // A key line's name (the text before its "=", without blanks), or false for
 // a line without one.
 bool keyName(QByteArrayView line, QByteArrayView* name) {
-    const qsizetype eq = indexOf(line, '=');
+    const qsizetype eq = line.indexOf('=');
     if (eq < 0) return false;
     *name = trimmed(line.first(eq));
     return true;
@@ -298,7 +292,7 @@ QString ProfileFile::value(const QString& section, const QString& key, const QSt
     const qint64 k = findKey(opened, key);
     if (k < 0) return def;
     const QByteArrayView t = keyLine(opened, Ref(k));
-    QByteArrayView v = trimmed(t.sliced(indexOf(t, '=') + 1));
+    QByteArrayView v = trimmed(t.sliced(t.indexOf('=') + 1));
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.sliced(1, v.size() - 2);
     return FromCp1252(v.data(), int(v.size()));
 }

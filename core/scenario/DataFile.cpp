@@ -550,11 +550,6 @@ void Refuse(const QString& text, QString* error) {
 }  // namespace
 
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error) {
-    return WriteDataFile(path, userData, results, showErrors, error, QStringList());
-}
-
-bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error, const QStringList& tail, Links links) {
     const QString writeError = QStringLiteral("Error writing file: ") + path + QLatin1Char('\r');
     Writer out;
@@ -587,10 +582,6 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
     }
     Report(writeError + reason, showErrors, error);
     return false;
-}
-
-bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error) {
-    return ReadDataFile(path, userData, results, showErrors, error, nullptr);
 }
 
 bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error,

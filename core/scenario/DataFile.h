@@ -31,15 +31,12 @@ constexpr int kMaxDataFileLine = 1 << 20;
 // the reason is shown when showErrors is true; its text goes to *error in
 // any case. Written from UD after a regression run, the spray material is
 // the user's own (UsersMaterial), the results the regression's. links as
-// for WriteFileAtomically.
+// for WriteFileAtomically. The lines of tail follow the layout, each as one
+// line of text: every reader of the format (this program's of any version,
+// and the data file's other readers) stops after the layout, so a file with
+// a tail reads as one without.
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error = nullptr);
-// The same with the lines of tail after the layout, each as one line of
-// text. Every reader of the format (this program's of any version, and the
-// data file's other readers) stops after the layout, so a file with a tail
-// reads as one without.
-bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
-                   QString* error, const QStringList& tail, Links links = Links::Any);
+                   QString* error = nullptr, const QStringList& tail = {}, Links links = Links::Any);
 
 // Reads a data file of version 0 to 8 into userData and results: the
 // fields its version lacks get the defaults of InitUserData and
@@ -55,10 +52,7 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 // showErrors is true. The text of any of these goes to *error.
 //
 // Reading into UD resets SavedMaterialValues and their flag, as InitUserData
-// on UD does.
+// on UD does. The lines after the layout go to *tail (when the file was
+// read and tail is given).
 bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors,
-                  QString* error = nullptr);
-// The same, giving the lines after the layout in *tail (when the file was
-// read).
-bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error,
-                  QStringList* tail);
+                  QString* error = nullptr, QStringList* tail = nullptr);

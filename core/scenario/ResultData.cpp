@@ -77,3 +77,9 @@ QString EquationRunHeading(const ResultData& results) {
     const qsizetype at = first.indexOf(kEquationRun);
     return at < 0 ? QString() : first.mid(at + kEquationRun.size());
 }
+
+void StampResults(ResultData& results, const QDateTime& at) {
+    results.ModelVersion = kModelVersion;
+    results.RunDate = at.toString(QStringLiteral("MM-dd-yyyy"));
+    results.RunTime = at.toString(QStringLiteral("HH:mm:ss"));
+}

@@ -1,6 +1,7 @@
 // The results of the last calculation, RD.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -97,6 +98,10 @@ void InitResults(ResultData& results);
 // count they were computed at and knows them for stale when it differs.
 uint64_t ResultsGeneration();
 void ResultsReplaced();
+
+// Stamps results as made by this model at the given time (RunDate
+// "MM-dd-yyyy", RunTime "HH:mm:ss").
+void StampResults(ResultData& results, const QDateTime& at);
 
 // A regression run's log, one line: its date and time, then
 // " Empirical equation run: " and the heading its plots carry (the

@@ -311,9 +311,7 @@ int16_t frmCalc::Calculate() {
 
     results.Valid = 0;
     AppState.CalcContinue = -1;
-    results.ModelVersion = kModelVersion;
-    results.RunDate = StartTime.toString(QStringLiteral("MM-dd-yyyy"));
-    results.RunTime = StartTime.toString(QStringLiteral("HH:mm:ss"));
+    StampResults(results, StartTime);
     listAndLog(results.RunDate + QLatin1Char(' ') + results.RunTime + QStringLiteral(" Calculations starting"));
 
     if (AppState.InputCheckPending != 0) {

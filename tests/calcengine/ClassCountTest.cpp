@@ -132,13 +132,6 @@ TEST_P(BandParts, FewPartsGiveWhatTheFinestGive) {
     EXPECT_NEAR(a.summary.airborneDrift / f.summary.airborneDrift, 1.0, 0.005);
 }
 
-ScenarioBuilder logNormalFixedWing(bool propeller) {
-    ScenarioBuilder b = aerialTrial();
-    for (int k = 0; k < 3; ++k) b.logNormal(k, 250.0, 1.7, 40, 10.0, 1200.0);
-    if (!propeller) b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRad, 0.0);
-    return b;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Runs, BandParts,
     ::testing::Values(

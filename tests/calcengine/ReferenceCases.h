@@ -76,6 +76,15 @@ inline ScenarioBuilder aerialTrial() {
     b.noCanopy().releaseHeight(3.0).windSpeed(4.0);
     return b;
 }
+// That fixed wing with a 40-class log-normal spectrum, VMD 250 µm and
+// geometric spread 1.7 from 10 to 1200 µm: many of its classes lay narrow
+// ridges. With the propeller's slipstream, or without.
+inline ScenarioBuilder logNormalFixedWing(bool propeller) {
+    ScenarioBuilder b = aerialTrial();
+    for (int k = 0; k < 3; ++k) b.logNormal(k, 250.0, 1.7, 40, 10.0, 1200.0);
+    if (!propeller) b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRad, 0.0);
+    return b;
+}
 inline const std::vector<DistanceFigure>& aerialDriftCurve() {
     static const std::vector<DistanceFigure> v{{10, 21.0}, {50, 5.6}, {100, 2.8}, {300, 0.9}};
     return v;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr PlotCode kDepositionAssessmentPlot = MakePlotCode(0x8031FF34u);
 // Points of a curve and of the averaged curve.
 constexpr int kCurvePoints = 4901;
 // The default water body: the width of a standard pond, 2 m deep; the land

@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr PlotCode kStreamAlongPlot = MakePlotCode(0x8031FF2Cu);  // curves at given times
-constexpr PlotCode kStreamOverTimePlot = MakePlotCode(0x8031FF2Du);  // curves at given distances
 constexpr int kCurvePoints = 1200;
 constexpr int kInitialRows = 50;
 const LimitWarningWords kStreamWords{"Although calculations can continue,",

@@ -18,6 +18,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "mainwin/ui/frmCalc.h"
+#include "support/FormDriving.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 #include "ToolboxRunFixture.h"
@@ -33,12 +34,6 @@ QString BoxText(const QWidget* w, const QString& name) {
     if (auto* box = w->findChild<QLineEdit*>(name)) return box->text();
     return Child<QLabel>(w, name)->text();
 }
-void Type(QWidget* w, const QString& name, const QString& text) {
-    QLineEdit* box = Child<QLineEdit>(w, name);
-    box->selectAll();
-    box->insert(text);
-}
-void Click(QWidget* w, const QString& name) { Child<QAbstractButton>(w, name)->click(); }
 // The events a shown window waits for, and the windows unloaded meanwhile.
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -91,7 +86,7 @@ std::function<QStringList(const ToolboxWindow*)> Boxes(QStringList names) {
 }
 
 void Calc(ToolboxWindow* w) {
-    Click(w, QStringLiteral("cmdCalc"));
+    Click(w, "cmdCalc");
     Settle();
 }
 void Nothing(ToolboxWindow*) {}
@@ -110,27 +105,27 @@ QStringList Drawing(const ToolboxWindow* w) {
 std::vector<Tool> Tools() {
     return {
         ToolOf<frmTBDeposAssess>("deposition assessment", Nothing, Calc,
-                                 [](ToolboxWindow* w) { Type(w, QStringLiteral("txtAquaticWidth"), QStringLiteral("20")); },
+                                 [](ToolboxWindow* w) { Type(w, "txtAquaticWidth", QStringLiteral("20")); },
                                  Boxes({QStringLiteral("txtCalc_1"), QStringLiteral("txtCalc_2")})),
         // A COV the run's curve rises past (0.27 at three swaths), so a new
         // run or level gives another width.
         ToolOf<frmTBSBStats>("spray block statistics",
-                             [](ToolboxWindow* w) { Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("0.2")); }, Calc,
-                             [](ToolboxWindow* w) { Type(w, QStringLiteral("txtCalc_0"), QStringLiteral("0.25")); },
+                             [](ToolboxWindow* w) { Type(w, "txtCalc_0", QStringLiteral("0.2")); }, Calc,
+                             [](ToolboxWindow* w) { Type(w, "txtCalc_0", QStringLiteral("0.25")); },
                              Boxes({QStringLiteral("txtCalc_1"), QStringLiteral("txtCalc_2")})),
         ToolOf<frmTBStream>("stream assessment, a single point",
-                            [](ToolboxWindow* w) { Type(w, QStringLiteral("txtSingle_0"), QStringLiteral("600")); }, Calc,
-                            [](ToolboxWindow* w) { Type(w, QStringLiteral("txtStreamDist"), QStringLiteral("80")); },
+                            [](ToolboxWindow* w) { Type(w, "txtSingle_0", QStringLiteral("600")); }, Calc,
+                            [](ToolboxWindow* w) { Type(w, "txtStreamDist", QStringLiteral("80")); },
                             Boxes({QStringLiteral("txtSingle_1"), QStringLiteral("lblSingleConc")})),
         ToolOf<frmTBStream>(
             "stream assessment, times set automatically along a stretch",
             [](ToolboxWindow* w) {
-                Click(w, QStringLiteral("optCalcType_1"));
+                Click(w, "optCalcType_1");
                 Child<QCheckBox>(w, QStringLiteral("cbxAuto_1"))->setChecked(true);
-                Type(w, QStringLiteral("txtTimeDist_0"), QStringLiteral("0"));
-                Type(w, QStringLiteral("txtTimeDist_1"), QStringLiteral("500"));
+                Type(w, "txtTimeDist_0", QStringLiteral("0"));
+                Type(w, "txtTimeDist_1", QStringLiteral("500"));
             },
-            Calc, [](ToolboxWindow* w) { Type(w, QStringLiteral("txtTurnTime"), QStringLiteral("120")); },
+            Calc, [](ToolboxWindow* w) { Type(w, "txtTurnTime", QStringLiteral("120")); },
             Boxes({QStringLiteral("txtTimeTime_0"), QStringLiteral("txtTimeTime_1"), QStringLiteral("txtTimeTime_2"),
                    QStringLiteral("txtTimeTime_3")})),
         ToolOf<frmTBGaussian>(
@@ -138,12 +133,12 @@ std::vector<Tool> Tools() {
             nullptr,  // the hand-off found depends on the run alone
             Boxes({QStringLiteral("txtHandoff")})),
         ToolOf<frmTBTrajDetails>(
-            "trajectories", [](ToolboxWindow* w) { Type(w, QStringLiteral("txtDiam"), QStringLiteral("200")); },
+            "trajectories", [](ToolboxWindow* w) { Type(w, "txtDiam", QStringLiteral("200")); },
             [](ToolboxWindow* w) {
-                Click(w, QStringLiteral("cmdPlot"));
+                Click(w, "cmdPlot");
                 Settle();
             },
-            [](ToolboxWindow* w) { Type(w, QStringLiteral("txtDiam"), QStringLiteral("300")); }, Drawing),
+            [](ToolboxWindow* w) { Type(w, "txtDiam", QStringLiteral("300")); }, Drawing),
     };
 }
 
