@@ -33,21 +33,17 @@ Transport::Transport(const Stream& s, std::vector<Load> loads) : s_(s) {
     cD_ = u0_ > 0 ? dispersionCoefficient(u0_, s.width, s.depth) / u0_ : 0.0;
     for (const Load& l : loads) {
         if (!(l.mass > 0) || !(l.x1 > l.x0)) continue;
-        // Where the water laid along the stretch is at the time it is
-        // followed from: what was laid first has moved on.
+        const bool forward = l.t0 <= l.t1;
         Slab sl;
-        sl.time = l.at;
-        sl.a = travelTime(l.x0) + (sl.time - l.t0);
-        sl.b = travelTime(l.x1) + (sl.time - l.t1);
-        if (sl.a > sl.b) std::swap(sl.a, sl.b);
-        if (sl.b - sl.a < 1e-6) {
-            // Laid at the stream's own speed: a point in travel time.
-            sl.a -= 5e-7;
-            sl.b += 5e-7;
-        }
-        sl.centre = 0.5 * (sl.a + sl.b);
-        sl.g0 = g(sl.centre);
-        sl.density = l.mass / (sl.b - sl.a);
+        sl.xFirst = forward ? l.x0 : l.x1;
+        sl.xLast = forward ? l.x1 : l.x0;
+        sl.tFirst = std::min(l.t0, l.t1);
+        sl.tLast = std::max(l.t0, l.t1);
+        sl.sFirst = travelTime(sl.xFirst) - sl.tFirst;
+        sl.sLast = travelTime(sl.xLast) - sl.tLast;
+        sl.mass = l.mass;
+        sl.begin = std::min(l.begin, sl.tFirst);
+        sl.end = std::max(l.end, sl.tLast);
         slabs_.push_back(sl);
     }
 }
@@ -85,24 +81,46 @@ double Transport::spread(double a, double b) const { return std::max(0.0, g(b) -
 // difference of two error functions. The mass passing per second of travel
 // is Q C, hence the concentration at x divides by the discharge there, which
 // is the dilution by the recharge.
+double Transport::slabFlux(double here, double t, double s0, double s1, double mass, double spreading,
+                           double decaying) const {
+    double p0 = std::min(s0, s1) + t, p1 = std::max(s0, s1) + t;
+    if (p1 - p0 < 1e-6) {
+        // Laid at the stream's own speed: a point in travel time.
+        p0 -= 5e-7;
+        p1 += 5e-7;
+    }
+    const double lo = here - p0, hi = here - p1;
+    const double centre = 0.5 * (p0 + p1);
+    const double var = g(centre) - g(centre - spreading);
+    double share;
+    if (var < 1e-18) {
+        share = (lo >= 0 && hi < 0) ? 1.0 : 0.0;
+    } else {
+        const double r = 1.0 / std::sqrt(2.0 * var);
+        const double z1 = lo * r, z2 = hi * r;
+        if (z1 < -6.0 || z2 > 6.0) return 0.0;
+        share = 0.5 * (std::erf(z1) - std::erf(z2));
+    }
+    return mass / (p1 - p0) * share * std::exp(-s_.decay * decaying);
+}
+
+// A stretch spreads as the middle of what its pass has laid so far (one
+// spread for the whole pass: stretches spread unlike would overlap where
+// they join) and decays as its own middle parcel.
 double Transport::concentration(double x, double t) const {
     const double here = travelTime(x);
     double flux = 0;
     for (const Slab& sl : slabs_) {
-        const double dt = t - sl.time;
-        if (!(dt > 0)) continue;
-        const double lo = here - sl.a - dt, hi = here - sl.b - dt;
-        const double var = g(sl.centre + dt) - sl.g0;
-        double share;
-        if (var < 1e-18) {
-            share = (lo >= 0 && hi < 0) ? 1.0 : 0.0;
-        } else {
-            const double r = 1.0 / std::sqrt(2.0 * var);
-            const double z1 = lo * r, z2 = hi * r;
-            if (z1 < -6.0 || z2 > 6.0) continue;
-            share = 0.5 * (std::erf(z1) - std::erf(z2));
+        if (!(t > sl.tFirst)) continue;
+        const double spreading = t - 0.5 * (sl.begin + std::min(t, sl.end));
+        if (t >= sl.tLast) {
+            flux += slabFlux(here, t, sl.sFirst, sl.sLast, sl.mass, spreading, t - 0.5 * (sl.tFirst + sl.tLast));
+            continue;
         }
-        flux += sl.density * share * std::exp(-s_.decay * dt);
+        // Being laid: the water the sprayer has passed so far.
+        const double f = (t - sl.tFirst) / (sl.tLast - sl.tFirst);
+        const double now = travelTime(sl.xFirst + (sl.xLast - sl.xFirst) * f) - t;
+        flux += slabFlux(here, t, sl.sFirst, now, sl.mass * f, spreading, 0.5 * (t - sl.tFirst));
     }
     const double q = discharge(x);
     return q > 0 ? flux / q / 1000.0 : 0.0;

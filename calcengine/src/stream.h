@@ -21,11 +21,13 @@ struct Stream {
 
 // One stretch of stream loaded by a pass: mass (ng) spread evenly over
 // [x0, x1], laid at x0 at time t0 and at x1 at time t1 as the aircraft
-// goes along (t0 = t1: all at once). It is followed from the time `at`
-// on, where the stretch then is; the stretches of one pass share it, so
-// that they join without gap or overlap.
+// goes along (t0 = t1: all at once). Each metre of water carries its share
+// from the moment it is laid on. The stretches of one pass, begun at time
+// `begin` and ended at `end`, spread alike, so that they join without gap
+// or overlap.
 struct Load {
-    double x0 = 0, x1 = 0, t0 = 0, t1 = 0, at = 0, mass = 0;
+    double x0 = 0, x1 = 0, t0 = 0, t1 = 0, mass = 0;
+    double begin = 0, end = 0;
 };
 
 // Longitudinal dispersion coefficient (m²/s) of a natural stream of the
@@ -51,11 +53,20 @@ private:
     Stream s_;
     double area_ = 0, u0_ = 0;
     double cD_ = 0;  // dispersion coefficient over speed, m
+    // A stretch in the water's own frame: label s = travel time − time, the
+    // water laid first at sFirst (time tFirst, place xFirst), last at sLast;
+    // its pass ran from `begin` to `end`. A stretch being laid is its part
+    // laid so far.
     struct Slab {
-        double a, b, centre, g0, time, density;  // travel times (s), ng per s of travel
+        double xFirst, xLast, tFirst, tLast, sFirst, sLast, mass, begin, end;
     };
     std::vector<Slab> slabs_;
     double g(double travel) const;  // cumulative variance from 0
+    // Flux (ng per s of travel) at travel time `here` and time t of the
+    // water labelled [s0, s1] carrying `mass`, its dispersion acting for
+    // `spreading` and its decay for `decaying` seconds.
+    double slabFlux(double here, double t, double s0, double s1, double mass, double spreading,
+                    double decaying) const;
 };
 
 }  // namespace tq::stream

@@ -149,7 +149,8 @@ Transport transport(const Args& a, const Application& app) {
             };
             l.t0 = when(l.x0);
             l.t1 = when(l.x1);
-            l.at = p.start + (app.speed > 0 ? 0.5 * a.lineLength / app.speed : 0.0);
+            l.begin = p.start;
+            l.end = when(p.downstream ? a.lineLength : 0.0);
             l.mass = perMetre * piece;
             loads.push_back(l);
         }

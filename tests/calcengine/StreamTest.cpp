@@ -50,6 +50,47 @@ TEST(StreamPhysics, LongLoadShowsThePlateauDepositionOverDepth) {
     EXPECT_NEAR(c.single[2], 2000.0 * 50.0 / 49.0, 20.0);
 }
 
+// The water beside a pass carries its load from the moment the sprayer
+// passes it, so a pass half done already shows the plateau: the deposit
+// over the depth, times V/(V − U) for a sprayer overtaking the water. 1 %
+// of 1 kg/ha on 0.5 m is 2000 ng/l; a boom at 2.5 m/s along a 1 m/s stream
+// lays 2.5/1.5 of it, an aircraft at 50 m/s 50/49. Asked at a time, the
+// peak along the stream; at a distance, the peak over time there.
+TEST(StreamPhysics, WaterBesideAPassCarriesItsLoadFromWhenTheSprayerPasses) {
+    struct Case {
+        const char* what;
+        bool boom;
+        float lineLength;
+        int given;  // 0 time, 1 distance
+        float value;
+    };
+    const Case cases[] = {
+        {"boom 5000 m, at 100 s", true, 5000, 0, 100},
+        {"boom 5000 m, at 300 s", true, 5000, 0, 300},
+        {"boom 5000 m, at 600 s", true, 5000, 0, 600},
+        {"boom 5000 m, at 999 s", true, 5000, 0, 999},
+        {"boom 5000 m, at 1001 s", true, 5000, 0, 1001},
+        {"boom 5000 m, at 1900 s", true, 5000, 0, 1900},
+        {"boom 5000 m, 100 m down", true, 5000, 1, 100},
+        {"boom 5000 m, 4000 m down", true, 5000, 1, 4000},
+        {"boom 500 m, 50 m down", true, 500, 1, 50},
+        {"aircraft 1000 m, 5 m down", false, 1000, 1, 5},
+        {"aircraft 1000 m, 500 m down", false, 1000, 1, 500},
+    };
+    for (const Case& k : cases) {
+        Call c;
+        c.scenario.i16(L::ud::ApplicationMethod, k.boom ? 1 : 0);
+        c.distance = 5;
+        c.lineLength = k.lineLength;
+        c.given = k.given;
+        c.control[0] = k.value;
+        ASSERT_EQ(c.run(), 0) << k.what << ": " << c.message();
+        const double v = k.boom ? 2.5 : 50.0;
+        const double plateau = 2000.0 * v / (v - 1.0);
+        EXPECT_NEAR(c.single[2], plateau, 0.02 * plateau) << k.what;
+    }
+}
+
 TEST(StreamPhysics, MassPassingDownstreamEqualsTheLoad) {
     // Three passes, no decay, no recharge: everything passes 500 m on.
     Call c;
