@@ -36,6 +36,10 @@ std::map<int, SpeedRun>& speedRuns() {
     static auto* runs = new std::map<int, SpeedRun>;  // never destroyed, as above
     return *runs;
 }
+std::map<std::pair<int, int>, SpeedRun>& obliqueRuns() {
+    static auto* runs = new std::map<std::pair<int, int>, SpeedRun>;  // never destroyed, as above
+    return *runs;
+}
 
 ModelRun::ModelRun(const uint8_t* image, int runNumber)
     : ModelRun(image, runNumber, [&]() -> std::optional<RunAir> {

@@ -109,5 +109,8 @@ struct SpeedRun {
     double temperature = 0, humidity = 0;
 };
 std::map<int, SpeedRun>& speedRuns();
+// The same for the runs with the wind at an angle off straight across,
+// keyed by speed and angle (tens of degrees); the sampling makes them.
+std::map<std::pair<int, int>, SpeedRun>& obliqueRuns();
 
 }  // namespace tq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -10,8 +11,6 @@
 namespace tq::multiapp {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // Ranges of the sampling inputs. Temperature and humidity share the run's
 // limits (the air property and wet-bulb fits); a day has at most one
@@ -29,27 +28,63 @@ double interpolate(const SpeedCurve& c, double x) {
     if (c.x.empty()) return 0.0;
     if (x <= c.x.front()) return c.y.front();
     if (x >= c.x.back()) return c.y.back();
-    const auto it = std::upper_bound(c.x.begin(), c.x.end(), x);
-    const size_t i = static_cast<size_t>(it - c.x.begin());
+    const size_t i = static_cast<size_t>(std::upper_bound(c.x.begin(), c.x.end(), x) - c.x.begin());
     const double x0 = c.x[i - 1], x1 = c.x[i];
     const double t = x1 > x0 ? (x - x0) / (x1 - x0) : 1.0;
     return c.y[i - 1] + t * (c.y[i] - c.y[i - 1]);
 }
 
-double trapezoid(const std::vector<double>& x, const std::vector<double>& y) {
-    double s = 0;
-    for (size_t i = 1; i < x.size(); ++i) s += 0.5 * (y[i] + y[i - 1]) * (x[i] - x[i - 1]);
-    return s;
-}
+// A curve on the sampling's grid: its own values when it has that grid
+// (the runs of one scenario share theirs), else read onto it.
+class OnGrid {
+public:
+    OnGrid() = default;
+    OnGrid(const SpeedCurve& c, std::span<const float> grid) {
+        if (c.x.size() == grid.size() && std::memcmp(c.x.data(), grid.data(), grid.size_bytes()) == 0) {
+            own_ = c.y;
+            return;
+        }
+        read_.resize(grid.size());
+        for (size_t i = 0; i < grid.size(); ++i) read_[i] = interpolate(c, grid[i]);
+    }
+    // w times the curve added to sum over [from, to).
+    void addTo(std::vector<double>& sum, double w, size_t from, size_t to) const {
+        if (read_.empty())
+            for (size_t i = from; i < to; ++i) sum[i] += w * own_[i];
+        else
+            for (size_t i = from; i < to; ++i) sum[i] += w * read_[i];
+    }
+    // The trapezoid rule over the grid's steps dx (dx[i] from point i - 1).
+    double integral(const std::vector<double>& dx) const {
+        return read_.empty() ? trapezoid(dx, own_) : trapezoid(dx, std::span<const double>(read_));
+    }
+
+private:
+    template <class T>
+    static double trapezoid(const std::vector<double>& dx, std::span<const T> y) {
+        double s = 0;
+        for (size_t i = 1; i < dx.size(); ++i) s += 0.5 * (static_cast<double>(y[i]) + y[i - 1]) * dx[i];
+        return s;
+    }
+    std::span<const float> own_;
+    std::vector<double> read_;
+};
 
 // Uniform in [0, 1) from 53 random bits: the same on every platform.
 double uniform(std::mt19937_64& rng) { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
 
 }  // namespace
 
-double componentTowardsArea(int column) {
-    const double c = -std::cos(10.0 * column * Pi / 180.0);
-    return c > 1e-12 ? c : 0.0;
+int angleTowardsArea(int column) {
+    const int a = std::abs(column - kDirections / 2);
+    return a < kAngles ? a : -1;
+}
+
+bool samples(const Inputs& in, int d, int a) {
+    if (a == 0) return true;
+    if (d < 1 || d > std::min(in.maxSpeed, kSpeeds) || a < 0 || a >= kAngles) return false;
+    const size_t row = static_cast<size_t>(kDirections * (d - 1) + kDirections / 2);
+    return in.table[row - static_cast<size_t>(a)] > 0 || in.table[row + static_cast<size_t>(a)] > 0;
 }
 
 Generated windTable(int direction, const float* monthlyTemperature, const float* monthlyHumidity,
@@ -134,27 +169,36 @@ std::optional<Air> speedRunAir() {
     return Air{acceptedInputs()->temperature, acceptedInputs()->humidity};
 }
 
-Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
+Sampling sample(const Inputs& in, const std::vector<AngleCurves>& speeds) {
     Sampling out;
     const int n = std::min<int>(in.maxSpeed, static_cast<int>(speeds.size()));
     if (n < 1 || in.events < 1 || in.years < 1) return out;
 
-    // One grid for every speed: the first speed's, the others read onto it.
-    out.gridX = speeds[0].x;
+    // One grid for every speed and angle: the first speed's straight
+    // across, the others read onto it.
+    const std::span<const float> gridX = speeds[0][0].x;
+    out.gridX.assign(gridX.begin(), gridX.end());
     if (out.gridX.empty()) return out;
-    out.speeds.resize(static_cast<size_t>(n));
-    parallel::forEach(static_cast<size_t>(n), [&](size_t d) {
-        SpeedCurve& c = out.speeds[d];
-        c.x = out.gridX;
-        c.y.resize(c.x.size());
-        for (size_t i = 0; i < c.x.size(); ++i) c.y[i] = interpolate(speeds[d], c.x[i]);
-    });
     static constexpr double kDistances[] = {0,  1,  2,  3,  5,   7.5, 10,  15,  20,  25,  30,  40,
                                             50, 60, 75, 100, 125, 150, 200, 250, 300, 400, 500, 600};
     const double end = out.gridX.back();
     for (double x : kDistances)
         if (x < end) out.sampleX.push_back(x);
     out.sampleX.push_back(end);
+    const size_t curves = static_cast<size_t>(n) * kAngles;
+    std::vector<double> dx(out.gridX.size(), 0.0);
+    for (size_t i = 1; i < dx.size(); ++i) dx[i] = out.gridX[i] - out.gridX[i - 1];
+    std::vector<OnGrid> grid(curves);
+    std::vector<double> integral(curves, 0.0);
+    out.atSamples.resize(static_cast<size_t>(n));
+    parallel::forEach(curves, [&](size_t c) {
+        const SpeedCurve& from = speeds[c / kAngles][c % kAngles];
+        if (from.x.empty()) return;
+        grid[c] = OnGrid(from, gridX);
+        integral[c] = grid[c].integral(dx);
+        std::vector<double>& at = out.atSamples[c / kAngles][c % kAngles];
+        for (double x : out.sampleX) at.push_back(interpolate(from, x));
+    });
 
     // The cells that applications are made in, as a cumulative distribution.
     std::vector<double> cum;
@@ -170,9 +214,10 @@ Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
         }
     if (!(total > 0)) return out;
 
-    // A year's deposition is a sum of the speeds' curves: its weights by speed.
+    // A year's deposition is a sum of the curves by speed and angle: each
+    // curve's weight is the year's events that lay it.
     const size_t years = static_cast<size_t>(in.years), events = static_cast<size_t>(in.events);
-    std::vector<double> weights(years * static_cast<size_t>(n), 0.0);
+    std::vector<double> weights(years * curves, 0.0);
     std::vector<Event> sampled(years * events);
     std::mt19937_64 rng(0x5eed2a11ULL);
     for (size_t y = 0; y < years; ++y)
@@ -180,52 +225,57 @@ Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
             const double u = uniform(rng) * total;
             size_t k = static_cast<size_t>(std::upper_bound(cum.begin(), cum.end(), u) - cum.begin());
             k = std::min(k, cells.size() - 1);
-            sampled[y * events + e] = cells[k];
-            weights[y * static_cast<size_t>(n) + static_cast<size_t>(cells[k].speed - 1)] +=
-                componentTowardsArea(cells[k].column);
+            const Event& ev = sampled[y * events + e] = cells[k];
+            if (const int a = angleTowardsArea(ev.column); a >= 0)
+                weights[y * curves + static_cast<size_t>(ev.speed - 1) * kAngles + static_cast<size_t>(a)] += 1.0;
         }
+    // Each year as the curves it lays and how often.
+    struct Term {
+        size_t curve;
+        double weight;
+    };
+    std::vector<std::vector<Term>> terms(years);
+    for (size_t y = 0; y < years; ++y)
+        for (size_t c = 0; c < curves; ++c)
+            if (const double w = weights[y * curves + c]; w != 0) terms[y].push_back({c, w});
 
     // Years ranked by their deposition over the whole curve.
-    std::vector<double> integral(static_cast<size_t>(n));
-    for (int d = 0; d < n; ++d) integral[static_cast<size_t>(d)] = trapezoid(out.gridX, out.speeds[static_cast<size_t>(d)].y);
     std::vector<double> rank(years, 0.0);
     for (size_t y = 0; y < years; ++y)
-        for (int d = 0; d < n; ++d) rank[y] += weights[y * static_cast<size_t>(n) + static_cast<size_t>(d)] * integral[static_cast<size_t>(d)];
+        for (const Term& t : terms[y]) rank[y] += t.weight * integral[t.curve];
     std::vector<size_t> order(years);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&rank](size_t a, size_t b) { return rank[a] < rank[b]; });
     const size_t at = static_cast<size_t>(std::max(1.0, std::ceil(kControlledPercentile * static_cast<double>(years)))) - 1;
     const size_t chosen = order[std::min(at, years - 1)];
-    out.controlledYear.assign(weights.begin() + static_cast<long>(chosen * static_cast<size_t>(n)),
-                              weights.begin() + static_cast<long>((chosen + 1) * static_cast<size_t>(n)));
     out.controlledEvents.assign(sampled.begin() + static_cast<long>(chosen * events),
                                 sampled.begin() + static_cast<long>((chosen + 1) * events));
 
-    auto yearAt = [&](size_t y, const std::vector<double>& at, size_t i, bool onGrid) {
+    auto yearAt = [&](size_t y, size_t i) {
         double v = 0;
-        for (int d = 0; d < n; ++d) {
-            const double w = weights[y * static_cast<size_t>(n) + static_cast<size_t>(d)];
-            if (w == 0) continue;
-            const SpeedCurve& c = out.speeds[static_cast<size_t>(d)];
-            v += w * (onGrid ? c.y[i] : interpolate(c, at[i]));
-        }
+        for (const Term& t : terms[y]) v += t.weight * out.atSamples[t.curve / kAngles][t.curve % kAngles][i];
         return v;
     };
-    // Each sample distance and grid point on its own: shared among the workers.
+    // Each sample distance on its own: shared among the workers.
     out.controlled.resize(out.sampleX.size());
     out.maximum.assign(out.sampleX.size(), 0.0);
     parallel::forEach(out.sampleX.size(), [&](size_t i) {
-        out.controlled[i] = yearAt(chosen, out.sampleX, i, false);
-        for (size_t y = 0; y < years; ++y) out.maximum[i] = std::max(out.maximum[i], yearAt(y, out.sampleX, i, false));
+        out.controlled[i] = yearAt(chosen, i);
+        for (size_t y = 0; y < years; ++y) out.maximum[i] = std::max(out.maximum[i], yearAt(y, i));
     });
-    std::vector<double> meanWeights(static_cast<size_t>(n), 0.0);
+    std::vector<double> meanWeights(curves, 0.0);
     for (size_t y = 0; y < years; ++y)
-        for (int d = 0; d < n; ++d) meanWeights[static_cast<size_t>(d)] += weights[y * static_cast<size_t>(n) + static_cast<size_t>(d)] / static_cast<double>(years);
-    out.controlledGrid.resize(out.gridX.size());
-    out.meanGrid.assign(out.gridX.size(), 0.0);
-    parallel::forEachIn(out.gridX.size(), 256, [&](size_t i) {
-        out.controlledGrid[i] = yearAt(chosen, out.gridX, i, true);
-        for (int d = 0; d < n; ++d) out.meanGrid[i] += meanWeights[static_cast<size_t>(d)] * out.speeds[static_cast<size_t>(d)].y[i];
+        for (const Term& t : terms[y]) meanWeights[t.curve] += t.weight / static_cast<double>(years);
+    // The grid in blocks, each summing curve after curve: shared among the
+    // workers.
+    const size_t points = out.gridX.size(), block = 512;
+    out.controlledGrid.assign(points, 0.0);
+    out.meanGrid.assign(points, 0.0);
+    parallel::forEach((points + block - 1) / block, [&](size_t b) {
+        const size_t from = b * block, to = std::min(points, from + block);
+        for (const Term& t : terms[chosen]) grid[t.curve].addTo(out.controlledGrid, t.weight, from, to);
+        for (size_t c = 0; c < curves; ++c)
+            if (meanWeights[c] != 0) grid[c].addTo(out.meanGrid, meanWeights[c], from, to);
     });
     return out;
 }
@@ -233,11 +283,9 @@ Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds) {
 std::vector<double> eventDeposition(const Sampling& s, int k) {
     if (k < 1 || k > static_cast<int>(s.controlledEvents.size())) return {};
     const Event& e = s.controlledEvents[static_cast<size_t>(k - 1)];
-    const SpeedCurve& c = s.speeds[static_cast<size_t>(e.speed - 1)];
-    const double share = componentTowardsArea(e.column);
-    std::vector<double> dep(s.sampleX.size());
-    for (size_t i = 0; i < dep.size(); ++i) dep[i] = share * interpolate(c, s.sampleX[i]);
-    return dep;
+    const int a = angleTowardsArea(e.column);
+    if (a < 0) return std::vector<double>(s.sampleX.size(), 0.0);
+    return s.atSamples[static_cast<size_t>(e.speed - 1)][static_cast<size_t>(a)];
 }
 
 double speedPercentile(const float* table, int column, double q) {

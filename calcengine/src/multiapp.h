@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,13 @@ constexpr int kMaxSamplePoints = 25;
 // by their deposition.
 constexpr double kControlledPercentile = 0.9;
 
-// Share of an event's deposition that reaches the sensitive area for a
-// wind in table column j: the wind's component towards the area, none
-// when it blows away from it.
-double componentTowardsArea(int column);
+// The angles off straight across the lines at which the table's winds blow
+// towards the area: column 18 ± a is a wind a × 10° off, a = 0..8.
+constexpr int kAngles = 9;
+// That angle (tens of degrees) of a wind in table column j; -1 when it
+// blows away from the area or along the lines, which carries nothing
+// across them.
+int angleTowardsArea(int column);
 
 struct Generated {
     double temperature = 0, humidity = 0;
@@ -75,10 +79,18 @@ struct Air {
 };
 std::optional<Air> speedRunAir();
 
-// Deposition (fraction of applied) against distance (m) at one wind speed.
+// Deposition (fraction of applied) against distance (m) at one wind speed
+// and angle: a view of a kept run's curve.
 struct SpeedCurve {
-    std::vector<double> x, y;
+    std::span<const float> x, y;
 };
+// A speed's curves by angle off straight across (index: tens of degrees);
+// those of angles the table does not sample may be empty.
+using AngleCurves = std::array<SpeedCurve, kAngles>;
+
+// Whether the sampling needs speed d (1-based) at angle a: straight across
+// always, an oblique angle when the table holds wind there.
+bool samples(const Inputs& in, int d, int a);
 
 struct Event {
     int speed = 0;  // m/s
@@ -89,14 +101,16 @@ struct Sampling {
     std::vector<double> sampleX, controlled, maximum;  // at the sample distances
     std::vector<double> gridX, controlledGrid, meanGrid;
     std::vector<Event> controlledEvents;
-    std::vector<double> controlledYear;  // weights by speed of the controlled year
-    std::vector<SpeedCurve> speeds;      // by speed - 1, on gridX
+    // Each curve's deposition at the sample distances, by speed - 1 and
+    // angle (empty for curves not sampled).
+    std::vector<std::array<std::vector<double>, kAngles>> atSamples;
 };
 
 // Samples events per year over the years from the wind table; speeds[d - 1]
-// is the deposition at d m/s for d = 1..maxSpeed. The same inputs always
-// give the same sampling.
-Sampling sample(const Inputs& in, const std::vector<SpeedCurve>& speeds);
+// holds the deposition at d m/s at each angle the table samples, for
+// d = 1..maxSpeed. Each event lays the curve of its speed and angle. The
+// same inputs always give the same sampling.
+Sampling sample(const Inputs& in, const std::vector<AngleCurves>& speeds);
 
 // Deposition of event k (1-based) of the controlled sample at the sample
 // distances; empty for an event that is not there.

@@ -25,48 +25,71 @@ Sampling& lastSampling() {
     return *s;
 }
 
-bool sameAir(const SpeedRun& r, const Air& air) {
-    return r.temperature == air.temperature && r.humidity == air.humidity;
+// A kept run made for exactly this image and air.
+bool madeFor(const SpeedRun& r, const ScenarioImage& image, const Air& air) {
+    return r.temperature == air.temperature && r.humidity == air.humidity && r.image.size() == image.bytes.size() &&
+           std::equal(image.bytes.begin(), image.bytes.end(), r.image.begin());
 }
 
-bool kept(const ScenarioImage& image, const Air& air, int d) {
-    const auto& runs = speedRuns();
-    const auto it = runs.find(d);
-    return it != runs.end() && sameAir(it->second, air) && it->second.image.size() == image.bytes.size() &&
-           std::equal(image.bytes.begin(), image.bytes.end(), it->second.image.begin());
+// The deposition of a run computed whole, kept with what it was made for.
+SpeedRun keptRun(ModelRun& run, const ScenarioImage& image) {
+    const RunResults& r = run.results();
+    SpeedRun s;
+    s.x = r.curves[0].x;
+    s.y = r.curves[0].y;
+    s.summary = r.summary;
+    s.image.assign(image.bytes.begin(), image.bytes.end());
+    s.temperature = run.scenario().temperature;
+    s.humidity = run.scenario().humidity;
+    return s;
 }
 
 // The deposition at d m/s of the scenario with the checked air for every
-// speed up to the maximum: the kept runs when they were made for exactly
-// these, else computed here, as tqinit(d) would, and kept. The missing
-// speeds are computed side by side and kept in turn; false at the first
-// that cannot be computed.
-bool speedCurves(const ScenarioImage& image, const Air& air, int maxSpeed, std::vector<SpeedCurve>& out) {
-    std::vector<int> missing;
+// speed up to the maximum, straight across and at each angle the table
+// samples: the kept runs when they were made for exactly these, else
+// computed here (straight across as tqinit(d) would) and kept. The missing
+// runs are computed side by side and kept in turn; false at the first that
+// cannot be computed.
+bool speedCurves(const ScenarioImage& image, const Inputs& in, std::vector<AngleCurves>& out) {
+    const Air air{in.temperature, in.humidity};
+    const int maxSpeed = in.maxSpeed;
+    auto keptAt = [&](int d, int a) -> const SpeedRun* {
+        if (a == 0) {
+            const auto it = speedRuns().find(d);
+            return it != speedRuns().end() && madeFor(it->second, image, air) ? &it->second : nullptr;
+        }
+        const auto it = obliqueRuns().find({d, a});
+        return it != obliqueRuns().end() && madeFor(it->second, image, air) ? &it->second : nullptr;
+    };
+    std::vector<std::pair<int, int>> missing;
     for (int d = 1; d <= maxSpeed; ++d)
-        if (!kept(image, air, d)) missing.push_back(d);
+        for (int a = 0; a < kAngles; ++a)
+            if (samples(in, d, a) && !keptAt(d, a)) missing.emplace_back(d, a);
     std::vector<std::unique_ptr<ModelRun>> computed(missing.size());
     parallel::forEach(missing.size(), [&](size_t i) {
-        auto run = std::make_unique<ModelRun>(image.bytes.data(), missing[i], RunAir{air.temperature, air.humidity});
+        const auto [d, a] = missing[i];
+        auto run = std::make_unique<ModelRun>(image.bytes.data(), d, RunAir{air.temperature, air.humidity, 10.0 * a});
         run->computeAll();
         run->releaseWork();
         computed[i] = std::move(run);
     });
-    out.assign(static_cast<size_t>(maxSpeed), {});
-    size_t next = 0;
-    for (int d = 1; d <= maxSpeed; ++d) {
-        if (next < missing.size() && missing[next] == d) {
-            ModelRun& run = *computed[next++];
-            if (!run.valid()) return false;
-            keepSpeedRun(run, image);
-        }
-        const auto it = speedRuns().find(d);
-        if (it == speedRuns().end()) return false;
-        SpeedCurve& c = out[static_cast<size_t>(d - 1)];
-        c.x.assign(it->second.x.begin(), it->second.x.end());
-        c.y.assign(it->second.y.begin(), it->second.y.end());
-        if (c.x.empty()) return false;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        ModelRun& run = *computed[i];
+        if (!run.valid()) return false;
+        const auto [d, a] = missing[i];
+        if (a == 0) keepSpeedRun(run, image);
+        else obliqueRuns()[{d, a}] = keptRun(run, image);
     }
+    out.assign(static_cast<size_t>(maxSpeed), {});
+    for (int d = 1; d <= maxSpeed; ++d)
+        for (int a = 0; a < kAngles; ++a) {
+            if (!samples(in, d, a)) continue;
+            const SpeedRun* r = keptAt(d, a);
+            if (!r || r->x.empty()) return false;
+            SpeedCurve& c = out[static_cast<size_t>(d - 1)][static_cast<size_t>(a)];
+            c.x = r->x;
+            c.y = r->y;
+        }
     return true;
 }
 
@@ -189,14 +212,7 @@ void keepSpeedRun(ModelRun& run, const ScenarioImage& image) {
     // it whole.
     if (!run.valid() || run.runNumber() < 1 || !run.askedAll() || !image.valid || !run.sameImage(image.bytes.data()))
         return;
-    const RunResults& r = run.results();
-    SpeedRun& s = runs[run.runNumber()];
-    s.x = r.curves[0].x;
-    s.y = r.curves[0].y;
-    s.summary = r.summary;
-    s.image.assign(image.bytes.begin(), image.bytes.end());
-    s.temperature = run.scenario().temperature;
-    s.humidity = run.scenario().humidity;
+    runs[run.runNumber()] = keptRun(run, image);
 }
 
 }  // namespace tq::multiapp
@@ -267,9 +283,8 @@ TQAPI void tqsmpl(int32_t* sampleCount, float* sampleX, float* sampleY, int32_t*
     const auto& in = ma::accepted();
     const tq::ScenarioImage& image = tq::lastScenario();
     if (!in || !image.valid) return;
-    const ma::Air air{in->temperature, in->humidity};
-    std::vector<ma::SpeedCurve> speeds;
-    if (!ma::speedCurves(image, air, in->maxSpeed, speeds)) return;
+    std::vector<ma::AngleCurves> speeds;
+    if (!ma::speedCurves(image, *in, speeds)) return;
     s = ma::sample(*in, speeds);
 
     const int n = std::min<int>(static_cast<int>(s.sampleX.size()), ma::kMaxSamplePoints);

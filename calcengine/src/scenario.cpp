@@ -220,11 +220,11 @@ Scenario readScenario(const uint8_t* p, int runNumber, const std::optional<RunAi
         } else {
             s.windSpeed = d;
         }
-        // Each sampled event scales the deposition by the wind's component
-        // towards the sensitive area, so the run blows straight across the
-        // lines, in the air that the sampling's check accepted.
+        // Straight across the lines, or at the angle off it that a sampled
+        // event blows at, in the air that the sampling's check accepted.
         s.windDir = -90;
         if (air) {
+            s.windDir += air->windOff;
             s.temperature = air->temperature;
             s.humidity = air->humidity;
         }

@@ -106,9 +106,12 @@ constexpr double kBoomSpeed = 2.5;
 // its speed at 2 m is d) blowing straight across the lines, and the air by
 // that of the last accepted multiple application check.
 Scenario readScenario(const uint8_t* image, int runNumber);
-// The same with the air of a run d >= 1 given (none: the image's own).
+// The same with the air of a run d >= 1 given (none: the image's own, the
+// wind straight across), and the wind's angle off straight across the lines
+// (degrees) that an event of the sampling blows at.
 struct RunAir {
     double temperature = 0, humidity = 0;
+    double windOff = 0;
     bool operator==(const RunAir&) const = default;
 };
 Scenario readScenario(const uint8_t* image, int runNumber, const std::optional<RunAir>& air);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 #include "calculation.h"
@@ -71,9 +72,11 @@ TEST(WindTable, DirectionsTurnToTheSensitiveArea) {
     // The area to the north: the same wind crosses its direction.
     g = generate(360, f, 20, 1, 12);
     EXPECT_FLOAT_EQ(g.table[27 + 36 * 3], 1.0f);
-    EXPECT_DOUBLE_EQ(ma::componentTowardsArea(27), 0.0);
-    EXPECT_DOUBLE_EQ(ma::componentTowardsArea(18), 1.0);
-    EXPECT_NEAR(ma::componentTowardsArea(12), 0.5, 1e-12);
+    EXPECT_EQ(ma::angleTowardsArea(27), -1);
+    EXPECT_EQ(ma::angleTowardsArea(18), 0);
+    EXPECT_EQ(ma::angleTowardsArea(12), 6);
+    EXPECT_EQ(ma::angleTowardsArea(26), 8);
+    EXPECT_EQ(ma::angleTowardsArea(0), -1);
     // Months given backwards are taken forwards; no counts: an empty table.
     std::vector<int16_t> none = noCounts();
     g = generate(90, none, 20, 12, 1);
@@ -245,6 +248,42 @@ TEST(Sampling, AllWindTowardsTheAreaAtOneSpeed) {
     int32_t beyond = 6;
     tqsmex(&beyond, &count, ey.data(), dep.data(), &value);
     EXPECT_EQ(count, 0);
+}
+
+// An event in an oblique wind deposits what the engine's own run with the
+// wind at that angle gives: on long lines the drift that leaves the field
+// lands downwind whatever the angle, far more than the straight-across run
+// scaled by the wind's component towards the area. The aerial trial at
+// 4 m/s, one event, the wind 30° to 80° off straight across (either side).
+TEST(Sampling, AnObliqueWindDepositsAsTheEnginesRunAtThatAngle) {
+    ScenarioBuilder b = aerialTrial();
+    b.temperature(20).humidity(50);
+    checkSequence(b.data());
+    const int columns[] = {21, 15, 23, 24, 25, 26};
+    for (int column : columns) {
+        const double off = 10.0 * std::abs(column - 18);
+        ASSERT_EQ(check(1, 1, 4, oneCell(column, 4), 20, 50, 1), 0);
+        checkSequence(b.data());
+        const Sample s = sampleNow();
+        ASSERT_GT(s.count, 0) << off;
+        int32_t k = 1, count = 0;
+        std::vector<float> ey(4901), dep(4901);
+        float value = 0;
+        tqsmex(&k, &count, ey.data(), dep.data(), &value);
+        ASSERT_EQ(count, s.count);
+
+        ScenarioBuilder own = b;
+        own.windSpeed(4).f32(L::ud::Meteorology + L::met::WindDir, -90 + off);
+        const RunOutput run = runSequence(own.data());
+        ASSERT_TRUE(run.checkPassed);
+        for (int i = 0; i < count; ++i) {
+            const double x = ey[static_cast<size_t>(i)];
+            if (x < 10) continue;
+            const double want = run.at(0, x);
+            EXPECT_NEAR(dep[static_cast<size_t>(i)], want, 0.02 * want) << off << "° off, " << x << " m";
+            EXPECT_NEAR(s.controlled(i), want, 0.02 * want) << off << "° off, " << x << " m";
+        }
+    }
 }
 
 TEST(Sampling, AreaAcrossTheWindGetsNothing) {
