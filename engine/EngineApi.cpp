@@ -8,7 +8,7 @@ const EngineApi& LinkedEngine() {
     static const EngineApi api{
         ::tqinit, ::tqread, ::tqlims, ::tqdrop, ::tqends, ::tqreps, ::tqnums, ::tqdsrn,
         ::tqaver, ::tqfill, ::tqparm, ::tqvosk, ::tqrot,  ::tqsetl, ::tqdun,  ::tqfun,
-        ::tqdapt, ::tqgsin, ::tqgsgo, ::tqtraj, ::tqtrgo, ::tqscf,  ::tqstrm, ::tqrbr,
+        ::tqdapt, ::tqgsin, ::tqgsgo, ::tqtraj, ::tqtrgo, ::tqscf,  ::tqstrm, ::tqrbr,  ::tqrbin,
         ::tqcov,  ::tqwdrs, ::tqsmck, ::tqsmpl, ::tqwplt, ::tqsmex, ::tqsbck, ::tqsbin,
         ::tqswd,  ::tqdrin, ::tqdrot, ::tqsgrd, ::tqrtrn, ::tqsend, ::tqarea, ::tqstop};
     return api;

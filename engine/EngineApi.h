@@ -30,6 +30,8 @@ struct EngineApi {
     decltype(&::tqscf) tqscf;
     decltype(&::tqstrm) tqstrm;
     decltype(&::tqrbr) tqrbr;
+    // Hands the barrier the open scenario, whose drift it screens.
+    decltype(&::tqrbin) tqrbin;
     decltype(&::tqcov) tqcov;
     // The widths at or below a COV, for saying where besides the answer.
     decltype(&::tqwdrs) tqwdrs;

@@ -178,15 +178,24 @@ TQAPI void tqstrm(uint8_t* userData, int32_t* count, float* x, float* y, float* 
  * (m), porosity, element size (m) and element type (0 flat plate, 1
  * cylinder, 2 sphere) for a stream whose centre lies `distance` (m) from the
  * edge of the application area: the share of the stream's deposit that the
- * barrier takes out. The barrier stands at the flux plane of the last run
- * (ControlData.FluxPlane, the distance its dialog shows), whose drift there
- * it screens; the stream's distance beyond it decides which part of that
- * drift lands on the stream (close behind it mostly what crossed below its
- * top). 0 when the stream's centre is not beyond the barrier, or the
- * distance is not a number; 0 too for a value that is not finite, a
- * porosity outside 0..1, a negative size or a type outside 0..2. */
+ * barrier takes out. The barrier stands at the flux plane of the scenario
+ * last handed to the engine (ControlData.FluxPlane, the distance its dialog
+ * shows), whose drift there it screens: that of the last model run when it
+ * was of this very scenario and computed whole, else that of a run of the
+ * scenario the engine computes itself (and keeps while the scenario stays).
+ * The stream's distance beyond the barrier decides which part of that drift
+ * lands on the stream (close behind it mostly what crossed below its top).
+ * 0 when the stream's centre is not beyond the barrier, or the distance is
+ * not a number; 0 too for no height, porosity 1, a value that is not
+ * finite, a porosity outside 0..1, a negative size or a type outside 0..2.
+ * -1 when no scenario has been handed to the engine, -2 when the scenario
+ * cannot be computed: no factor. */
 TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* elementType,
                  float* distance, float* ripFact);
+/* Hands the engine the open scenario (a UserData image) whose drift the
+ * riparian barrier (tqrbr) screens, setting nothing up: the barrier's dialog
+ * calls it first, whatever the engine ran last. */
+TQAPI void tqrbin(uint8_t* userData);
 /* Spray block statistics on the swath curves: input 0 COV, 1 width (m),
  * 2 mean deposition (fraction of applied); the other two come back
  * (negative: out of range or an input that is not a finite number). A COV

@@ -143,69 +143,51 @@ Drift runDrift(ModelRun& run) {
     return d;
 }
 
-// Without a computed run: the initial spectrum of the first slot in use,
-// spread evenly from the ground to the release height, in the scenario's
-// air.
-Drift scenarioDrift(const Scenario& s) {
-    Drift d;
-    const phys::Air air = phys::airAt(s.temperature, s.pressure);
-    d.viscosity = air.viscosity;
-    d.barrier = s.fluxPlane;
-    double density = s.mixDensity();
-    if (!std::isfinite(density) || !(density > 0)) density = 1000.0;
-    const double top = std::isfinite(s.releaseHeight) && s.releaseHeight > 0 ? s.releaseHeight : 1.0;
-    const double cross = std::fabs(std::sin(s.windDir * phys::Pi / 180.0));
-    double wind = s.windType == 1 && s.numWinds > 0 ? s.tableSpeed[0] : s.windSpeed;
-    double diffusivity = 0, sigw = 0;
-    Atmosphere atm;
-    std::string why;
-    if (atm.build(s, std::max(100.0, 2.0 * top + 50.0), why)) {
-        const Atmosphere::Point p = atm.overCloud(s.groundRef, 0.5 * top, top / std::sqrt(12.0));
-        wind = p.u;
-        diffusivity = p.K;
-        sigw = p.sigw;
-    }
-    if (!std::isfinite(wind)) wind = 0.0;
-    const std::array<bool, 3> used = s.slotsInUse();
-    const int slot = static_cast<int>(std::find(used.begin(), used.end(), true) - used.begin()) % 3;
-    const DropSlot& ds = s.dsd[static_cast<size_t>(slot)];
-    constexpr int kLayers = 20;
-    for (int i = 0; i < std::clamp(ds.numDrop, 0, 100); ++i) {
-        const double dm = ds.diam[static_cast<size_t>(i)] * 1e-6, f = ds.frac[static_cast<size_t>(i)];
-        if (!(dm > 0) || !(f > 0)) continue;
-        for (int k = 0; k < kLayers; ++k) {
-            Cloud c;
-            c.mass = f / kLayers;
-            c.height = top * (k + 0.5) / kLayers;
-            c.sigma = 0.5 * top / kLayers;
-            c.diameter = dm;
-            c.density = density;
-            c.settling = phys::terminalVelocity(dm, density, air);
-            c.wind = wind * cross;
-            const double slip = sigw > 0 ? c.settling / sigw : 0.0;
-            c.diffusivity = diffusivity / std::sqrt(1.0 + slip * slip);
-            d.clouds.push_back(c);
-        }
-    }
-    return d;
+// The run that the barrier computed itself for a scenario no model run
+// matched.
+std::shared_ptr<ModelRun>& barrierRun() {
+    static auto* run = new std::shared_ptr<ModelRun>;  // never destroyed, see calculation.cpp
+    return *run;
 }
 
 }  // namespace
 
-Drift lastDrift() {
-    const std::shared_ptr<ModelRun> run = lastModelRun();
-    if (run && run->valid() && run->model().classesDone() > 0) return runDrift(*run);
-    if (run) return scenarioDrift(run->scenario());
-    if (lastScenario().valid) return scenarioDrift(readScenario(lastScenario().bytes.data(), 0));
-    return {};
+ScenarioDrift scenarioDrift() {
+    ScenarioDrift out;
+    const ScenarioImage& image = lastScenario();
+    if (!image.valid) return out;
+    auto whole = [&image](const std::shared_ptr<ModelRun>& r) {
+        return r && r->valid() && r->askedAll() && r->sameImage(image.bytes.data());
+    };
+    std::shared_ptr<ModelRun> run = lastModelRun();
+    if (!whole(run)) {
+        std::shared_ptr<ModelRun>& own = barrierRun();
+        if (!whole(own)) {
+            own = nullptr;
+            auto fresh = std::make_shared<ModelRun>(image.bytes.data(), 0);
+            fresh->computeAll();
+            fresh->releaseWork();
+            own = std::move(fresh);
+        }
+        run = own;
+    }
+    if (!whole(run)) {
+        out.state = DriftState::NotComputed;
+        return out;
+    }
+    out.state = DriftState::Found;
+    out.drift = runDrift(*run);
+    return out;
 }
 
 }  // namespace tq::barrier
 
 extern "C" {
 
+TQAPI void tqrbin(uint8_t* userData) { tq::rememberScenario(userData); }
+
 TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* elementType, float* streamDistance,
-                 float* ripFact) {
+                 float* ripFact) try {
     if (!ripFact) return;
     // A value that is no finite number or outside its range credits no
     // interception: 0, the factor that never lowers the stream's load.
@@ -219,12 +201,26 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
     const double size = elementSize ? *elementSize : 0.0f;
     const int kind = elementType ? *elementType : 0;
     const double stream = streamDistance ? *streamDistance : NAN;
-    if (!(h > 0) || !std::isfinite(stream)) {
+    if (!(h > 0) || !(p < 1) || !std::isfinite(stream)) {
         *ripFact = 0.0f;
         return;
     }
-    const double f = tq::barrier::interception(h, p, size, kind, stream, tq::barrier::lastDrift());
+    // A stream on the field's side of the barrier, which stands at the
+    // scenario's flux plane, is not screened by it.
+    if (tq::lastScenario().valid && !(stream >= tq::readScenario(tq::lastScenario().bytes.data(), 0).fluxPlane)) {
+        *ripFact = 0.0f;
+        return;
+    }
+    const tq::barrier::ScenarioDrift d = tq::barrier::scenarioDrift();
+    if (d.state != tq::barrier::DriftState::Found) {
+        *ripFact = d.state == tq::barrier::DriftState::NoScenario ? -1.0f : -2.0f;
+        return;
+    }
+    const double f = tq::barrier::interception(h, p, size, kind, stream, d.drift);
     *ripFact = static_cast<float>(std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0);
+} catch (...) {
+    // Out of memory computing the scenario's drift.
+    if (ripFact) *ripFact = -2.0f;
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 // more of it from drops that passed over the top.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace tq::barrier {
@@ -37,10 +38,17 @@ struct Drift {
     double viscosity = 1.813e-5;     // of the air, Pa s
 };
 
-// The drift of the last run where it crossed its flux plane (the barrier
-// stands there), or, without a computed run, the scenario's initial
-// spectrum spread evenly up to its release height at its flux plane.
-Drift lastDrift();
+// The drift of the scenario last handed to the engine where it crossed its
+// flux plane (the barrier stands there): of the last model run when that
+// was of this very scenario and computed whole, else of a run of it
+// computed here and kept for the next answer. None when no scenario was
+// handed or it cannot be computed.
+enum class DriftState { Found, NoScenario, NotComputed };
+struct ScenarioDrift {
+    DriftState state = DriftState::NoScenario;
+    Drift drift;
+};
+ScenarioDrift scenarioDrift();
 
 // How a cloud's deposit a distance beyond the barrier (m) splits by the
 // height at which it crossed: the whole (per unit of the cloud's mass, per

@@ -5,9 +5,12 @@
 
 #include <cmath>
 
+#include <functional>
+
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 #include "barrier.h"
+#include "common.h"
 
 using namespace tqtest;
 namespace rb = tq::barrier;
@@ -115,6 +118,99 @@ TEST(Barrier, MoreForTallerDenserAndFinerBarriers) {
     EXPECT_GT(factor(5, 0.5f, 0.002f, 1), factor(5, 0.5f, 0.02f, 1)) << "finer elements";
     // A barrier above all the drift, solid and of fine elements, takes it all.
     EXPECT_NEAR(factor(500, 0.0f, 1e-5f, 2), 1.0f, 1e-3);
+}
+
+// The scenario whose drift the barrier screens, and another.
+ScenarioBuilder screened() {
+    ScenarioBuilder b;
+    b.noCanopy().releaseHeight(10.0).windSpeed(4.0).fluxPlane(20.0);
+    return b;
+}
+ScenarioBuilder another() {
+    ScenarioBuilder b;
+    b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0).fluxPlane(20.0);
+    return b;
+}
+
+// The barrier's dialog hands the open scenario, then asks: 3 m of porosity
+// 0.3 and 5 mm stems, the stream 20 m beyond it.
+float dialogFactor(ScenarioBuilder& open) {
+    tqrbin(open.data());
+    return factor(3, 0.3f, 0.005f, 1, 40.0f);
+}
+
+void runOf(ScenarioBuilder& b) { ASSERT_TRUE(runSequence(b.data()).checkPassed); }
+
+// The factor is that of the open scenario's own drift whatever the engine
+// ran before: a run of the scenario is used only while it is of that very
+// scenario and whole; otherwise the engine computes the scenario itself.
+TEST(Barrier, TheOpenScenariosDriftWhateverRanBefore) {
+    ScenarioBuilder open = screened(), other = another();
+    runOf(open);
+    const float reference = dialogFactor(open);
+    ASSERT_GT(reference, 0.0f);
+    ASSERT_LT(reference, 1.0f);
+    struct History {
+        const char* what;
+        std::function<void()> before;
+    };
+    const History histories[] = {
+        {"the scenario run last", [&] { runOf(open); }},
+        {"another run last", [&] { runOf(open); runOf(other); }},
+        {"a file opened after another run", [&] { runOf(other); }},
+        {"the scenario's run stopped part way", [&] {
+             runOf(other);
+             checkSequence(open.data());
+             for (int32_t c = 1; c <= 3; ++c) tqdrop(&c);
+         }},
+        {"a multiple application in between", [&] {
+             runOf(open);
+             std::vector<float> table(36 * 20, 0.0f);
+             table[18 + 36] = 1.0f;
+             int32_t tier = 3, events = 1, years = 1, speeds = 2, flag = -1, length = 0;
+             float t = 20, h = 50, limits[3];
+             char text[40];
+             tqsmck(&tier, &t, &h, &events, &years, table.data(), &speeds, &flag, limits, text, &length);
+             ASSERT_EQ(flag, 0);
+             checkSequence(open.data());  // the tool's input check sets up a run it never computes
+             for (int d = 1; d <= 2; ++d) {
+                 runSequence(open.data(), d);
+                 int32_t nine = 9, count = 0;
+                 float s1 = 0, s2 = 0;
+                 tqends(&nine, &count, &s1, &s2);
+             }
+         }},
+    };
+    for (const History& h : histories) {
+        h.before();
+        EXPECT_FLOAT_EQ(dialogFactor(open), reference) << h.what;
+    }
+    // In a new process nothing has run: the test runs again as a child that
+    // answers first and only then runs the scenario.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScenarioBuilder fresh = screened();
+            const float first = dialogFactor(fresh);
+            runOf(fresh);
+            std::exit(first > 0 && first == dialogFactor(fresh) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Without a scenario, or with one that cannot be computed, there is no
+// factor to give, and the caller is told which; a barrier that needs no
+// drift still answers.
+TEST(Barrier, NoFactorWithoutAComputableScenario) {
+    tq::lastScenario().valid = false;
+    EXPECT_EQ(factor(3, 0.3f, 0.005f, 1, 40.0f), -1.0f);
+    EXPECT_EQ(factor(0, 0, 0, 0, 40.0f), 0.0f);
+    ScenarioBuilder broken = screened();
+    broken.windSpeed(-3.0);
+    EXPECT_EQ(dialogFactor(broken), -2.0f);
+    EXPECT_EQ(factor(0, 0, 0, 0, 40.0f), 0.0f);
+    ScenarioBuilder open = screened();
+    EXPECT_GT(dialogFactor(open), 0.0f);
 }
 
 }  // namespace

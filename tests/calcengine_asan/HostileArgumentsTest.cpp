@@ -145,7 +145,7 @@ ScenarioBuilder smallScenario() {
 }
 
 // Sets a run of the scenario up without computing it: the barrier then
-// reads its drift from the scenario's own spectrum, whatever ran before.
+// computes the scenario itself, whatever ran before.
 void setUpRun(ScenarioBuilder b) {
     int32_t run = 0;
     tqinit(b.data(), &run);

@@ -140,7 +140,7 @@ TEST(MultiAppRobustness, RandomInputs) {
         float distance = anyFloat(rng, 0, 100), rip = -1;
         int32_t type = static_cast<int32_t>(rng() % 5) - 1;
         tqrbr(&height, &porosity, &size, &type, &distance, &rip);
-        ASSERT_GE(rip, 0.0f);
-        ASSERT_LE(rip, 1.0f);
+        // A factor, or no scenario (-1) or none that can be computed (-2).
+        ASSERT_TRUE((rip >= 0.0f && rip <= 1.0f) || rip == -1.0f || rip == -2.0f) << rip;
     }
 }

@@ -18,8 +18,10 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/WaitCursor.h"
 #include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
+#include "engine/EngineImage.h"
 
 namespace {
 
@@ -118,7 +120,22 @@ void frmRiparian::cmdOK_Click() {
     int32_t type = cboElementType->currentIndex();
     float streamDist = FromUserUnits(LeadingNumber(txtStreamDist->text()), 2);
     float factor = 0;
-    Engine().tqrbr(&height, &porosity, &size, &type, &streamDist, &factor);
+    {
+        // The factor is that of the open scenario's drift, whatever the
+        // engine ran last; it may compute the scenario for it.
+        WaitCursor wait;
+        EngineImage image = ToEngineImage(UD);
+        if (Engine().tqrbin) Engine().tqrbin(image.data());
+        Engine().tqrbr(&height, &porosity, &size, &type, &streamDist, &factor);
+    }
+    if (factor < 0) {
+        // No drift to screen: the stream window keeps its factor.
+        MsgBox(QStringLiteral("The barrier's factor comes from this scenario's drift, which cannot be computed: "
+                              "correct the scenario's inputs and try again."),
+               MsgButtons::OK, MsgIcon::Exclamation);
+        cmdCancel_Click();
+        return;
+    }
     RipFact = factor;
     if (Prefs.SuppressModelFeatureWarnings != -1)
         MsgBox(QStringLiteral("The engineering approach implemented in this ") +

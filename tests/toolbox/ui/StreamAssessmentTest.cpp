@@ -16,6 +16,7 @@
 
 #include "core/text/Format.h"
 #include "core/scenario/RunID.h"
+#include "engine/EngineImage.h"
 #include "results/PlotCurves.h"
 #include "support/FileBytes.h"
 #include "support/ResultCurves.h"
@@ -515,6 +516,38 @@ TEST_F(StreamAssessmentTest, ComputeWritesTheBarrierFactorOnOkOnly) {
                          : QStringList{});
         Type(QStringLiteral("txtRiparian"), QStringLiteral("0.1"));
     }
+}
+
+// The dialog hands the engine the open scenario before it asks, so the
+// factor is that scenario's whatever ran last; an engine with no drift of it
+// to screen gives no factor, and the dialog says so.
+std::vector<QByteArray> g_handed;
+void ScriptedHand(uint8_t* image) {
+    g_handed.emplace_back(reinterpret_cast<const char*>(image), static_cast<int>(ToEngineImage(UD).sent.size()));
+}
+void NoDrift(float*, float*, float*, int32_t*, float*, float* rip) { *rip = -2.0f; }
+
+TEST_F(StreamAssessmentTest, BarrierHandsTheOpenScenarioAndSaysWhenItHasNoDrift) {
+    Prefs.SuppressModelFeatureWarnings = -1;
+    g_handed.clear();
+    m_api.tqrbin = &ScriptedHand;
+    UD.Meteorology.WindSpeed = 3.5f;
+    {
+        frmRiparian dialog(QStringLiteral("50"));
+        dialog.cmdOK_Click();
+        ASSERT_EQ(g_handed.size(), 1u);
+        EXPECT_EQ(g_handed[0], ToEngineImage(UD).sent);
+        EXPECT_EQ(dialog.Cancelled, 0);
+    }
+    m_api.tqrbr = &NoDrift;
+    Type(QStringLiteral("txtRiparian"), QStringLiteral("0.1"));
+    Script().answer(MsgResult::OK);
+    WhenModal([&](QWidget* modal) { Child<QPushButton>(modal, QStringLiteral("cmdOK"))->click(); });
+    Click(QStringLiteral("cmdCompute"));
+    ASSERT_EQ(Script().texts().size(), 1);
+    EXPECT_TRUE(Script().texts().at(0).contains(QStringLiteral("cannot be computed"))) << Script().texts().at(0).toStdString();
+    EXPECT_EQ(Script().prompts().at(0).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Text(QStringLiteral("txtRiparian")), QStringLiteral("0.1"));
 }
 
 TEST_F(StreamAssessmentTest, BarrierWithEverythingAtZeroStillAsksTheEngine) {

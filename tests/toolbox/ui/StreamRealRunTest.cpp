@@ -16,6 +16,8 @@
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
+#include "engine/EngineApi.h"
+#include "engine/EngineImage.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
@@ -104,6 +106,33 @@ TEST_F(StreamOnARun, BarrierOfNothingInterceptsNothing) {
     dialog.cmdOK_Click();
     EXPECT_EQ(dialog.Cancelled, 0);
     EXPECT_EQ(dialog.RipFact, 0.0f);
+}
+
+// The barrier answers for the open scenario, not for what the engine ran
+// last: here the same scenario at twice the wind, run after it.
+TEST_F(StreamOnARun, BarrierAnswersForTheOpenScenarioWhateverRanLast) {
+    Prefs.SuppressModelFeatureWarnings = -1;
+    auto barrier = [] {
+        frmRiparian dialog(QStringLiteral("60"));
+        Child<QLineEdit>(&dialog, QStringLiteral("txtHeight"))->setText(QStringLiteral("5"));
+        Child<QLineEdit>(&dialog, QStringLiteral("txtPorosity"))->setText(QStringLiteral("0.5"));
+        Child<QLineEdit>(&dialog, QStringLiteral("txtElementSize"))->setText(QStringLiteral("5"));
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialog.Cancelled, 0);
+        return dialog.RipFact;
+    };
+    const float open = barrier();
+    EXPECT_GT(open, 0.0f);
+    UserData windier = UD;
+    windier.Meteorology.WindSpeed *= 2;
+    EngineImage image = ToEngineImage(windier);
+    int32_t run = 0, classes = 0;
+    Engine().tqinit(image.data(), &run);
+    std::vector<float> diameters(300), work(300);
+    Engine().tqlims(&classes, diameters.data(), work.data());
+    ASSERT_GT(classes, 0);
+    for (int32_t c = 1; c <= classes; ++c) Engine().tqdrop(&c);
+    EXPECT_FLOAT_EQ(barrier(), open);
 }
 
 TEST_F(StreamOnARun, Screenshots) {
