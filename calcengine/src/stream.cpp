@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace tq::stream {
 
@@ -11,6 +13,27 @@ constexpr double Gravity = 9.80665;
 // Manning's roughness of a clean natural stream (Chow 1959, Open-channel
 // hydraulics, table 5-6: 0.025 to 0.045 for main channels).
 constexpr double kManning = 0.035;
+
+// The labels a stretch spans, in order; one laid at the stream's own speed
+// is a point in travel time, kept a hair wide.
+std::pair<double, double> widened(double a, double b) {
+    if (a > b) std::swap(a, b);
+    if (b - a < 1e-6) {
+        a -= 5e-7;
+        b += 5e-7;
+    }
+    return {a, b};
+}
+
+// Share of a slab whose ends lie lo and hi (lo > hi) behind a point, spread
+// with variance var, that lies at the point.
+double spreadShare(double lo, double hi, double var) {
+    if (var < 1e-18) return (lo >= 0 && hi < 0) ? 1.0 : 0.0;
+    const double r = 1.0 / std::sqrt(2.0 * var);
+    const double z1 = lo * r, z2 = hi * r;
+    if (z1 < -6.0 || z2 > 6.0) return 0.0;
+    return 0.5 * (std::erf(z1) - std::erf(z2));
+}
 
 }  // namespace
 
@@ -40,10 +63,15 @@ Transport::Transport(const Stream& s, std::vector<Load> loads) : s_(s) {
         sl.tFirst = std::min(l.t0, l.t1);
         sl.tLast = std::max(l.t0, l.t1);
         sl.sFirst = travelTime(sl.xFirst) - sl.tFirst;
-        sl.sLast = travelTime(sl.xLast) - sl.tLast;
+        const double sLast = travelTime(sl.xLast) - sl.tLast;
+        std::tie(sl.lo, sl.hi) = widened(sl.sFirst, sLast);
+        sl.centre = 0.5 * (sl.lo + sl.hi);
         sl.mass = l.mass;
+        sl.density = l.mass / (sl.hi - sl.lo);
+        sl.tMid = 0.5 * (sl.tFirst + sl.tLast);
         sl.begin = std::min(l.begin, sl.tFirst);
         sl.end = std::max(l.end, sl.tLast);
+        sl.gDone = g(sl.centre + 0.5 * (sl.begin + sl.end));
         slabs_.push_back(sl);
     }
 }
@@ -81,29 +109,7 @@ double Transport::spread(double a, double b) const { return std::max(0.0, g(b) -
 // difference of two error functions. The mass passing per second of travel
 // is Q C, hence the concentration at x divides by the discharge there, which
 // is the dilution by the recharge.
-double Transport::slabFlux(double here, double t, double s0, double s1, double mass, double spreading,
-                           double decaying) const {
-    double p0 = std::min(s0, s1) + t, p1 = std::max(s0, s1) + t;
-    if (p1 - p0 < 1e-6) {
-        // Laid at the stream's own speed: a point in travel time.
-        p0 -= 5e-7;
-        p1 += 5e-7;
-    }
-    const double lo = here - p0, hi = here - p1;
-    const double centre = 0.5 * (p0 + p1);
-    const double var = g(centre) - g(centre - spreading);
-    double share;
-    if (var < 1e-18) {
-        share = (lo >= 0 && hi < 0) ? 1.0 : 0.0;
-    } else {
-        const double r = 1.0 / std::sqrt(2.0 * var);
-        const double z1 = lo * r, z2 = hi * r;
-        if (z1 < -6.0 || z2 > 6.0) return 0.0;
-        share = 0.5 * (std::erf(z1) - std::erf(z2));
-    }
-    return mass / (p1 - p0) * share * std::exp(-s_.decay * decaying);
-}
-
+//
 // A stretch spreads as the middle of what its pass has laid so far (one
 // spread for the whole pass: stretches spread unlike would overlap where
 // they join) and decays as its own middle parcel.
@@ -112,15 +118,25 @@ double Transport::concentration(double x, double t) const {
     double flux = 0;
     for (const Slab& sl : slabs_) {
         if (!(t > sl.tFirst)) continue;
-        const double spreading = t - 0.5 * (sl.begin + std::min(t, sl.end));
-        if (t >= sl.tLast) {
-            flux += slabFlux(here, t, sl.sFirst, sl.sLast, sl.mass, spreading, t - 0.5 * (sl.tFirst + sl.tLast));
+        if (t >= sl.end) {
+            const double share = spreadShare(here - sl.lo - t, here - sl.hi - t, g(sl.centre + t) - sl.gDone);
+            if (share > 0) flux += sl.density * share * std::exp(-s_.decay * (t - sl.tMid));
             continue;
         }
-        // Being laid: the water the sprayer has passed so far.
-        const double f = (t - sl.tFirst) / (sl.tLast - sl.tFirst);
-        const double now = travelTime(sl.xFirst + (sl.xLast - sl.xFirst) * f) - t;
-        flux += slabFlux(here, t, sl.sFirst, now, sl.mass * f, spreading, 0.5 * (t - sl.tFirst));
+        // The pass under way: the stretch whole, or the water the sprayer
+        // has passed so far, spread from where its middle was at the middle
+        // of what the pass has laid by now.
+        double lo = sl.lo, hi = sl.hi, mass = sl.mass, decaying = t - sl.tMid;
+        if (t < sl.tLast) {
+            const double f = (t - sl.tFirst) / (sl.tLast - sl.tFirst);
+            std::tie(lo, hi) = widened(sl.sFirst, travelTime(sl.xFirst + (sl.xLast - sl.xFirst) * f) - t);
+            mass *= f;
+            decaying = 0.5 * (t - sl.tFirst);
+        }
+        const double centre = 0.5 * (lo + hi) + t;
+        const double var = g(centre) - g(centre - (t - 0.5 * (sl.begin + t)));
+        const double share = spreadShare(here - lo - t, here - hi - t, var);
+        if (share > 0) flux += mass / (hi - lo) * share * std::exp(-s_.decay * decaying);
     }
     const double q = discharge(x);
     return q > 0 ? flux / q / 1000.0 : 0.0;

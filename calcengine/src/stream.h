@@ -53,20 +53,18 @@ private:
     Stream s_;
     double area_ = 0, u0_ = 0;
     double cD_ = 0;  // dispersion coefficient over speed, m
-    // A stretch in the water's own frame: label s = travel time − time, the
-    // water laid first at sFirst (time tFirst, place xFirst), last at sLast;
-    // its pass ran from `begin` to `end`. A stretch being laid is its part
-    // laid so far.
+    // A stretch in the water's own frame, label s = travel time − time: the
+    // water laid first at sFirst (time tFirst, place xFirst), last at time
+    // tLast; the whole stretch spans the labels [lo, hi] about `centre`.
+    // Its pass ran from `begin` to `end`; once it is done, the stretch
+    // spreads from gDone, the cumulative variance where its middle was at
+    // the middle of the pass. A stretch being laid is its part laid so far.
     struct Slab {
-        double xFirst, xLast, tFirst, tLast, sFirst, sLast, mass, begin, end;
+        double lo, hi, centre, density, tMid, gDone;  // density: ng per s of label
+        double xFirst, xLast, tFirst, tLast, sFirst, mass, begin, end;
     };
     std::vector<Slab> slabs_;
     double g(double travel) const;  // cumulative variance from 0
-    // Flux (ng per s of travel) at travel time `here` and time t of the
-    // water labelled [s0, s1] carrying `mass`, its dispersion acting for
-    // `spreading` and its decay for `decaying` seconds.
-    double slabFlux(double here, double t, double s0, double s1, double mass, double spreading,
-                    double decaying) const;
 };
 
 }  // namespace tq::stream
