@@ -51,6 +51,12 @@ void ShowFileError(const QFileDevice& file) {
     MsgBox(QStringLiteral("Error %1, %2").arg(static_cast<int>(file.error())).arg(file.errorString()));
 }
 
+// "The User Library <path> cannot be used. The file is a symbolic link of
+// another user, which is not followed."
+QString LinkRefused(const QString& path, const QString& why) {
+    return QStringLiteral("The User Library %1 cannot be used. %2").arg(path, why);
+}
+
 enum class Check { OK, Missing, NotUserLibrary, WrongVersion, NameTooLongToWrite, Refused, Failed };
 
 // SQLite writes through a journal beside the file, named after it with this
@@ -216,9 +222,16 @@ Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
 // killed part way leaves a journal that only a writable connection rolls
 // back, and the first read does so. A read then goes on read-only.
 Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError& error, QString& words) {
-    if (!FileExists(path)) return Check::Missing;
-    const QString readOnly = ReadOnlyReason(path);
-    if (!db.open(path, !readOnly.isEmpty())) {
+    // Any use may write (a read rolls back an interrupted save), so a link
+    // is followed as for a save: only where it is the user's own.
+    QString file;
+    if (!TrustedTarget(path, file, &words)) {
+        words = LinkRefused(path, words);
+        return Check::Refused;
+    }
+    if (!FileExists(file)) return Check::Missing;
+    const QString readOnly = ReadOnlyReason(file);
+    if (!db.open(file, !readOnly.isEmpty())) {
         error = db.openError();
         return Classify(error);
     }
@@ -596,18 +609,22 @@ int16_t WriteInfoRecord(Database& db) {
 
 int16_t CreateUserLibrary() {
     const QString path = Prefs.UserLib;
-    const QFileInfo target(path);
-    // Built under a temporary name beside the target and then renamed, so a
-    // failure part way leaves no half-made library to be refused later. The
-    // name is short, not the target's own with more added: with SQLite's
-    // "-journal" beside it, that would pass the file system's 255-byte limit
-    // for a legal name near it.
-    QTemporaryFile temp(target.dir().filePath(QStringLiteral(".tolmex-XXXXXX")));
     if (path.isEmpty()) {
         MsgBox(QStringLiteral("No User Library file is named in the Preferences."), MsgButtons::OK,
                MsgIcon::Exclamation);
         return 0;
     }
+    QString target, why;
+    if (!TrustedTarget(path, target, &why)) {
+        MsgBox(LinkRefused(path, why), MsgButtons::OK, MsgIcon::Exclamation);
+        return 0;
+    }
+    // Built under a temporary name beside the file and then renamed, so a
+    // failure part way leaves no half-made library to be refused later. The
+    // name is short, not the target's own with more added: with SQLite's
+    // "-journal" beside it, that would pass the file system's 255-byte limit
+    // for a legal name near it.
+    QTemporaryFile temp(QFileInfo(target).dir().filePath(QStringLiteral(".tolmex-XXXXXX")));
     if (!temp.open()) {
         ShowFileError(temp);
         return 0;
@@ -623,10 +640,10 @@ int16_t CreateUserLibrary() {
     }
     QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename never replaces an existing file.
-    QFile made(temp.fileName());
-    if (!made.rename(path)) {
-        ShowFileError(made);
+    // Never onto a name that is taken: a link put there since is neither
+    // followed nor replaced.
+    if (const int code = RenameToFreeName(temp.fileName(), target)) {
+        MsgBox(QStringLiteral("Error %1, %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code))));
         return 0;
     }
     temp.setAutoRemove(false);

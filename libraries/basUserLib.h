@@ -28,7 +28,10 @@ inline const QString kUserAircraftTable = QStringLiteral("Aircraft");
 inline const QString kUserDSDTable = QStringLiteral("Dropsize");
 
 // Creates the library file at Prefs.UserLib holding Info and its row. The
-// file appears whole or not at all; an existing file is never replaced.
+// file appears whole or not at all; nothing that stands under the name, a
+// link or a file, is ever replaced or written through. A link there is
+// followed only when it is the user's own or the system's (TrustedTarget),
+// for every operation below too.
 int16_t CreateUserLibrary();
 
 // Opens Prefs.UserLib read-only and checks it is a user library of this

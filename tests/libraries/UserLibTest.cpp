@@ -36,6 +36,13 @@ auto Info(const char* columns, const char* row = nullptr) {
 
 QByteArray Blob(const std::vector<float>& values) { return PutFieldArray(values.data(), int(values.size())); }
 
+// The names a picker lists, read the way it reads them.
+QStringList PickerNames(const QString& table) {
+    QStringList names;
+    ListUserEntries(table, names);
+    return names;
+}
+
 }  // namespace
 
 // ---- Opening and checking
@@ -273,6 +280,114 @@ TEST_F(UserLibTest, ALibraryThatIsNoRegularFileIsRefusedAtOnce) {
     }
 }
 
+namespace {
+
+QStringList EntriesOf(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+// The library's name may be taken by a symbolic link, as in a program
+// folder others can write. One of another user's is never followed, so
+// nobody can have the library made or written where the link points, in a
+// file of whoever runs the program; the user's own link is followed, also
+// to make the library where it points.
+TEST_F(UserLibTest, ALinkInTheLibrarysPlaceIsFollowedOnlyWhenItIsTheUsersOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    struct Case {
+        const char* name;
+        bool dangling;  // else it names a user library of the user's, holding "Mine"
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"AnotherUsersDanglingLink", true, true},
+        {"AnotherUsersLinkToTheUsersLibrary", false, true},
+        {"TheUsersDanglingLink", true, false},
+        {"TheUsersLinkToTheirLibrary", false, false},
+    };
+    const QString refused = QStringLiteral("The User Library %1 cannot be used. The file is a symbolic link of another "
+                                           "user, which is not followed.")
+                                .arg(LibPath());
+    const QString mine = FixedText(QStringLiteral("Mine"), kNameWidth);
+    const QString added = FixedText(QStringLiteral("New"), kNameWidth);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("mine.db"));
+        if (!c.dangling) {
+            Prefs.UserLib = target;
+            MakeLibrary();
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Mine"))));
+            Prefs.UserLib = LibPath();
+        }
+        const QByteArray before = ReadFileBytes(target);
+        const QStringList elsewhereBefore = EntriesOf(elsewhere.path());
+        QFile::remove(LibPath());
+        ASSERT_TRUE(QFile::link(target, LibPath()));
+        if (c.foreign) {
+            ASSERT_EQ(::lchown(QFile::encodeName(LibPath()).constData(), 65534, 65534), 0);
+        }
+        Script().reset();
+        for (int i = 0; i < 3; ++i) Script().answer(MsgResult::OK);
+
+        const QStringList listed = PickerNames(kUserAircraftTable);
+        const bool saved = SaveUserAircraft(SampleAircraft(QStringLiteral("New")));
+
+        EXPECT_TRUE(QFileInfo(LibPath()).isSymLink());
+        EXPECT_EQ(EntriesOf(folder.path()), QStringList{QStringLiteral("userlib.db")}) << "nothing else left behind";
+        if (c.foreign) {
+            EXPECT_EQ(Script().texts(), (QStringList{refused, refused}));
+            EXPECT_TRUE(listed.isEmpty());
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(QFileInfo::exists(target), !c.dangling);
+            EXPECT_EQ(ReadFileBytes(target), before);
+            EXPECT_EQ(EntriesOf(elsewhere.path()), elsewhereBefore);
+            continue;
+        }
+        EXPECT_EQ(Script().texts(), c.dangling ? QStringList{kCreate} : QStringList());
+        EXPECT_EQ(listed, c.dangling ? QStringList() : QStringList{mine});
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(StoredNames(kUserAircraftTable), c.dangling ? QStringList{added} : (QStringList{mine, added}))
+            << "kept where the link points";
+        EXPECT_EQ(EntriesOf(elsewhere.path()), QStringList{QStringLiteral("mine.db")});
+    }
+}
+
+// SQLite never opens its journal through a link, so a link planted in the
+// journal's place leaves the library unusable: the box says so, and where.
+TEST_F(UserLibTest, ALinkWhereTheJournalGoesIsNamed) {
+    MakeLibrary();
+    ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+    const QString journal = LibPath() + QStringLiteral("-journal");
+    const QString text = QStringLiteral("Error 1, A symbolic link stands where the database keeps its journal, and the "
+                                        "database does not follow it: ") +
+                         journal;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("precious.txt"));
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file of the user's");
+        if (!dangling) {
+            ASSERT_TRUE(WriteFileBytes(target, "a file of the user's own\n"));
+        }
+        ASSERT_TRUE(QFile::link(target, journal));
+        const QByteArray before = ReadAll();
+        Script().reset();
+        for (int i = 0; i < 2; ++i) Script().answer(MsgResult::OK);
+        EXPECT_TRUE(PickerNames(kUserAircraftTable).isEmpty());
+        EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
+        EXPECT_EQ(Script().texts(), (QStringList{text, text})) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(ReadAll(), before);
+        EXPECT_EQ(ReadFileBytes(target), dangling ? QByteArray() : QByteArray("a file of the user's own\n"));
+        EXPECT_EQ(QFileInfo::exists(target), !dangling);
+        QFile::remove(journal);
+    }
+    Script().reset();
+    EXPECT_EQ(PickerNames(kUserAircraftTable), QStringList{FixedText(QStringLiteral("Kept"), kNameWidth)});
+}
+
 TEST_F(UserLibTest, TheLibraryFollowsThePreferenceAtEveryOperation) {
     MakeLibrary();
     Prefs.UserLib = folder.file(QStringLiteral("other.db"));
@@ -478,17 +593,6 @@ TEST_F(UserLibTest, AWriteTheDatabaseRefusesIsReportedAndLeavesNoRow) {
 }
 
 // ---- Interrupted saves, read-only files, a file size limit
-
-namespace {
-
-// The names a picker lists, read the way it reads them.
-QStringList PickerNames(const QString& table) {
-    QStringList names;
-    ListUserEntries(table, names);
-    return names;
-}
-
-}  // namespace
 
 // A save killed while it writes the library's pages (by a signal, a power
 // cut) leaves the file half-changed and the journal that undoes it. The
