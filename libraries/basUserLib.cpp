@@ -127,7 +127,9 @@ constexpr qint64 kMaxValueBytes = 64 * 1024;
 bool TableColumns(Database& db, const QString& table, QStringList& columns, QSqlError& error,
                   QStringList* generated = nullptr) {
     QSqlQuery q(db.db());
-    bool ok = q.prepare(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"));
+    // An SQLite without table_xinfo has no generated columns either.
+    bool ok = q.prepare(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)")) ||
+              q.prepare(QStringLiteral("SELECT name, 0 FROM pragma_table_info(?)"));
     if (ok) {
         q.addBindValue(table);
         ok = q.exec();
