@@ -332,7 +332,8 @@ TEST_F(UserLibTest, ALinkInTheLibrarysPlaceIsFollowedOnlyWhenItIsTheUsersOwn) {
             ASSERT_EQ(::lchown(QFile::encodeName(LibPath()).constData(), 65534, 65534), 0);
         }
         Script().reset();
-        for (int i = 0; i < 3; ++i) Script().answer(MsgResult::OK);
+        // Two refusals, or the offer to create the library, or nothing.
+        for (int i = c.foreign ? 2 : int(c.dangling); i > 0; --i) Script().answer(MsgResult::OK);
 
         const QStringList listed = PickerNames(kUserAircraftTable);
         const bool saved = SaveUserAircraft(SampleAircraft(QStringLiteral("New")));
