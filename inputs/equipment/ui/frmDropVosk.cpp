@@ -112,8 +112,10 @@ struct ValueInput {
     }
 
     void applyLimits(const QString& prefix, const QVector<float>& values) {
-        // A text that is not a number is left for OK to refuse, not bounded.
-        if (values.size() < 2 || !TypedNumberTaken(box->text().mid(prefix.size()))) return;
+        if (values.size() < 2) return;
+        // A text that is not a number is left for OK to refuse, not bounded
+        // (a box after a library prefix is bounded as before).
+        if (prefix.isEmpty() && !TypedNumberTaken(box->text())) return;
         const double x = LeadingNumber(box->text().mid(prefix.size()));
         if (x < values[0])
             box->setText(prefix + GeneralNumber(values[0]));
