@@ -710,7 +710,12 @@ void frmMain::StoreNumber(const QLineEdit* box, float& field, int16_t kind) {
     Mark();
 }
 
-bool frmMain::ModelNumbersOk() { return TypedNumbersOk(SSTab1->widget(0)); }
+bool frmMain::ModelNumbersOk() {
+    if (TypedNumbersOk(SSTab1->widget(0))) return true;
+    // A run offered from another tab: the box named shows, marked.
+    SSTab1->setCurrentIndex(0);
+    return false;
+}
 
 void frmMain::Mark(bool invalidateResults) {
     SetDataChanged(true);

@@ -18,6 +18,7 @@
 #include "inputs/equipment/ui/frmAircraft.h"
 #include "mainwin/ui/MainWindowFixture.h"
 #include "mainwin/ui/frmAdvanced.h"
+#include "mainwin/ui/frmCalc.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScriptedEngine.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
@@ -192,6 +193,21 @@ TEST_F(TypedNumberBoxesTest, OneNumberWithBlanksAroundIsTaken) {
             if (s.computed) EXPECT_TRUE(s.computed(form));
         }
     }
+}
+
+// A run asked for while another tab shows (a plot's or a tool's question)
+// is refused all the same, and the tab with the box named comes forward.
+TEST_F(TypedNumberBoxesTest, ARefusalFromAnotherTabShowsTheBox) {
+    auto* tabs = Child<QTabWidget>(w.get(), QStringLiteral("SSTab1"));
+    Open(Surfaces().front());
+    TypeAndLeave(w.get(), "txtAcFlightLines", QStringLiteral("2O"));
+    tabs->setCurrentIndex(1);
+    Script().answer(MsgResult::OK);
+    EXPECT_EQ(QueryCalculate(), 0);
+    ASSERT_EQ(Script().texts().size(), 1) << "refused before the question";
+    EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("Spray Lines: \"2O\"")));
+    EXPECT_EQ(engine.initCalls, 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // The mark is a prompt to mend the text: it goes as soon as the box holds a
