@@ -8,20 +8,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 #include "core/text/Format.h"
+#include "inputs/environment/ui/frmCanopy.h"
+#include "inputs/environment/ui/frmDryDist.h"
 #include "inputs/environment/ui/frmSprayMat.h"
+#include "inputs/environment/ui/frmSurfaceDetails.h"
+#include "inputs/equipment/ui/frmDropParam.h"
+#include "inputs/equipment/ui/frmNozzleRD.h"
 #include "inputs/equipment/ui/frmAircraft.h"
 #include "mainwin/ui/MainWindowFixture.h"
 #include "mainwin/ui/frmAdvanced.h"
 #include "mainwin/ui/frmCalc.h"
 #include "support/ScenarioFixture.h"
+#include "support/ResultCurves.h"
 #include "support/ScriptedEngine.h"
+#include "toolbox/ui/frmRiparian.h"
+#include "toolbox/ui/frmTBCurveFit.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
+#include "toolbox/ui/frmTBSBStats.h"
+#include "toolbox/ui/frmTBStream.h"
 
 namespace {
 
@@ -62,7 +73,7 @@ protected:
     }
 
     // The surfaces of the table: the main window's model tab, Advanced
-    // Settings, two editor dialogs and a Toolbox form.
+    // Settings, two editor dialogs and two Toolbox forms.
     std::vector<Surface> Surfaces() {
         const auto click = [](QWidget* w, const char* name) { Child<QPushButton>(w, QLatin1String(name))->click(); };
         return {
@@ -91,6 +102,15 @@ protected:
              },
              [click](QWidget* d, bool) { click(d, "cmdCalc"); }, nullptr, 2, true,
              [](QWidget* d) { return static_cast<frmTBDeposAssess*>(d)->RecalcNeeded() == 0; }},
+            {"spray block statistics", "txtCalc_0", "COV",
+             [] {
+                 // The run's COV against swath width and the mean deposition.
+                 SetCurve(RD.SwathCOV, {0.1f, 0.2f, 0.4f, 0.6f}, {10, 20, 30, 40});
+                 SetCurve(RD.MeanDeposition, {10, 20, 30, 40}, {1.0f, 0.8f, 0.6f, 0.5f});
+                 return new frmTBSBStats;
+             },
+             [click](QWidget* d, bool) { click(d, "cmdCalc"); }, nullptr, kNoUnits, true,
+             [](QWidget* d) { return static_cast<frmTBSBStats*>(d)->RecalcNeeded() == 0; }},
         };
     }
 
@@ -239,4 +259,47 @@ TEST_F(TypedNumberBoxesTest, TheMarkGoesOnceTheTextIsMended) {
     box->selectAll();
     box->insert(QStringLiteral("25,4"));
     EXPECT_EQ(UD.Control.ReleaseHeight, held);
+}
+
+// The other windows' commands that read a number box refuse in the same
+// words and stay open.
+TEST_F(TypedNumberBoxesTest, EveryOtherCommandRefusesTheSame) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;
+        const char* box;
+        const char* caption;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"dry delivery", [] { return new frmDryDist; }, "txtSphericity", "Particle Sphericity", "cmdOK"},
+        {"surface details", [] { return new frmSurfaceDetails; }, "txtCanopyHeight", "Surface Roughness", "cmdOK"},
+        {"canopy of a height",
+         [] {
+             auto* form = new frmCanopy;
+             Child<QRadioButton>(form, QStringLiteral("optCanType_3"))->click();
+             return form;
+         },
+         "txtBasicHeight", "Canopy Height", "cmdOK"},
+        {"parametric drop sizes", [] { return new frmDropParam; }, "txtVMD", "DV0.5", "cmdOK"},
+        {"regular nozzle rows", [] { return new frmNozzleRD; }, "txtSpacing", "Spacing", "cmdOK"},
+        {"riparian barrier", [] { return new frmRiparian(QStringLiteral("50")); }, "txtPorosity", "Porosity", "cmdOK"},
+        {"stream assessment", [] { return new frmTBStream; }, "txtStreamWidth", "Width", "cmdCalc"},
+        {"curve fit", [] { return new frmTBCurveFit; }, "txtCoefB", "Coefficient B", "cmdCalc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().reset();
+        std::unique_ptr<QWidget> form(c.open());
+        form->show();
+        QApplication::processEvents();
+        Script().reset();  // what a first showing said
+        Child<QLineEdit>(form.get(), QLatin1String(c.box))->setText(QStringLiteral("12abc"));
+        Script().answer(MsgResult::OK);
+        Child<QPushButton>(form.get(), QLatin1String(c.command))->click();
+        ASSERT_FALSE(Script().texts().isEmpty());
+        EXPECT_TRUE(Script().texts()[0].startsWith(QLatin1String(c.caption) + QStringLiteral(": \"12abc\" is not a number")))
+            << Script().texts()[0].toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
 }
