@@ -114,8 +114,7 @@ protected:
         };
     }
 
-    // The surface's window shown and active, its box holding the starting
-    // text, its answers (if any) stale.
+    // The surface's window, shown and active.
     QWidget* Open(const Surface& s) {
         window.reset();
         QWidget* form = w.get();
@@ -188,8 +187,12 @@ TEST_F(TypedNumberBoxesTest, ATextThatIsNotOneNumberIsMarkedAndRefusedByName) {
             EXPECT_EQ(QApplication::focusWidget(), box) << "the box named takes the focus";
             EXPECT_EQ(box->text(), QLatin1String(typed)) << "the text stays as typed";
             EXPECT_TRUE(form->isVisible()) << "the window stays";
-            if (s.storesOnCommit) EXPECT_TRUE(UD == before) << "nothing stored";
-            if (s.computed) EXPECT_FALSE(s.computed(form)) << "nothing computed";
+            if (s.storesOnCommit) {
+                EXPECT_TRUE(UD == before) << "nothing stored";
+            }
+            if (s.computed) {
+                EXPECT_FALSE(s.computed(form)) << "nothing computed";
+            }
         }
     }
 }
@@ -209,8 +212,12 @@ TEST_F(TypedNumberBoxesTest, OneNumberWithBlanksAroundIsTaken) {
             s.commit(form, true);
             for (const QString& text : Script().texts())
                 EXPECT_FALSE(text.contains(QLatin1String("not a number"))) << text.toStdString();
-            if (s.stored) EXPECT_EQ(s.stored(), TypedValue(QLatin1String(typed), s.kind));
-            if (s.computed) EXPECT_TRUE(s.computed(form));
+            if (s.stored) {
+                EXPECT_EQ(s.stored(), TypedValue(QLatin1String(typed), s.kind));
+            }
+            if (s.computed) {
+                EXPECT_TRUE(s.computed(form));
+            }
         }
     }
 }
