@@ -252,6 +252,7 @@ void frmMain::mnuPaste_Click() {
 void frmMain::mnuRun_Click() { UpdateCommandStates(); }
 
 void frmMain::mnuRunRun_Click() {
+    if (!ModelNumbersOk()) return;
     if (RD.Valid != 0 &&
         MsgBox(tr("The calculations have already been performed for these data. Do you want to do them again?"),
                MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
