@@ -237,6 +237,22 @@ TEST_F(TypedNumberBoxesTest, ARefusalFromAnotherTabShowsTheBox) {
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
+// Save and Save As would write the last number the box held, not the one on
+// the screen: refused by name, before any file dialog.
+TEST_F(TypedNumberBoxesTest, SaveRefusesATextThatIsNotANumber) {
+    for (const char* command : {"mnuSave", "mnuSaveAs"}) {
+        SCOPED_TRACE(command);
+        Script().reset();
+        Open(Surfaces().front());
+        TypeAndLeave(w.get(), "txtReleaseHeight", QStringLiteral("1,67"));
+        Script().answer(MsgResult::OK);
+        Child<QAction>(w.get(), QLatin1String(command))->trigger();
+        ASSERT_EQ(Script().texts().size(), 1);
+        EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("Release Height: \"1,67\"")));
+        EXPECT_EQ(Script().pending(), 0) << "no file dialog was asked";
+    }
+}
+
 // The mark is a prompt to mend the text: it goes as soon as the box holds a
 // number, or nothing (an empty box does what it always did).
 TEST_F(TypedNumberBoxesTest, TheMarkGoesOnceTheTextIsMended) {
