@@ -1355,6 +1355,24 @@ void Help(Driver& d, const QPointer<QWidget>& main) {
     d.WaitClosed(help);
 }
 
+// A release height typed with a decimal comma: the box marked once left,
+// and Run's refusal. Last of all: the scenario is changed by it.
+void TypedText(Driver& d, const QPointer<QWidget>& main) {
+    d.Tab(main, QStringLiteral("SSTab1"), 0);
+    const QString height = d.Text(main, QStringLiteral("txtReleaseHeight"));
+    d.Type(main, QStringLiteral("txtReleaseHeight"), QStringLiteral("1,67"));
+    // Leaving the box, as Tab does.
+    QLineEdit* next = d.Control<QLineEdit>(main, QStringLiteral("txtAcFlightLines"));
+    d.Gui([&] { next->setFocus(Qt::TabFocusReason); });
+    d.Menu(main, {QStringLiteral("mnuRun"), QStringLiteral("mnuRunRun")});
+    auto box = d.Box();
+    Driver::Note(QStringLiteral("refusal"), d.BoxText(box));
+    d.Shot(QStringLiteral("typed-number-refused"),
+           QList<QWidget*>{d.Control(main, QStringLiteral("fraAircraft")), box.data()});
+    d.Answer(box, QMessageBox::Ok);
+    d.Type(main, QStringLiteral("txtReleaseHeight"), height);
+}
+
 void Script(Driver& d) {
     QPointer<QWidget> main = d.Window(QStringLiteral("frmMain"));
     d.TakePictures(d.Wanted(QStringLiteral("first")));
@@ -1382,6 +1400,7 @@ void Script(Driver& d) {
         {"libraries", Libraries},
         {"settings", Settings},
         {"help", Help},
+        {"typed", TypedText},
     };
     for (const auto& [name, section] : sections)
         if (d.Wanted(QLatin1String(name))) section(d, main);

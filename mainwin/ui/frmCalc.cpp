@@ -433,16 +433,22 @@ void frmCalc::RunBatch() {
 
 namespace {
 
+std::function<bool()> g_runPrecheck;
+
 bool RefuseWhileCalculating() {
     if (AppState.Calculating == 0) return false;
     MsgBox(QStringLiteral("A calculation is already in progress."), MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }
 
+bool RefuseSingleRun() { return RefuseWhileCalculating() || (g_runPrecheck && !g_runPrecheck()); }
+
 }  // namespace
 
+void SetRunPrecheck(std::function<bool()> check) { g_runPrecheck = std::move(check); }
+
 int16_t RunCalculation(int16_t pauseFirst) {
-    if (RefuseWhileCalculating()) return 0;
+    if (RefuseSingleRun()) return 0;
     // Every model run of the scenario comes here, whoever offered it: a
     // regression run's material values must not reach the model. Nothing
     // is said: the user's own values are what every window and file has
@@ -458,7 +464,7 @@ int16_t RunCalculation(int16_t pauseFirst) {
 }
 
 int16_t QueryCalculate() {
-    if (RefuseWhileCalculating()) return 0;
+    if (RefuseSingleRun()) return 0;
     const MsgResult answer = MsgBox(QStringLiteral("Calculations must be performed before continuing. Perform them now?"),
                                     MsgButtons::OKCancel, MsgIcon::Question);
     if (answer != MsgResult::OK) return 0;

@@ -187,12 +187,14 @@ void frmMain::mnuOpen_Click() {
     if (FileOpen()) ScenarioReplaced();
 }
 
+// A box holding a text that is not a number keeps the last number typed in
+// the scenario, which the file would then hold unseen: refused as a run is.
 void frmMain::mnuSave_Click() {
-    if (FileSave()) setWindowTitle(MainCaption());
+    if (ModelNumbersOk() && FileSave()) setWindowTitle(MainCaption());
 }
 
 void frmMain::mnuSaveAs_Click() {
-    if (FileSaveAs()) setWindowTitle(MainCaption());
+    if (ModelNumbersOk() && FileSaveAs()) setWindowTitle(MainCaption());
 }
 
 // The printer and page chosen here are what the print commands then use;
@@ -252,6 +254,7 @@ void frmMain::mnuPaste_Click() {
 void frmMain::mnuRun_Click() { UpdateCommandStates(); }
 
 void frmMain::mnuRunRun_Click() {
+    if (!ModelNumbersOk()) return;
     if (RD.Valid != 0 &&
         MsgBox(tr("The calculations have already been performed for these data. Do you want to do them again?"),
                MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)

@@ -13,6 +13,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/PrintText.h"
+#include "core/ui/TypedNumbers.h"
 #include "results/ui/frmExportToolbox.h"
 #include "results/ui/frmPlot.h"
 #include "toolbox/ToolboxCommon.h"
@@ -93,7 +94,12 @@ void ToolboxWindow::Recalculate() {
     // activates the window again meanwhile, which must find nothing new.
     m_lastState = ActivationState();
     m_stateKnown = true;
-    Calculate();
+    // A box holding a text that is not a number is named, never read as
+    // the number it begins with; the answers stay to be computed.
+    if (TypedNumbersOk(this))
+        Calculate();
+    else
+        recalcNeeded = -1;
     // The calculation rewrites the boxes in its own format; the engine may
     // have written to the scenario.
     m_lastState = ActivationState();

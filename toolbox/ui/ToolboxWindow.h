@@ -6,7 +6,9 @@
 //    window last showed, -1 before its first activation).
 //  - Calc runs the tool's Calculate() only when recalcNeeded is -1; the gate
 //    in front of Plot, Export and the hand-off does the same and lets the
-//    command go on only when the results are then current.
+//    command go on only when the results are then current. Every
+//    calculation first refuses a number box holding a text that is not a
+//    number (TypedNumbersOk), naming it.
 //  - The toolbox plot and export of ToolboxPlotData, the hand-off of a
 //    deposition curve to the deposition assessment, the printed report.
 //  - Close by the tool's rule; the title bar's close, and Esc, as below.

@@ -28,10 +28,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Prefs.PauseBeforeCalc = 0;  // the run dialog calculates at once and closes
-        engine.diameters = {100, 200, 300};
-        engine.work = {1, 2, 4};
-        engine.curves[0] = {{1, 2, 3}, {0.5f, 0.25f, 0.125f}};
-        engine.nums = {-1, 0.25f, 0.5f, 60, 10, 30, 5, 2};
+        engine.ScriptSmallRun();
     }
     void TearDown() override {
         SetPrintTargetsProbe(nullptr);
