@@ -653,9 +653,8 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
 }
 
 void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {
+    const StretchedBins& tb = transportBins;
     const double zg = depositionPlane;
-    const double hz = heightBins.h, hzInv = 1.0 / hz;
-    auto hbin = [&](double zz) { return binIndex((zz - heightBins.x0) * hzInv, 0, heightBins.n - 1); };
     const double hcz = std::max(zc - zg, 0.0);
     const bool image = hcz < 6.0 * sz;  // the reflection adds nothing to a cloud well clear of the plane
     auto below = [&](double zz) {
@@ -663,21 +662,23 @@ void RunModel::addTransport(Work& w, int g, int line, double m, double zc, doubl
         return normalCdf((qq - hcz) / sz) - (image ? normalCdf((-qq - hcz) / sz) : 0.0);
     };
     // The cloud lies within five spreads of its middle.
-    const int b0 = std::max(hbin(zg), image ? hbin(zg) : hbin(zc - 5 * sz));
-    const int b1 = std::max(b0, std::min(heightBins.n - 1, hbin(zc + 5 * sz)));
-    // The profile on steps of about half a spread, each step's mass shared
-    // evenly among its bins.
-    const int stride = std::max(1, binIndex(0.5 * sz / hz, 1, heightBins.n));
-    double prev = b0 > hbin(zg) ? below(heightBins.x0 + b0 * hz) : 0.0;
+    const int ground = tb.index(zg);
+    const int b0 = std::max(ground, image ? ground : tb.index(zc - 5 * sz));
+    const int b1 = std::max(b0, tb.index(zc + 5 * sz));
+    // The profile on steps of about half a spread, each step's mass spread
+    // evenly over its height.
+    double prev = b0 > ground ? below(tb.edges[static_cast<size_t>(b0)]) : 0.0;
     const size_t row = transportIndex(g, line, 0);
-    double* trp = w.transport.mark(row, row + static_cast<size_t>(heightBins.n)) + row;
-    for (int b = b0; b <= b1; b += stride) {
-        const int e = std::min(b + stride, b1 + 1);
-        const double c = e > b1 ? 1.0 : below(heightBins.x0 + e * hz);
-        const double share = m * std::max(0.0, c - prev) / (e - b);
-        trp[b] += share;  // held as differences: summed over height when read
-        if (e < heightBins.n) trp[e] -= share;
+    double* trp = w.transport.mark(row, row + static_cast<size_t>(tb.n)) + row;
+    for (int b = b0; b <= b1;) {
+        const int e = std::min(std::max(b + 1, tb.index(tb.edges[static_cast<size_t>(b)] + 0.5 * sz)), b1 + 1);
+        const double c = e > b1 ? 1.0 : below(tb.edges[static_cast<size_t>(e)]);
+        const double perMetre =
+            m * std::max(0.0, c - prev) / (tb.edges[static_cast<size_t>(e)] - tb.edges[static_cast<size_t>(b)]);
+        trp[b] += perMetre;  // held as differences: summed over height when read
+        if (e < tb.n) trp[e] -= perMetre;
         prev = std::max(prev, c);
+        b = e;
     }
 }
 

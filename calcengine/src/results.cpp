@@ -306,7 +306,7 @@ RunResults assembleResults(const RunModel& m) {
 
     // 2, 3: transport aloft and one-hour concentration at the flux plane.
     {
-        const Bins& hb = m.heightBins;
+        const StretchedBins& hb = m.transportBins;
         std::vector<double> tz(static_cast<size_t>(hb.n), 0.0);
         int topBin = hb.index(m.releases().empty() ? 0.0 : m.releases().front().z);
         for (const Release& r : m.releases()) topBin = std::max(topBin, hb.index(r.z));
@@ -315,10 +315,16 @@ RunResults assembleResults(const RunModel& m) {
                 const double w = W(l, g);
                 if (w == 0) continue;
                 const std::vector<double> p = m.transportProfile(g, l);
-                for (int b = 0; b < hb.n; ++b) tz[static_cast<size_t>(b)] += sw * w * p[static_cast<size_t>(b)] / hb.h;
+                for (int b = 0; b < hb.n; ++b) tz[static_cast<size_t>(b)] += sw * w * p[static_cast<size_t>(b)];
             }
+        // Up to where the cloud has thinned to a ten-thousandth of the
+        // profile's peak: the far tails of the most spread clouds, a few
+        // hundredths of a per cent of the transport at most, stay off the
+        // curve rather than stretch it hundreds of metres.
+        const double peak = *std::max_element(tz.begin(), tz.end());
+        const double thin = std::max(1e-12, 1e-4 * peak);
         for (int b = 0; b < hb.n; ++b)
-            if (tz[static_cast<size_t>(b)] > 1e-12) topBin = std::max(topBin, b);
+            if (tz[static_cast<size_t>(b)] > thin) topBin = std::max(topBin, b);
         const int lowBin = hb.index(m.depositionPlane);
         std::vector<double> hx, ty, cy;
         for (int b = lowBin; b <= std::min(hb.n - 1, topBin + 1); ++b) {

@@ -286,6 +286,11 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     const double zTopH = std::max(1.5 * zMax + span + 10.0, atm_.hc + 5.0);
     const double zLow = std::min(depositionPlane, 0.0);
     heightBins = {zLow, (zTopH - zLow) / 200.0, 200};
+    // A cloud far downwind may have spread well above the release: the
+    // transport's bins go on, each 5 % wider than the one below, to the
+    // top of the troposphere, which no spray reaches.
+    constexpr double kGrowth = 1.05, kCeiling = 10000.0;
+    transportBins.build(heightBins.x0, heightBins.h, heightBins.n, kGrowth, std::max(kCeiling, zTopH + heightBins.h));
 
     const int nt = 301;
     const double tmax = s.maxComputeTime;
@@ -302,14 +307,14 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     distance.assign(static_cast<size_t>(kGroups) * 5 * static_cast<size_t>(distBins.n), 0.0);
     height.assign(2 * static_cast<size_t>(heightBins.n), 0.0);
     canopyCapture.assign(2 * canopy_.area.size(), 0.0);
-    transport.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(heightBins.n), 0.0);
+    transport.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(transportBins.n), 0.0);
     return true;
 }
 
 std::vector<double> RunModel::transportProfile(int g, int line) const {
-    std::vector<double> p(static_cast<size_t>(heightBins.n));
+    std::vector<double> p(static_cast<size_t>(transportBins.n));
     double run = 0;
-    for (int b = 0; b < heightBins.n; ++b) {
+    for (int b = 0; b < transportBins.n; ++b) {
         run += transport[transportIndex(g, line, b)];
         p[static_cast<size_t>(b)] = std::max(0.0, run);
     }

@@ -223,7 +223,10 @@ public:
     // Grids.
     Bins footprintBins;  // single-pass deposit, relative to the flight line
     Bins distBins;       // accountancy by downwind distance, relative
-    Bins heightBins;     // accountancy and flux by height
+    Bins heightBins;     // accountancy by height
+    // Transport aloft by height at the flux planes: heightBins' bins, then
+    // ever wider ones as high as a cloud can spread.
+    StretchedBins transportBins;
     std::vector<double> timeNodes;
 
     // Run-wide sums over the classes computed (weights as in ClassResult).
@@ -242,10 +245,11 @@ public:
     // Captured by the canopy, [k][layer] of canopyLayers(): tank mix, active.
     std::vector<double> canopyCapture;
     const CanopyLayers& canopyLayers() const { return canopy_; }
-    // Active mass crossing the flux plane, [g][line][height bin], held as
-    // differences between neighbouring bins (see transportProfile).
+    // Active mass crossing the flux plane per metre of height, [g][line]
+    // [bin of transportBins], held as differences between neighbouring bins
+    // (see transportProfile).
     std::vector<double> transport;
-    // The flux plane's profile of one line and group, bin by bin.
+    // The flux plane's profile of one line and group, per metre, bin by bin.
     std::vector<double> transportProfile(int g, int line) const;
     size_t transportIndex(int g, int line, int bin) const;
     std::array<double, kGroups> groupShare{};  // a pass's release by group
@@ -505,7 +509,7 @@ inline size_t RunModel::distIndex(int g, int k, int bin) const {
 }
 
 inline size_t RunModel::transportIndex(int g, int line, int bin) const {
-    return (static_cast<size_t>(g) * lineY.size() + static_cast<size_t>(line)) * static_cast<size_t>(heightBins.n) +
+    return (static_cast<size_t>(g) * lineY.size() + static_cast<size_t>(line)) * static_cast<size_t>(transportBins.n) +
            static_cast<size_t>(bin);
 }
 

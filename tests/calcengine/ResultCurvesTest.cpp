@@ -6,6 +6,7 @@
 #include <functional>
 #include <numeric>
 
+#include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 
@@ -251,3 +252,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The transport aloft by height (code 2) and the concentration (code 3) at
+// a flux plane reach as high as the cloud has spread there: the profile
+// falls away at its top, where nothing is piled, and holds all that
+// crosses the plane. A grid that stopped short of a spread cloud piled what
+// lay above into its top bins, so the profile rose there.
+TEST(HeightProfiles, FallAwayAtTheTopOfTheCloud) {
+    struct Case {
+        const char* what;
+        std::function<ScenarioBuilder()> scenario;
+        double plane;
+    };
+    const Case cases[] = {
+        {"aerial trial, 790 m", [] { return aerialTrial(); }, 790},
+        {"aerial trial, 200 m", [] { return aerialTrial(); }, 200},
+        {"aerial trial over a 1 m crop, 200 m", [] { ScenarioBuilder b = aerialTrial(); b.heightCanopy(1.0); return b; }, 200},
+        {"aerial trial in unstable air, 790 m", [] { ScenarioBuilder b = aerialTrial(); b.stability(1); return b; }, 790},
+        {"new file, 790 m", [] { return ScenarioBuilder(); }, 790},
+        {"ground boom, 200 m", [] { return groundTrial(0.5, 200.0, 3.0); }, 200},
+        {"5 m over a 2 m crop, stable, 500 m", [] { ScenarioBuilder b; b.heightCanopy(2.0).releaseHeight(5.0).stability(6); return b; }, 500},
+    };
+    for (const Case& c : cases) {
+        ScenarioBuilder b = c.scenario();
+        b.fluxPlane(c.plane);
+        const RunOutput r = runSequence(b.data());
+        ASSERT_TRUE(r.checkPassed) << c.what;
+        const std::vector<float>& z = r.x[2];
+        const std::vector<float>& t = r.y[2];
+        ASSERT_GT(z.size(), 10u) << c.what;
+        ASSERT_EQ(r.x[3], z) << c.what;
+        double peak = 0, total = 0;
+        for (size_t i = 0; i < t.size(); ++i) peak = std::max(peak, double(t[i]));
+        for (size_t i = 1; i < t.size(); ++i) total += 0.5 * (t[i] + t[i - 1]) * (z[i] - z[i - 1]);
+        ASSERT_GT(peak, 0.0) << c.what;
+        const size_t top = t.size() - 1;
+        EXPECT_LE(t[top], t[top - 1]) << c.what;
+        EXPECT_LT(t[top], 1e-3 * peak) << c.what << ": the top holds " << t[top] / peak << " of the peak";
+        EXPECT_LE(r.y[3][top], r.y[3][top - 1]) << c.what;
+        // What the top bin holds is no pile: a thin tail.
+        EXPECT_LT(t[top] * (z[top] - z[top - 1]), 1e-4 * total) << c.what;
+    }
+}
