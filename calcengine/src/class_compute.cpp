@@ -176,6 +176,7 @@ void RunModel::addToRun(int index, Work& w, ClassResult&& cr) {
     w.distance.addInto(distance);
     w.height.addInto(height);
     w.transport.addInto(transport);
+    w.planeClouds.addInto(planeClouds);
     w.canopy.addInto(canopyCapture);
     ClassResult& into = results_[static_cast<size_t>(index)];
     into = std::move(cr);

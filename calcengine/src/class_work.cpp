@@ -64,6 +64,7 @@ void RunModel::sizeWork(Work& w) const {
     fit(w.distance, distance.size());
     fit(w.height, height.size());
     fit(w.transport, transport.size());
+    fit(w.planeClouds, planeClouds.size());
     fit(w.canopy, canopyCapture.size());
     for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g)
         sizeLevels(w.levels[static_cast<size_t>(g)], w.levelsTouched[static_cast<size_t>(g)]);

@@ -652,32 +652,76 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
         for (int a = 0; a < kAccounts; ++a) wk.timeTail[timeIndex(g, frozen, a, node)] += H[a];
 }
 
+// A cloud whose top (five spreads up) passes the fine bins' by less than
+// a spread is left in them, its last step taking the few hundred-thousandths
+// of it above: wider bins would not show them. Above the fine bins a tail is
+// laid on steps that grow by half their distance from the cloud's middle.
+constexpr double kAboveSpreads = 1.0, kTailStep = 0.5;
+
 void RunModel::addTransport(Work& w, int g, int line, double m, double zc, double sz) const {
-    const StretchedBins& tb = transportBins;
     const double zg = depositionPlane;
     const double hcz = std::max(zc - zg, 0.0);
+    // A cloud whose middle lies on the plane is a half Gaussian standing on
+    // it, whose profile depends on its spread alone: kept by that, and laid
+    // once for all its like (addPlaneClouds).
+    if (hcz == 0.0 && planeSpreads.n > 0) {
+        w.planeClouds[planeIndex(g, line, planeSpreads.index(sz))] += m;
+        return;
+    }
+    const StretchedBins& tb = transportBins;
+    // Locals: the profile's writes cannot then be taken to change the grid.
+    const double* edge = tb.edges.data();
+    const int n = tb.n, fineBins = tb.uniform;
+    const double x0 = tb.x0, hz = tb.h, hzInv = 1.0 / hz;
+    auto fineBin = [&](double zz) { return binIndex((zz - x0) * hzInv, 0, fineBins - 1); };
     const bool image = hcz < 6.0 * sz;  // the reflection adds nothing to a cloud well clear of the plane
     auto below = [&](double zz) {
         const double qq = zz - zg;
         return normalCdf((qq - hcz) / sz) - (image ? normalCdf((-qq - hcz) / sz) : 0.0);
     };
     // The cloud lies within five spreads of its middle.
-    const int ground = tb.index(zg);
+    const double top = zc + 5 * sz;
+    const int ground = transportGround;
     const int b0 = std::max(ground, image ? ground : tb.index(zc - 5 * sz));
-    const int b1 = std::max(b0, tb.index(zc + 5 * sz));
-    // The profile on steps of about half a spread, each step's mass spread
-    // evenly over its height.
-    double prev = b0 > ground ? below(tb.edges[static_cast<size_t>(b0)]) : 0.0;
+    double prev = b0 > ground ? below(edge[b0]) : 0.0;
     const size_t row = transportIndex(g, line, 0);
-    double* trp = w.transport.mark(row, row + static_cast<size_t>(tb.n)) + row;
-    for (int b = b0; b <= b1;) {
-        const int e = std::min(std::max(b + 1, tb.index(tb.edges[static_cast<size_t>(b)] + 0.5 * sz)), b1 + 1);
-        const double c = e > b1 ? 1.0 : below(tb.edges[static_cast<size_t>(e)]);
-        const double perMetre =
-            m * std::max(0.0, c - prev) / (tb.edges[static_cast<size_t>(e)] - tb.edges[static_cast<size_t>(b)]);
-        trp[b] += perMetre;  // held as differences: summed over height when read
-        if (e < tb.n) trp[e] -= perMetre;
+    double* trp = w.transport.mark(row, row + static_cast<size_t>(n)) + row;
+    // Step [b, e) gets the mass between its edges, spread evenly over its
+    // height (held as differences: summed over height when read).
+    auto lay = [&](int b, int e, double c) {
+        const double perMetre = m * std::max(0.0, c - prev) / (edge[e] - edge[b]);
+        trp[b] += perMetre;
+        if (e < n) trp[e] -= perMetre;
         prev = std::max(prev, c);
+    };
+    // Steps of about half a spread. A cloud within the fine bins ends with
+    // the bin that holds its top, as does one that puts next to nothing
+    // above them (its last step takes that); the rest go on through the
+    // wider bins to the step that passes their top.
+    const int stride = binIndex(0.5 * sz / hz, 1, n);
+    const double fineTop = edge[fineBins];
+    const bool above = n > fineBins && top > fineTop + kAboveSpreads * sz;
+    if (!above) {
+        const int b1 = std::max(b0, top < fineTop ? fineBin(top) : fineBins - 1);
+        for (int b = b0; b <= b1; b += stride) {
+            const int e = std::min(b + stride, b1 + 1);
+            lay(b, e, e > b1 ? 1.0 : below(x0 + e * hz));
+        }
+        return;
+    }
+    for (int b = b0;;) {
+        int e = b + stride;
+        if (e > fineBins) {
+            const double from = edge[b];
+            const double step = b < fineBins ? 0.5 * sz : std::max(0.5 * sz, kTailStep * (from - zg - hcz));
+            e = b < fineBins && from + step <= fineTop ? b + binIndex(step * hzInv, 1, n)
+                : b < fineBins ? fineBins + tb.binsSpanning(from + step - fineTop, fineBins)
+                               : b + std::max(1, tb.binsSpanning(step, b));
+        }
+        const bool last = e >= n || edge[e] > top;
+        e = std::min(e, n);
+        lay(b, e, last ? 1.0 : below(edge[e]));
+        if (last) break;
         b = e;
     }
 }

@@ -310,17 +310,21 @@ RunResults assembleResults(const RunModel& m) {
         std::vector<double> tz(static_cast<size_t>(hb.n), 0.0);
         int topBin = hb.index(m.releases().empty() ? 0.0 : m.releases().front().z);
         for (const Release& r : m.releases()) topBin = std::max(topBin, hb.index(r.z));
+        std::vector<double> onPlane(static_cast<size_t>(m.planeSpreads.n), 0.0);
         for (int l = 0; l < lines; ++l)
             for (int g = 0; g < kGroups; ++g) {
                 const double w = W(l, g);
                 if (w == 0) continue;
                 const std::vector<double> p = m.transportProfile(g, l);
                 for (int b = 0; b < hb.n; ++b) tz[static_cast<size_t>(b)] += sw * w * p[static_cast<size_t>(b)];
+                for (int k = 0; k < m.planeSpreads.n; ++k)
+                    onPlane[static_cast<size_t>(k)] += sw * w * m.planeClouds[m.planeIndex(g, l, k)];
             }
+        m.addPlaneClouds(onPlane, tz);
         // Up to where the cloud has thinned to a ten-thousandth of the
         // profile's peak: the far tails of the most spread clouds, a few
-        // hundredths of a per cent of the transport at most, stay off the
-        // curve rather than stretch it hundreds of metres.
+        // thousandths of a per cent of the transport, stay off the curve
+        // rather than stretch it over hundreds of metres.
         const double peak = *std::max_element(tz.begin(), tz.end());
         const double thin = std::max(1e-12, 1e-4 * peak);
         for (int b = 0; b < hb.n; ++b)

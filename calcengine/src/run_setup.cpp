@@ -287,10 +287,15 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     const double zLow = std::min(depositionPlane, 0.0);
     heightBins = {zLow, (zTopH - zLow) / 200.0, 200};
     // A cloud far downwind may have spread well above the release: the
-    // transport's bins go on, each 5 % wider than the one below, to the
-    // top of the troposphere, which no spray reaches.
-    constexpr double kGrowth = 1.05, kCeiling = 10000.0;
-    transportBins.build(heightBins.x0, heightBins.h, heightBins.n, kGrowth, std::max(kCeiling, zTopH + heightBins.h));
+    // transport's bins go on, each 5 % wider than the one below, as far as
+    // asked (by default to the top of the troposphere, which no spray
+    // reaches). The clouds standing on the plane are kept by their spread,
+    // in classes 3 % apart, from a quarter of a fine bin.
+    constexpr double kGrowth = 1.05, kSpreadGrowth = 1.03;
+    transportBins.build(heightBins.x0, heightBins.h, heightBins.n, kGrowth, transportCeiling);
+    transportGround = transportBins.index(depositionPlane);
+    const bool wider = transportBins.n > transportBins.uniform;
+    planeSpreads.build(wider ? 0.25 * heightBins.h : 0.0, kSpreadGrowth, transportCeiling);
 
     const int nt = 301;
     const double tmax = s.maxComputeTime;
@@ -308,6 +313,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     height.assign(2 * static_cast<size_t>(heightBins.n), 0.0);
     canopyCapture.assign(2 * canopy_.area.size(), 0.0);
     transport.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(transportBins.n), 0.0);
+    planeClouds.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(planeSpreads.n), 0.0);
     return true;
 }
 
@@ -319,6 +325,25 @@ std::vector<double> RunModel::transportProfile(int g, int line) const {
         p[static_cast<size_t>(b)] = std::max(0.0, run);
     }
     return p;
+}
+
+void RunModel::addPlaneClouds(const std::vector<double>& masses, std::vector<double>& perMetre) const {
+    const StretchedBins& tb = transportBins;
+    const double zg = depositionPlane;
+    for (int k = 0; k < planeSpreads.n && k < static_cast<int>(masses.size()); ++k) {
+        const double m = masses[static_cast<size_t>(k)];
+        if (!(m > 0)) continue;
+        // A half Gaussian on the plane: below z lies 2 Phi((z - zg)/s) - 1.
+        const double inv = 1.0 / planeSpreads.spread(k);
+        double prev = 0;
+        for (int b = transportGround; b < tb.n; ++b) {
+            const double up = tb.edges[static_cast<size_t>(b) + 1] - zg;
+            const double c = b + 1 == tb.n || up * inv >= kNormalCdfRange ? 1.0 : 2.0 * normalCdf(up * inv) - 1.0;
+            perMetre[static_cast<size_t>(b)] += m * std::max(0.0, c - prev) / tb.width(b);
+            prev = std::max(prev, c);
+            if (c >= 1.0) break;
+        }
+    }
 }
 
 void RunModel::buildFamilies() {

@@ -225,8 +225,14 @@ public:
     Bins distBins;       // accountancy by downwind distance, relative
     Bins heightBins;     // accountancy by height
     // Transport aloft by height at the flux planes: heightBins' bins, then
-    // ever wider ones as high as a cloud can spread.
+    // ever wider ones up to transportCeiling (set before setup; the spray
+    // block keeps to heightBins' top, what lies above in the top step).
+    double transportCeiling = 10000.0;
     StretchedBins transportBins;
+    int transportGround = 0;  // its bin of the deposition plane
+    // Spreads of the clouds whose middle lies on the deposition plane as
+    // they cross a flux plane (none without wider bins).
+    SpreadClasses planeSpreads;
     std::vector<double> timeNodes;
 
     // Run-wide sums over the classes computed (weights as in ClassResult).
@@ -249,9 +255,19 @@ public:
     // [bin of transportBins], held as differences between neighbouring bins
     // (see transportProfile).
     std::vector<double> transport;
-    // The flux plane's profile of one line and group, per metre, bin by bin.
+    // The flux plane's profile of one line and group, per metre, bin by bin,
+    // without its clouds on the plane.
     std::vector<double> transportProfile(int g, int line) const;
     size_t transportIndex(int g, int line, int bin) const;
+    // The clouds whose middle lay on the deposition plane as they crossed
+    // the flux plane, [g][line][class of planeSpreads]: their active mass.
+    // Each is a half Gaussian standing on the plane, whose profile depends
+    // on its spread alone: laid once for all by addPlaneClouds.
+    std::vector<double> planeClouds;
+    size_t planeIndex(int g, int line, int spread) const;
+    // Adds to a profile per metre on transportBins the clouds of these
+    // masses by class of spread.
+    void addPlaneClouds(const std::vector<double>& masses, std::vector<double>& perMetre) const;
     std::array<double, kGroups> groupShare{};  // a pass's release by group
 
     // Material.
@@ -328,7 +344,7 @@ public:
     struct Work {
         Track track;
         Track trackBack;  // the same release as flown the other way
-        PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport, canopy;
+        PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport, planeClouds, canopy;
         // Multi-level deposit grids of the class, [g][level]; from kGroups
         // on, the landed tank mix by group.
         std::array<std::vector<std::vector<double>>, 2 * kGroups> levels;
@@ -506,6 +522,11 @@ inline size_t RunModel::timeIndex(int g, int l, int account, int node) const {
 inline size_t RunModel::distIndex(int g, int k, int bin) const {
     return (static_cast<size_t>(g) * 5 + static_cast<size_t>(k)) * static_cast<size_t>(distBins.n) +
            static_cast<size_t>(bin);
+}
+
+inline size_t RunModel::planeIndex(int g, int line, int spread) const {
+    return (static_cast<size_t>(g) * lineY.size() + static_cast<size_t>(line)) * static_cast<size_t>(planeSpreads.n) +
+           static_cast<size_t>(spread);
 }
 
 inline size_t RunModel::transportIndex(int g, int line, int bin) const {
