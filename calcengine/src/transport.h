@@ -277,6 +277,12 @@ public:
     struct LayerEfficiency {
         double d = -1, rho = -1;
         std::vector<double> e;  // -1: not worked out yet
+        // canopyUptake's moments over the canopy's depth of the leaves'
+        // rates a (E U + 0.5 vs) for the drop d, rho settling at vs, weighted
+        // by the square, fourth, ... power of the height above the deposition
+        // plane, each over (2m)!.
+        double momentD = -1, momentRho = -1, momentVs = -1;
+        std::array<double, 15> moments{};
     };
     // The rate (1/s) at which the canopy's leaves take up a cloud centred h
     // above the deposition plane with vertical spread sz (reflected at the
