@@ -22,11 +22,11 @@ void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<s
     // combined variance about its middle: consecutive ones then join within
     // 1e-9, and the shape differs only in its fourth moment (0.7 % of the
     // variance squared at the longest). Laid about the segment's near end,
-    // each such deposit came down half its segment short of where it
-    // landed: with the long steps far out, a run's deposits beyond 500 m
-    // moved back by up to half their blur, and a step cut at the time limit
-    // moved them again (a boom in a 1 m/s wind read 4 % less at 795 m with
-    // the stored 600 s than with 3600 s).
+    // each such deposit came down half its segment short, up to half its
+    // blur where the steps are long, far out: what a run laid there
+    // depended on where its steps fell (a boom in a 1 m/s wind read 4 %
+    // less at 795 m with the stored 600 s, which cuts a step, than with
+    // 3600 s).
     if (len <= s) {
         s = std::sqrt(s * s + len * len / 12.0);
         lo += 0.5 * len;
