@@ -32,7 +32,9 @@ public:
     // The model run: 0 complete, 1 halted by input errors, 2 halted by the
     // user, 3 failed in the engine (no results).
     int16_t Calculate();
-    // Runs every file of lstNames: read, recompute, write back.
+    // Runs every file of lstNames: read, recompute, write back; then lists
+    // what became of each file. A file that is open in the main window
+    // with unsaved changes is run only when the user agrees.
     void RunBatch();
     // The open-file dialog for one data file: true with its full path.
     bool GetDataFileName(QString& path);
@@ -58,6 +60,7 @@ private:
     void cmdRemove_Click();
     void Timer1_Timer();
     void placeControls();
+    bool AskAboutTheOpenFile(bool* skip);
 
     // Lines of the run: listed and logged.
     void listAndLog(const QString& line);
