@@ -588,10 +588,17 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
     };
     const bool root = ::geteuid() == 0;
     QStringList skipped;
-    QTemporaryDir cwd;
+    // The current folder two levels down in a folder of the test's own, so
+    // that a name relative to it lands there too.
+    QTemporaryDir outer;
+    const QString cwd = outer.filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(QDir().mkpath(cwd));
     QTemporaryDir elsewhere;
-    const QString previousCwd = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    struct RestoreCwd {
+        QString path = QDir::currentPath();
+        ~RestoreCwd() { QDir::setCurrent(path); }
+    } restoreCwd;
+    ASSERT_TRUE(QDir::setCurrent(cwd));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if ((c.owner == Owner::Other || c.owner == Owner::OthersLink) && !root) {
@@ -682,11 +689,11 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
         auto expected = before;
         expected.erase(QFileInfo(written).fileName());
         EXPECT_TRUE(after == expected);
-        EXPECT_EQ(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        EXPECT_FALSE(QFileInfo::exists(cwd.path() + QStringLiteral("/../../outside.tq")));
+        EXPECT_EQ(QDir(cwd).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("a")});
         QFile::remove(RevertFile());
     }
-    ASSERT_TRUE(QDir::setCurrent(previousCwd));
     if (!skipped.isEmpty()) GTEST_SKIP() << "another user's file needs the superuser: " << skipped.join(", ").toStdString();
 }
 
