@@ -62,8 +62,9 @@ bool isBlankLine(QByteArrayView text) { return std::all_of(text.begin(), text.en
 // so a file of no CR at all (or of no LF) is never searched to its end for
 // each of its lines.
 [[gnu::always_inline]] inline const char* lineEnd(const char* p, const char* stop) {
+    // One comparison for most bytes: both line ends lie below every printable one.
     for (const char* near = stop - p > 16 ? p + 16 : stop; p < near; ++p)
-        if (*p == '\n' || *p == '\r') return p;
+        if (static_cast<unsigned char>(*p) <= '\r' && (*p == '\r' || *p == '\n')) return p;
     constexpr qsizetype kWindow = 4096;
     while (p < stop) {
         const char* window = stop - p > kWindow ? p + kWindow : stop;
