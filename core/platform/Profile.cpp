@@ -163,9 +163,10 @@ inline quint64 MultiplyMix(quint64 a, quint64 b) {
     return quint64(r) ^ quint64(r >> 64);
 }
 
-// A hash of a folded name, seeded once per process so that no file can be
-// made of names that collide, and cheap for the short names a hostile file
-// holds by the million: Qt's seeded string hash cost some 200 ns a name.
+// A hash of a folded name, seeded once per process so that a file cannot be
+// prepared of names that collide, and cheap for the short names a hostile
+// file holds by the million: Qt's seeded string hash cost some 200 ns a
+// name.
 size_t HashOf(QStringView folded) {
     static const quint64 seed = QRandomGenerator::system()->generate64();
     constexpr quint64 k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull, k2 = 0x8ebc6af09c88c6e3ull;
