@@ -146,7 +146,7 @@ TEST(RealEngineRunTest, AShortTimeLimitIsNamedAndReportedAtTheEnd) {
     EXPECT_EQ(dlg.Calculate(), 0);
     EXPECT_EQ(RD.Valid, -1);
     ASSERT_EQ(script.prompts().size(), 1);
-    EXPECT_TRUE(script.texts().front().contains(QStringLiteral("\"Maximum compute time at this wind\"")))
+    EXPECT_TRUE(script.texts().front().contains(QStringLiteral("\"Maximum compute time at this wind (s)\"")))
         << script.texts().front().toStdString();
     EXPECT_EQ(RD.MessageLevel, 1);
 
