@@ -29,7 +29,7 @@ QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).a
 bool MayReplace(const QString& path) {
     const auto known = g_stamps.constFind(StampKey(path));
     if (known == g_stamps.cend()) return true;
-    const FileStamp now = StampFile(path);
+    const FileStamp now = StampFile(path, kMaxDataFileBytes);
     if (!now.exists || *known == now) return true;
     return MsgBox(QStringLiteral("This file has changed on disk since it was last opened or saved here; a batch run "
                                  "or another program may have written it:\r%1\rDo you want to replace it with the "
@@ -41,7 +41,7 @@ bool MayReplace(const QString& path) {
 bool SaveTo(const QString& path) {
     if (!MayReplace(path)) return false;
     if (!WriteDataFile(path, UD, RD, true)) return false;
-    g_stamps.insert(StampKey(path), StampFile(path));
+    g_stamps.insert(StampKey(path), StampFile(path, kMaxDataFileBytes));
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
@@ -97,7 +97,7 @@ bool FileOpen() {
     if (!FileDialog(FileMode::Open, FileKind::Data, path)) return false;
     // Taken before the read: a writer in between makes Save ask, never the
     // other way round.
-    const FileStamp stamp = StampFile(path);
+    const FileStamp stamp = StampFile(path, kMaxDataFileBytes);
     // The reader replaces the records only when the whole file was read.
     if (!ReadDataFile(path, UD, RD, true)) return false;
     g_stamps.insert(StampKey(path), stamp);
