@@ -15,6 +15,7 @@
 namespace {
 
 std::function<void(const QString&)> g_captionHandler;
+std::function<bool()> g_scenarioPrecheck;
 
 // What each data file held when this program last read or wrote it, by
 // its absolute path.
@@ -60,6 +61,10 @@ QString MainCaption() {
 }
 
 void SetCaptionHandler(std::function<void(const QString&)> handler) { g_captionHandler = std::move(handler); }
+
+void SetScenarioPrecheck(std::function<bool()> check) { g_scenarioPrecheck = std::move(check); }
+
+bool ScenarioPrecheck() { return !g_scenarioPrecheck || g_scenarioPrecheck(); }
 
 void RefreshCaption() {
     if (g_captionHandler) g_captionHandler(MainCaption());
@@ -108,12 +113,14 @@ bool FileOpen() {
 }
 
 bool FileSave() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (path.isEmpty() && !FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);
 }
 
 bool FileSaveAs() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (!FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);
