@@ -170,7 +170,7 @@ bool IsRegularFile(const QString& path, QString* error) {
     return OpenRegular(QFile::encodeName(path), fd, st, error);
 }
 
-FileStamp StampFile(const QString& path) {
+FileStamp StampFile(const QString& path, qint64 maxBytes) {
     FileStamp stamp;
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
@@ -179,6 +179,7 @@ FileStamp StampFile(const QString& path) {
     Descriptor fd;
     if (!S_ISREG(st.st_mode) || !OpenRegular(QFile::encodeName(path), fd, st, nullptr)) return stamp;
     stamp.size = st.st_size;
+    if (st.st_size > maxBytes) return stamp;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(1 << 16, Qt::Uninitialized);
     qint64 read = 0;
@@ -189,6 +190,11 @@ FileStamp StampFile(const QString& path) {
         if (n == 0) break;
         hash.addData(QByteArrayView(chunk.constData(), n));
         read += n;
+        // Grown while it was read.
+        if (read > maxBytes) {
+            stamp.size = read;
+            return stamp;
+        }
     }
     stamp.size = read;
     stamp.hash = hash.result();

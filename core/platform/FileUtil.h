@@ -34,17 +34,18 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error,
 bool IsRegularFile(const QString& path, QString* error);
 
 // What a file held when it was looked at: whether it was there, its size
-// and a SHA-256 hash of its contents (empty when it could not be read, or
-// is no regular file). Two stamps of the same file differ when a writer
-// has changed its contents in between; a file only touched, or written
-// again with the same bytes, keeps its stamp.
+// and a SHA-256 hash of its contents (empty when it could not be read, is
+// no regular file or holds more than maxBytes, which are not read). Two
+// stamps of the same file differ when a writer has changed its contents in
+// between; a file only touched, or written again with the same bytes,
+// keeps its stamp.
 struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     QByteArray hash;
     bool operator==(const FileStamp&) const = default;
 };
-FileStamp StampFile(const QString& path);
+FileStamp StampFile(const QString& path, qint64 maxBytes);
 
 // Whether a and b name the same file (the same device and inode, whatever
 // links or folder names lead there); for names of no file, whether they

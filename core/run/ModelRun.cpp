@@ -117,7 +117,9 @@ RunFileName DecodeRunFile(const QString& encoded, bool lineEnded) {
     if (decode.hasError()) return {{}, QStringLiteral("it is not UTF-8 text")};
     for (const QChar c : path)
         if (c.category() == QChar::Other_Control) return {{}, QStringLiteral("it holds a control character")};
-    if (!path.isEmpty() && !QDir::isAbsolutePath(path)) return {{}, QStringLiteral("it is not a full path")};
+    // The system's own rule: Qt would also count a name after a colon,
+    // one of its resources, as absolute.
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char('/'))) return {{}, QStringLiteral("it is not a full path")};
     return {path, {}};
 }
 

@@ -171,9 +171,6 @@ public:
     }
 
 private:
-    // A data file holds no more than this; anything larger is not one.
-    static constexpr qint64 kMaxDataFileBytes = qint64(256) << 20;
-
     // A number token, widened in place for the number parsers; no token of
     // a number comes near the buffer's length.
     struct Token {

@@ -22,6 +22,8 @@ inline QString DataFileHeader() { return QStringLiteral("TOLMEX_userdata"); }
 // No line of a scenario comes near it; a longer one marks a file that is
 // not a data file, and the writer refuses to write one.
 constexpr int kMaxDataFileLine = 1 << 20;
+// The most a data file holds; anything larger is not one.
+constexpr qint64 kMaxDataFileBytes = qint64(256) << 20;
 
 // Writes userData and results in the version 8 layout. Table counts are
 // checked against their capacities before anything is written, and the new

@@ -15,6 +15,7 @@
 namespace {
 
 std::function<void(const QString&)> g_captionHandler;
+std::function<bool()> g_scenarioPrecheck;
 
 // What each data file held when this program last read or wrote it, by
 // its absolute path.
@@ -29,7 +30,7 @@ QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).a
 bool MayReplace(const QString& path) {
     const auto known = g_stamps.constFind(StampKey(path));
     if (known == g_stamps.cend()) return true;
-    const FileStamp now = StampFile(path);
+    const FileStamp now = StampFile(path, kMaxDataFileBytes);
     if (!now.exists || *known == now) return true;
     return MsgBox(QStringLiteral("This file has changed on disk since it was last opened or saved here; a batch run "
                                  "or another program may have written it:\r%1\rDo you want to replace it with the "
@@ -41,7 +42,7 @@ bool MayReplace(const QString& path) {
 bool SaveTo(const QString& path) {
     if (!MayReplace(path)) return false;
     if (!WriteDataFile(path, UD, RD, true)) return false;
-    g_stamps.insert(StampKey(path), StampFile(path));
+    g_stamps.insert(StampKey(path), StampFile(path, kMaxDataFileBytes));
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
@@ -60,6 +61,10 @@ QString MainCaption() {
 }
 
 void SetCaptionHandler(std::function<void(const QString&)> handler) { g_captionHandler = std::move(handler); }
+
+void SetScenarioPrecheck(std::function<bool()> check) { g_scenarioPrecheck = std::move(check); }
+
+bool ScenarioPrecheck() { return !g_scenarioPrecheck || g_scenarioPrecheck(); }
 
 void RefreshCaption() {
     if (g_captionHandler) g_captionHandler(MainCaption());
@@ -97,7 +102,7 @@ bool FileOpen() {
     if (!FileDialog(FileMode::Open, FileKind::Data, path)) return false;
     // Taken before the read: a writer in between makes Save ask, never the
     // other way round.
-    const FileStamp stamp = StampFile(path);
+    const FileStamp stamp = StampFile(path, kMaxDataFileBytes);
     // The reader replaces the records only when the whole file was read.
     if (!ReadDataFile(path, UD, RD, true)) return false;
     g_stamps.insert(StampKey(path), stamp);
@@ -108,12 +113,14 @@ bool FileOpen() {
 }
 
 bool FileSave() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (path.isEmpty() && !FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);
 }
 
 bool FileSaveAs() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (!FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);

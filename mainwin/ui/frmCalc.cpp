@@ -512,19 +512,16 @@ void frmCalc::RunBatch() {
 
 namespace {
 
-std::function<bool()> g_runPrecheck;
-
 bool RefuseWhileCalculating() {
     if (AppState.Calculating == 0) return false;
     MsgBox(QStringLiteral("A calculation is already in progress."), MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }
 
-bool RefuseSingleRun() { return RefuseWhileCalculating() || (g_runPrecheck && !g_runPrecheck()); }
+// Before any question: the scenario as its window shows it (ScenarioPrecheck).
+bool RefuseSingleRun() { return RefuseWhileCalculating() || !ScenarioPrecheck(); }
 
 }  // namespace
-
-void SetRunPrecheck(std::function<bool()> check) { g_runPrecheck = std::move(check); }
 
 int16_t RunCalculation(int16_t pauseFirst) {
     if (RefuseSingleRun()) return 0;

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <cstdint>
-#include <functional>
 
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
@@ -104,11 +103,6 @@ private:
 // all along): the Run command, a plot's or a Toolbox tool's question,
 // every single run passes here.
 int16_t RunCalculation(int16_t pauseFirst);
-// What every single run asks first, before any question: whether the
-// scenario may be run as the window holding it shows it (the main window
-// installs its check of the numbers typed; nullptr removes it). A refusal
-// has been shown when it returns false.
-void SetRunPrecheck(std::function<bool()> check);
 // Asks whether to calculate now (results are needed and missing): on OK
 // the result of RunCalculation with the preference PauseBeforeCalc, on
 // Cancel 0 without opening the dialog.

@@ -193,14 +193,13 @@ void frmMain::mnuOpen_Click() {
     if (FileOpen()) ScenarioReplaced();
 }
 
-// A box holding a text that is not a number keeps the last number typed in
-// the scenario, which the file would then hold unseen: refused as a run is.
+// A box holding a text that is not a number is refused (ScenarioPrecheck).
 void frmMain::mnuSave_Click() {
-    if (ModelNumbersOk() && FileSave()) setWindowTitle(MainCaption());
+    if (FileSave()) setWindowTitle(MainCaption());
 }
 
 void frmMain::mnuSaveAs_Click() {
-    if (ModelNumbersOk() && FileSaveAs()) setWindowTitle(MainCaption());
+    if (FileSaveAs()) setWindowTitle(MainCaption());
 }
 
 // The printer and page chosen here are what the print commands then use;

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,15 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("The current data has changed.\rDo you want to save the changes?");
 const QString kReplaceQuestion = QStringLiteral("File exists. Replace?");
+
+// What this process has read from files so far, in bytes.
+qint64 BytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 QByteArray Bytes(const QString& path) {
     QFile f(path);
@@ -428,5 +438,51 @@ TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileThatChangedOnDisk) {
             }
             QFile::remove(path);
         }
+    }
+}
+
+// Open and Save look at what a file holds to tell whether another writer
+// changed it, but a file beyond what a data file may hold is not one: it is
+// refused, or found changed, without being read, however large it is.
+TEST_F(FileCommandsTest, AFileBeyondADataFilesSizeIsNeverReadWhole) {
+    constexpr qint64 kHuge = qint64(1) << 30;  // sparse: it takes no room
+    const auto grow = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.resize(kHuge);
+    };
+    ASSERT_LT(kMaxDataFileBytes, kHuge);
+    ASSERT_GE(BytesReadSoFar(), 0) << "the bytes read can be told";
+    struct Case {
+        const char* what;
+        bool openedFirst;  // else the huge file is opened
+    };
+    for (const Case& c : {Case{"opened", false}, Case{"saved over, grown since it was opened", true}}) {
+        SCOPED_TRACE(c.what);
+        Script().reset();
+        SetDataChanged(false);
+        const QString path = dataFile(QStringLiteral("grown.tq"), QStringLiteral("on disk"));
+        if (c.openedFirst) {
+            Script().answerFile(path);
+            ASSERT_TRUE(FileOpen());
+            editScenario();
+        }
+        ASSERT_TRUE(grow(path));
+        Script().reset();
+        const qint64 before = BytesReadSoFar();
+        if (c.openedFirst) {
+            Script().answer(MsgResult::No);  // replace it?
+            EXPECT_FALSE(FileSave());
+            ASSERT_EQ(Script().texts().size(), 1);
+            EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk")));
+        } else {
+            Script().answerFile(path);
+            Script().answer(MsgResult::OK);
+            EXPECT_FALSE(FileOpen());
+            ASSERT_EQ(Script().texts().size(), 1);
+            EXPECT_TRUE(Script().texts()[0].endsWith(QStringLiteral("File too large"))) << Script().texts()[0].toStdString();
+        }
+        EXPECT_LT(BytesReadSoFar() - before, kMaxDataFileBytes);
+        EXPECT_EQ(QFileInfo(path).size(), kHuge) << "left as it was";
+        QFile::remove(path);
     }
 }

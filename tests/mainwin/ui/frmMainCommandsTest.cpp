@@ -566,6 +566,10 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
          nullptr},
         {"a relative name", "RunFile:..%2F..%2Foutside.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "not a full path"},
+        // Qt counts a name after a colon as one of its resources, and so as
+        // absolute; to the system it lies in the current folder.
+        {"a relative name after a colon", "RunFile:%3Aoutside.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "not a full path"},
         {"a line feed", "RunFile:" + at + "a%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr, "control character"},
         {"a line break", "RunFile:" + at + "a%0D%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "control character"},
