@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -49,6 +50,12 @@ void ShowDbError(const QSqlError& error, int systemErrno = 0) {
 // The same box for a failure of the file itself.
 void ShowFileError(const QFileDevice& file) {
     MsgBox(QStringLiteral("Error %1, %2").arg(static_cast<int>(file.error())).arg(file.errorString()));
+}
+
+// "The User Library <path> cannot be used. The file is a symbolic link of
+// another user, which is not followed."
+QString LinkRefused(const QString& path, const QString& why) {
+    return QStringLiteral("The User Library %1 cannot be used. %2").arg(path, why);
 }
 
 enum class Check { OK, Missing, NotUserLibrary, WrongVersion, NameTooLongToWrite, Refused, Failed };
@@ -106,19 +113,31 @@ TableState FindTable(Database& db, const QString& table, QSqlError& error) {
     return TableState::Missing;
 }
 
+// The hidden flag of table_xinfo: 2 for a generated column computed when
+// it is read, 3 for one computed when the row is written.
+bool IsGenerated(int hidden) { return hidden == 2 || hidden == 3; }
+
 // A value far beyond any an entry holds (a name of 40 characters, arrays
 // of 401 bytes) is not fetched: one field of a damaged or crafted file can
 // hold hundreds of megabytes.
 constexpr qint64 kMaxValueBytes = 64 * 1024;
-// The columns of a table, in lower case, or false on a failure in error.
-bool TableColumns(Database& db, const QString& table, QStringList& columns, QSqlError& error) {
+// The columns of a table, in lower case, or false on a failure in error;
+// generated ones too (which table_info leaves out), and those also in
+// *generated.
+bool TableColumns(Database& db, const QString& table, QStringList& columns, QSqlError& error,
+                  QStringList* generated = nullptr) {
     QSqlQuery q(db.db());
-    bool ok = q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    // An SQLite without table_xinfo has no generated columns either.
+    bool ok = q.prepare(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)")) ||
+              q.prepare(QStringLiteral("SELECT name, 0 FROM pragma_table_info(?)"));
     if (ok) {
         q.addBindValue(table);
         ok = q.exec();
     }
-    while (ok && q.next()) columns << q.value(0).toString().toLower();
+    while (ok && q.next()) {
+        columns << q.value(0).toString().toLower();
+        if (generated && IsGenerated(q.value(1).toInt())) *generated << columns.last();
+    }
     if (!ok || q.lastError().isValid()) {
         error = q.lastError();
         return false;
@@ -133,10 +152,13 @@ Check CheckInfo(Database& db, QSqlError& error) {
     case TableState::Failed: return Classify(error);
     case TableState::Exists: break;
     }
-    QStringList columns;
-    if (!TableColumns(db, QStringLiteral("Info"), columns, error)) return Classify(error);
+    QStringList columns, generated;
+    if (!TableColumns(db, QStringLiteral("Info"), columns, error, &generated)) return Classify(error);
     if (!columns.contains(QStringLiteral("dbname")) || !columns.contains(QStringLiteral("version")))
         return Check::NotUserLibrary;
+    // Reading them would run what the file's author wrote; the schema check
+    // refuses them unread.
+    if (!generated.isEmpty()) return Check::OK;
     QSqlQuery q(db.db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT %1, %2 FROM Info ORDER BY rowid LIMIT 1")
@@ -160,6 +182,90 @@ Check CheckInfo(Database& db, QSqlError& error) {
     return Check::OK;
 }
 
+// Compiles statement with EXPLAIN, which never runs it, and hands each
+// step's opcode, first operand and text operand to visit. False when it
+// does not compile.
+bool ExplainSteps(Database& db, const QString& statement,
+                  const std::function<void(const QString& opcode, qint64 p1, const QString& p4)>& visit) {
+    QSqlQuery q(db.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("EXPLAIN ") + statement)) return false;
+    while (q.next()) visit(q.value(1).toString(), q.value(2).toLongLong(), q.value(5).toString());
+    return !q.lastError().isValid();
+}
+
+// A text from the file, cut to a length a box can show.
+QString Cut(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
+// What in one of the program's own tables runs code the file's author
+// wrote, whenever entries are listed, read or saved: a generated column,
+// a CHECK constraint, an index on an expression or with a WHERE clause,
+// and a default computed by a function of arguments (a function of none,
+// such as the time of day, makes a small value). Each could cost any
+// memory or time. Appends each, named, to found. What each is comes from
+// SQLite: the column and index lists, and the steps it compiles for an
+// insert.
+void ComputedForms(Database& db, const QString& table, QStringList& found) {
+    const qsizetype before = found.size();
+    QStringList plain, defaulted;
+    QSqlQuery q(db.db());
+    if (q.prepare(QStringLiteral("SELECT name, hidden, dflt_value IS NOT NULL FROM pragma_table_xinfo(?)"))) {
+        q.addBindValue(table);
+        if (q.exec()) {
+            while (q.next()) {
+                const QString column = q.value(0).toString();
+                if (IsGenerated(q.value(1).toInt()))
+                    found << QStringLiteral("generated column \"%1\" of table \"%2\"").arg(column, table);
+                else if (q.value(1).toInt() == 0)
+                    plain << column;
+                if (q.value(1).toInt() == 0 && q.value(2).toBool()) defaulted << column;
+            }
+        }
+    }
+    if (q.prepare(QStringLiteral("SELECT name, partial, (SELECT count(*) FROM pragma_index_xinfo(l.name) WHERE cid = -2) "
+                                 "FROM pragma_index_list(?) AS l"))) {
+        q.addBindValue(table);
+        if (q.exec()) {
+            while (q.next()) {
+                const bool partial = q.value(1).toBool(), expression = q.value(2).toLongLong() > 0;
+                if (partial || expression)
+                    found << QStringLiteral("%1index \"%2\"%3")
+                                 .arg(partial ? QStringLiteral("partial ") : QString(), q.value(0).toString(),
+                                      expression ? QStringLiteral(" on an expression") : QString());
+            }
+        }
+    }
+    const QString into = QStringLiteral("INSERT INTO ") + SqlIdentifier(table);
+    // An insert that does not compile finds nothing here; the program's own
+    // write then fails with the database's words.
+    ExplainSteps(db, into + QStringLiteral(" DEFAULT VALUES"), [&](const QString& opcode, qint64 p1, const QString& p4) {
+        if (opcode == QStringLiteral("Halt") && p1 == SQLITE_CONSTRAINT_CHECK)
+            found << QStringLiteral("CHECK constraint \"%1\" of table \"%2\"").arg(Cut(p4), table);
+    });
+    // The code of what was found would show in the defaults' steps too.
+    if (found.size() > before) return;
+    for (const QString& column : defaulted) {
+        QStringList others;
+        for (const QString& other : plain)
+            if (other != column) others << SqlIdentifier(other);
+        const QString insert = others.isEmpty()
+                                   ? into + QStringLiteral(" DEFAULT VALUES")
+                                   : QStringLiteral("%1 (%2) VALUES (%3)")
+                                         .arg(into, others.join(QStringLiteral(", ")),
+                                              QStringList(others.size(), QStringLiteral("NULL")).join(QStringLiteral(", ")));
+        bool computed = false;
+        ExplainSteps(db, insert, [&computed](const QString& opcode, qint64, const QString& p4) {
+            if ((opcode == QStringLiteral("Function") || opcode == QStringLiteral("PureFunc")) &&
+                !p4.endsWith(QStringLiteral("(0)")))
+                computed = true;
+        });
+        if (computed) found << QStringLiteral("computed default of column \"%1\" of table \"%2\"").arg(column, table);
+    }
+}
+
 // The objects a user library may hold: its three tables, indexes on them
 // and SQLite's own tables. Anything else (a trigger, a view, a virtual
 // table, a table of another name) the program does not know: a trigger
@@ -167,7 +273,9 @@ Check CheckInfo(Database& db, QSqlError& error) {
 // read, so a library holding one is refused, with the objects named. What
 // an object is comes from SQLite, never from the text stored with it,
 // which can be written to read like anything.
-Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
+// What runs code of the file's author in the program's own tables goes to
+// computed (see ComputedForms).
+Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QSqlError& error) {
     static const QStringList known{QStringLiteral("Info"), kUserAircraftTable, kUserDSDTable};
     QHash<QString, QString> kinds;  // lower-case name: "table", "view", "virtual" or "shadow"
     QSqlQuery list(db.db());
@@ -197,6 +305,8 @@ Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
                                   QStringLiteral("table");
         const bool sqliteTable = kind == QStringLiteral("table") && name.startsWith(QStringLiteral("sqlite_"),
                                                                                    Qt::CaseInsensitive);
+        if (ownTable && type == QStringLiteral("table") && kind == QStringLiteral("table"))
+            ComputedForms(db, name, computed);
         if (sqliteTable || (ownTable && (kind == QStringLiteral("table") || kind == QStringLiteral("index"))))
             continue;
         const QString what = kind == QStringLiteral("virtual") || kind == QStringLiteral("shadow")
@@ -208,7 +318,7 @@ Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
         error = q.lastError();
         return Classify(error);
     }
-    return unknown.isEmpty() ? Check::OK : Check::Refused;
+    return unknown.isEmpty() && computed.isEmpty() ? Check::OK : Check::Refused;
 }
 
 // Opens the library and checks it. It is opened for writing whenever the
@@ -216,9 +326,16 @@ Check CheckSchema(Database& db, QStringList& unknown, QSqlError& error) {
 // killed part way leaves a journal that only a writable connection rolls
 // back, and the first read does so. A read then goes on read-only.
 Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError& error, QString& words) {
-    if (!FileExists(path)) return Check::Missing;
-    const QString readOnly = ReadOnlyReason(path);
-    if (!db.open(path, !readOnly.isEmpty())) {
+    // Any use may write (a read rolls back an interrupted save), so a link
+    // is followed as for a save: only where it is the user's own.
+    QString file;
+    if (!TrustedTarget(path, file, &words)) {
+        words = LinkRefused(path, words);
+        return Check::Refused;
+    }
+    if (!FileExists(file)) return Check::Missing;
+    const QString readOnly = ReadOnlyReason(file);
+    if (!db.open(file, !readOnly.isEmpty())) {
         error = db.openError();
         return Classify(error);
     }
@@ -233,12 +350,15 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
         return Check::Refused;
     }
     if (c != Check::OK) return c;
-    QStringList unknown;
-    c = CheckSchema(db, unknown, error);
+    QStringList unknown, computed;
+    c = CheckSchema(db, unknown, computed, error);
     if (c == Check::Refused)
-        words = QStringLiteral("The User Library %1 holds what no user library holds: %2. It could change or delete "
-                               "entries unseen, so the file is not used. Check Preferences")
-                    .arg(path, unknown.join(QStringLiteral(", ")));
+        words = QStringLiteral("The User Library %1 holds what no user library holds: %2. %3, so the file is not "
+                               "used. Check Preferences")
+                    .arg(path, (unknown + computed).join(QStringLiteral(", ")),
+                         unknown.isEmpty() ? QStringLiteral("It would run code of its own whenever entries are listed, "
+                                                            "read or saved")
+                                           : QStringLiteral("It could change or delete entries unseen"));
     if (c != Check::OK) return c;
     if (!forWriting) {
         QSqlQuery(db.db()).exec(QStringLiteral("PRAGMA query_only = ON"));
@@ -255,7 +375,8 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
 // One field of an entry table, in table order.
 struct FieldDef {
     const char* name;
-    const char* sqlType;  // for CREATE TABLE
+    const char* sqlType;       // for CREATE TABLE
+    bool nonNegative = false;  // an array of sizes or fractions
 };
 
 enum class FieldKind { Name, Number, Array };
@@ -302,7 +423,7 @@ const EntryKind kAircraftKind{
 const EntryKind kDSDKind{
     kUserDSDTable,
     "Drop Size Distribution",
-    {{"Name", "VARCHAR(40) COLLATE NOCASE"}, {"NumDrop", "SMALLINT"}, {"Diam", "BLOB"}, {"MassFrac", "BLOB"}},
+    {{"Name", "VARCHAR(40) COLLATE NOCASE"}, {"NumDrop", "SMALLINT"}, {"Diam", "BLOB", true}, {"MassFrac", "BLOB", true}},
     "A Drop Size Distribution with the same name already exists. Replace?",
     "There are no Drop Size Distribution in the User Library to delete.",
     "Specified Drop Size Distribution not found.",
@@ -483,6 +604,40 @@ bool IsNumber(const QString& type, const QVariant& value) {
     return number;
 }
 
+// Why values of an array field cannot be taken ("-5 at index 2, a
+// negative value"), or "" when they can.
+QString ArrayProblem(std::span<const float> values, bool nonNegative) {
+    for (size_t k = 0; k < values.size(); ++k) {
+        const float v = values[k];
+        if (!std::isfinite(v)) return QStringLiteral("%1 at index %2, not a finite number").arg(v).arg(k);
+        if (nonNegative && v < 0) return QStringLiteral("%1 at index %2, a negative value").arg(v).arg(k);
+    }
+    return {};
+}
+
+// Why a value of the file cannot be taken as the field's ("holds inf, not
+// a finite number"), or "" when it can. A text is read as Qt reads it,
+// which takes "nan" and "inf"; a value beyond a 32-bit float would read as
+// infinite. type is its typeof().
+QString ValueProblem(const FieldDef& f, const QString& type, const QVariant& value) {
+    if (value.isNull()) return {};
+    if (KindOf(f) == FieldKind::Array) {
+        const QByteArray bytes = value.toByteArray();
+        std::vector<float> values(bytes.size() > 1 ? size_t(bytes.size() - 1) / sizeof(float) : 0);
+        GetFieldArray(value, values.data(), int(values.size()));
+        const QString problem = ArrayProblem(values, f.nonNegative);
+        return problem.isEmpty() ? problem : QStringLiteral("holds ") + problem;
+    }
+    const bool text = type == QStringLiteral("text");
+    const double v = text ? value.toString().trimmed().toDouble() : value.toDouble();
+    const QString shown = text ? QStringLiteral("the text \"%1\"").arg(Cut(value.toString().trimmed()))
+                               : QString::number(v);
+    if (!std::isfinite(v)) return QStringLiteral("holds %1, not a finite number").arg(shown);
+    if (std::strcmp(f.sqlType, "REAL") == 0 && std::isinf(static_cast<float>(v)))
+        return QStringLiteral("holds %1, too large for the field").arg(shown);
+    return {};
+}
+
 // The fields of an entry, by name; a field a hand-made table lacks, or that
 // holds NULL, reads as nothing (but see ReadUserDSD's class count).
 using Fields = QHash<QString, QVariant>;
@@ -503,6 +658,17 @@ bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fiel
         if (!rowid) return false;
         for (const NameRow& r : rows)
             if (r.rowid == *rowid) stored = r.name;
+        // Names are matched without regard to letter case, so of two that
+        // differ only so the first would be read for either.
+        for (const NameRow& r : rows) {
+            if (r.damage.isEmpty() && r.name != stored && QString::compare(r.name, name, Qt::CaseInsensitive) == 0) {
+                ShowUnreadable(kind, name,
+                               QStringLiteral("its name differs only in letter case from another entry's, \"%1\", "
+                                              "so which of them is meant cannot be told")
+                                   .arg(r.name == name ? stored.trimmed() : r.name.trimmed()));
+                return false;
+            }
+        }
     }
     QSqlError error;
     QStringList present;
@@ -545,6 +711,8 @@ bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fiel
         else if (KindOf(*read[i]) == FieldKind::Array && (type == QStringLiteral("text") || type == QStringLiteral("integer") ||
                                                           type == QStringLiteral("real")))
             why = QStringLiteral("its field %1 holds %2, not an array of values").arg(column, TypeWords(type));
+        else if (const QString problem = ValueProblem(*read[i], type, q.value(at + 2)); !problem.isEmpty())
+            why = QStringLiteral("its field %1 %2").arg(column, problem);
         if (!why.isEmpty()) {
             ShowUnreadable(kind, stored, why);
             return false;
@@ -596,18 +764,22 @@ int16_t WriteInfoRecord(Database& db) {
 
 int16_t CreateUserLibrary() {
     const QString path = Prefs.UserLib;
-    const QFileInfo target(path);
-    // Built under a temporary name beside the target and then renamed, so a
-    // failure part way leaves no half-made library to be refused later. The
-    // name is short, not the target's own with more added: with SQLite's
-    // "-journal" beside it, that would pass the file system's 255-byte limit
-    // for a legal name near it.
-    QTemporaryFile temp(target.dir().filePath(QStringLiteral(".tolmex-XXXXXX")));
     if (path.isEmpty()) {
         MsgBox(QStringLiteral("No User Library file is named in the Preferences."), MsgButtons::OK,
                MsgIcon::Exclamation);
         return 0;
     }
+    QString target, why;
+    if (!TrustedTarget(path, target, &why)) {
+        MsgBox(LinkRefused(path, why), MsgButtons::OK, MsgIcon::Exclamation);
+        return 0;
+    }
+    // Built under a temporary name beside the file and then renamed, so a
+    // failure part way leaves no half-made library to be refused later. The
+    // name is short, not the target's own with more added: with SQLite's
+    // "-journal" beside it, that would pass the file system's 255-byte limit
+    // for a legal name near it.
+    QTemporaryFile temp(QFileInfo(target).dir().filePath(QStringLiteral(".tolmex-XXXXXX")));
     if (!temp.open()) {
         ShowFileError(temp);
         return 0;
@@ -623,10 +795,10 @@ int16_t CreateUserLibrary() {
     }
     QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename never replaces an existing file.
-    QFile made(temp.fileName());
-    if (!made.rename(path)) {
-        ShowFileError(made);
+    // Never onto a name that is taken: a link put there since is neither
+    // followed nor replaced.
+    if (const int code = RenameToFreeName(temp.fileName(), target)) {
+        MsgBox(QStringLiteral("Error %1, %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code))));
         return 0;
     }
     temp.setAutoRemove(false);
@@ -763,6 +935,15 @@ int16_t SaveUserDSD(const QString& name, int16_t numDrop, std::span<const float>
         MsgBox(QStringLiteral("The name of a Drop Size Distribution may hold at most 40 characters."),
                MsgButtons::OK, MsgIcon::Exclamation);
         return 0;
+    }
+    // What a read would refuse is never written.
+    for (const auto& [field, values] : {std::pair{"Diam", diam.first(size_t(numDrop))}, {"MassFrac", frac.first(size_t(numDrop))}}) {
+        if (const QString problem = ArrayProblem(values, true); !problem.isEmpty()) {
+            MsgBox(QStringLiteral("The Drop Size Distribution \"%1\" cannot be saved: its field %2 would hold %3.")
+                       .arg(name, QLatin1String(field), problem),
+                   MsgButtons::OK, MsgIcon::Exclamation);
+            return 0;
+        }
     }
     return SaveEntry(kDSDKind, name,
                      {

@@ -28,7 +28,10 @@ inline const QString kUserAircraftTable = QStringLiteral("Aircraft");
 inline const QString kUserDSDTable = QStringLiteral("Dropsize");
 
 // Creates the library file at Prefs.UserLib holding Info and its row. The
-// file appears whole or not at all; an existing file is never replaced.
+// file appears whole or not at all; nothing that stands under the name, a
+// link or a file, is ever replaced or written through. A link there is
+// followed only when it is the user's own or the system's (TrustedTarget),
+// for every operation below too.
 int16_t CreateUserLibrary();
 
 // Opens Prefs.UserLib read-only and checks it is a user library of this
@@ -71,13 +74,17 @@ int16_t DeleteUserAircraft(const QString& name);
 // when there is no such entry or table. A damaged entry (a field holding a
 // text where a number belongs, or far more than an entry holds) is refused
 // with a box naming the entry and the field; only the fields read are
-// fetched from the file.
+// fetched from the file. So is a value that is not a finite number (or
+// one beyond a 32-bit float), and a name that another entry's matches but
+// for letter case.
 int16_t ReadUserAircraft(const QString& name, AircraftData& aircraft);
 
 // Writes the first numDrop values of each array under name, asking before
 // replacing an entry of that name. numDrop must lie in 0 .. 100 and within
 // both arrays, and the name may hold at most 40 characters; otherwise
-// nothing is written and the result is false.
+// nothing is written and the result is false. A diameter or fraction that
+// is negative or not finite, which a read would refuse, is refused with a
+// box.
 int16_t SaveUserDSD(const QString& name, int16_t numDrop, std::span<const float> diam,
                     std::span<const float> frac);
 int16_t DeleteUserDSD(const QString& name);
@@ -85,6 +92,7 @@ int16_t DeleteUserDSD(const QString& name);
 // the stored name. At most as many values are copied as an array holds or
 // the entry stores; elements beyond keep theirs. An entry whose class count
 // is missing, not a number, or outside 0 .. 100 or beyond the arrays is
-// refused with a message, as is a damaged entry (see ReadUserAircraft). On
-// false every target is unchanged.
+// refused with a message, as is a damaged entry (see ReadUserAircraft) and
+// a diameter or fraction that is negative or not finite. On false every
+// target is unchanged.
 int16_t ReadUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std::span<float> frac);

@@ -6,6 +6,14 @@
 // the deposition plane and is captured by the canopy on its way; the result
 // is a single-pass footprint per class plus the mass accountancy, from which
 // the spray lines and their repetitions are assembled afterwards.
+//
+// Its parts, one idea to a file: run_setup.cpp (the run set up),
+// class_compute.cpp (a class computed and added to the run), class_work.cpp
+// (the memory it is computed in), class_band.cpp (its band of diameters),
+// two_ways.cpp (the passes flown out and back), path_trace.cpp (a packet's
+// path), canopy_uptake (the canopy's uptake), replay.cpp (a path laid out
+// for its releases), deposit_grid.cpp (the deposit grids), bins.h (their
+// bins), and slipstream.cpp (the propellers' and rotor's columns).
 #pragma once
 
 #include <algorithm>
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "atmosphere.h"
+#include "bins.h"
 #include "dropclasses.h"
 #include "physics.h"
 #include "scenario.h"
@@ -52,14 +61,6 @@ inline Release mirrored(Release r) {
     r.group = r.y > 0 ? 1 : 0;
     return r;
 }
-
-// A uniform grid of bins: bin i covers [x0 + i h, x0 + (i+1) h).
-struct Bins {
-    double x0 = 0, h = 1;
-    int n = 0;
-    int index(double x) const;
-    double centre(int i) const { return x0 + (i + 0.5) * h; }
-};
 
 struct ClassResult {
     bool done = false;
@@ -480,5 +481,32 @@ private:
     // Hands the run's spare works to the next runs.
     void recycleWork();
 };
+
+// Indexing, inlined where a class's path is laid out step by step.
+inline double* PartialSum::mark(size_t from, size_t to) {
+    // Mostly one block or two: set by hand, not through a call to memset.
+    if (to > from)
+        for (size_t b = from >> kShift, last = (to - 1) >> kShift;; ++b) {
+            touched_[b] = 1;
+            if (b == last) break;
+        }
+    return v_.data();
+}
+
+inline size_t RunModel::timeIndex(int g, int l, int account, int node) const {
+    const size_t lines = lineY.size() + 1, nt = timeNodes.size();
+    return ((static_cast<size_t>(g) * lines + static_cast<size_t>(l)) * kAccounts + static_cast<size_t>(account)) * nt +
+           static_cast<size_t>(node);
+}
+
+inline size_t RunModel::distIndex(int g, int k, int bin) const {
+    return (static_cast<size_t>(g) * 5 + static_cast<size_t>(k)) * static_cast<size_t>(distBins.n) +
+           static_cast<size_t>(bin);
+}
+
+inline size_t RunModel::transportIndex(int g, int line, int bin) const {
+    return (static_cast<size_t>(g) * lineY.size() + static_cast<size_t>(line)) * static_cast<size_t>(heightBins.n) +
+           static_cast<size_t>(bin);
+}
 
 }  // namespace tq

@@ -67,7 +67,19 @@ bool Database::open(const QString& path, bool readOnly) {
     for (const char* suffix : {"-journal", "-wal"}) {
         const QString side = path + QLatin1String(suffix);
         struct stat st {};
-        if (::stat(QFile::encodeName(side).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // SQLite never opens a journal through a link: every write, and a
+        // read that finds the journal there, would fail with "Too many
+        // levels of symbolic links" and no name.
+        const bool link = ::lstat(QFile::encodeName(side).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        const bool there = ::stat(QFile::encodeName(side).constData(), &st) == 0;
+        if (link && (!readOnly || there)) {
+            m_openError = QSqlError(QString(),
+                                    QStringLiteral("A symbolic link stands where the database keeps its journal, and "
+                                                   "the database does not follow it: ") + side,
+                                    QSqlError::ConnectionError);
+            return false;
+        }
+        if (there && !S_ISREG(st.st_mode)) {
             m_openError = QSqlError(QString(), QStringLiteral("Not a regular file: ") + QFileInfo(side).fileName(),
                                     QSqlError::ConnectionError);
             return false;

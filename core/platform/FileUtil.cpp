@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +287,24 @@ void RemoveStaleTemporaries(int dirFd, const QByteArray& prefix) {
 }
 
 }  // namespace
+
+bool TrustedTarget(const QString& path, QString& target, QString* error) {
+    QByteArray resolved;
+    if (!ResolveTrusted(path, resolved, error)) return false;
+    target = QFile::decodeName(resolved);
+    return true;
+}
+
+int RenameToFreeName(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), name = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0) return 0;
+    // A file system that cannot rename without replacing: a hard link is
+    // refused on a taken name just the same.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(source.constData(), name.constData()) != 0) return errno;
+    ::unlink(source.constData());
+    return 0;
+}
 
 QString AtomicTemporaryPrefix(const QString& path) { return QFile::decodeName(TemporaryPrefix(ResolveTarget(path))); }
 

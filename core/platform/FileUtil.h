@@ -60,6 +60,20 @@ enum class Links { Any, Trusted };
 FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                               Links links = Links::Any);
 
+// The file that path names when only trusted links are followed, as a save
+// with Links::Trusted finds it: path itself when it is no symbolic link,
+// else the end of its links while each is the user's own or the system's.
+// False at a link of anyone else, with the reason in *error ("The file is a
+// symbolic link of another user, which is not followed.").
+bool TrustedTarget(const QString& path, QString& target, QString* error);
+
+// Gives the file from the name to, which must be free. A name that is
+// taken, also by a symbolic link (dangling or not), is never replaced and
+// nothing there is followed: the system refuses it ("File exists"). Both
+// names lie in one file system; nothing is ever copied. 0, or the system's
+// error number.
+int RenameToFreeName(const QString& from, const QString& to);
+
 // Whether a new file can be made in folder: one of a name nobody uses is
 // made, without following a link or touching a file that is there, and is
 // removed again. The permission bits alone can say yes where the file

@@ -147,4 +147,12 @@ inline const ShippedAircraft& shippedAircraft(const std::string& name) {
     return shippedAircraft().front();
 }
 
+// The Air Tractor AT-502: the shipped aircraft with a propeller speed and radius.
+inline ScenarioBuilder at502(ScenarioBuilder b) { return withAircraft(b, shippedAircraft("Air Tractor AT-502")); }
+// The Bell 47G-3B; the library has no rotor speed for it, so the tests give one.
+inline ScenarioBuilder bell47(ScenarioBuilder b, double rpm) {
+    withAircraft(b, shippedAircraft("Bell 47G-3B"));
+    return b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRPM, rpm);
+}
+
 }  // namespace tqtest

@@ -54,12 +54,9 @@ struct RunOutput {
     }
 };
 
-// The input check alone: tqinit, then tqread until it ends (status 3) or
-// reports an error.
-inline std::vector<Message> checkSequence(uint8_t* image, int runNumber = 0, int units = 1) {
+// Messages from tqread until they end (status 3) or report an error.
+inline std::vector<Message> readMessages(int units = 1) {
     std::vector<Message> messages;
-    int32_t run = runNumber;
-    tqinit(image, &run);
     int32_t u = units, status = 0, slot = 0, kind = 0, length = 0;
     float limits[3];
     char text[40];
@@ -76,6 +73,22 @@ inline std::vector<Message> checkSequence(uint8_t* image, int runNumber = 0, int
         if (status == 2 || status == 3 || status == 5) break;
     }
     return messages;
+}
+
+// The input check alone: tqinit, then tqread until it ends (status 3) or
+// reports an error.
+inline std::vector<Message> checkSequence(uint8_t* image, int runNumber = 0, int units = 1) {
+    int32_t run = runNumber;
+    tqinit(image, &run);
+    return readMessages(units);
+}
+
+// The engine's lines on the run just computed: tqread after the classes,
+// until it ends (the end itself left out).
+inline std::vector<Message> runNotes() {
+    std::vector<Message> notes = readMessages();
+    if (!notes.empty() && notes.back().status == 3) notes.pop_back();
+    return notes;
 }
 
 inline RunOutput runSequence(uint8_t* image, int runNumber = 0, int units = 1) {

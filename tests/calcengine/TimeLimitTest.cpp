@@ -19,26 +19,6 @@ ScenarioBuilder withLimit(ScenarioBuilder b, double seconds) {
     return b.f32(L::ud::Control + L::ctl::MaxComputeTime, seconds);
 }
 
-// The engine's lines on the run just computed: tqread after the classes,
-// until it ends.
-std::vector<Message> runNotes() {
-    std::vector<Message> notes;
-    int32_t units = 1, status = 0, slot = 0, kind = 0, length = 0;
-    float limits[3];
-    char text[40];
-    for (int i = 0; i < 20; ++i) {
-        tqread(&units, &status, &slot, &kind, limits, text, &length);
-        if (status == 3) break;
-        Message m;
-        m.status = status;
-        m.valueKind = kind;
-        std::copy(limits, limits + 3, m.limits);
-        m.text.assign(text, static_cast<size_t>(std::clamp<int32_t>(length, 0, 40)));
-        notes.push_back(m);
-    }
-    return notes;
-}
-
 const std::string kAloft = "Aloft within max. downwind distance (%)";
 
 // With the stored default of 600 s each case reads within 2 % of a run

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -35,6 +36,13 @@ auto Info(const char* columns, const char* row = nullptr) {
 }
 
 QByteArray Blob(const std::vector<float>& values) { return PutFieldArray(values.data(), int(values.size())); }
+
+// The names a picker lists, read the way it reads them.
+QStringList PickerNames(const QString& table) {
+    QStringList names;
+    ListUserEntries(table, names);
+    return names;
+}
 
 }  // namespace
 
@@ -273,6 +281,115 @@ TEST_F(UserLibTest, ALibraryThatIsNoRegularFileIsRefusedAtOnce) {
     }
 }
 
+namespace {
+
+QStringList EntriesOf(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+// The library's name may be taken by a symbolic link, as in a program
+// folder others can write. One of another user's is never followed, so
+// nobody can have the library made or written where the link points, in a
+// file of whoever runs the program; the user's own link is followed, also
+// to make the library where it points.
+TEST_F(UserLibTest, ALinkInTheLibrarysPlaceIsFollowedOnlyWhenItIsTheUsersOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    struct Case {
+        const char* name;
+        bool dangling;  // else it names a user library of the user's, holding "Mine"
+        bool foreign;
+    };
+    const Case cases[] = {
+        {"AnotherUsersDanglingLink", true, true},
+        {"AnotherUsersLinkToTheUsersLibrary", false, true},
+        {"TheUsersDanglingLink", true, false},
+        {"TheUsersLinkToTheirLibrary", false, false},
+    };
+    const QString refused = QStringLiteral("The User Library %1 cannot be used. The file is a symbolic link of another "
+                                           "user, which is not followed.")
+                                .arg(LibPath());
+    const QString mine = FixedText(QStringLiteral("Mine"), kNameWidth);
+    const QString added = FixedText(QStringLiteral("New"), kNameWidth);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("mine.db"));
+        if (!c.dangling) {
+            Prefs.UserLib = target;
+            MakeLibrary();
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Mine"))));
+            Prefs.UserLib = LibPath();
+        }
+        const QByteArray before = ReadFileBytes(target);
+        const QStringList elsewhereBefore = EntriesOf(elsewhere.path());
+        QFile::remove(LibPath());
+        ASSERT_TRUE(QFile::link(target, LibPath()));
+        if (c.foreign) {
+            ASSERT_EQ(::lchown(QFile::encodeName(LibPath()).constData(), 65534, 65534), 0);
+        }
+        Script().reset();
+        // Two refusals, or the offer to create the library, or nothing.
+        for (int i = c.foreign ? 2 : int(c.dangling); i > 0; --i) Script().answer(MsgResult::OK);
+
+        const QStringList listed = PickerNames(kUserAircraftTable);
+        const bool saved = SaveUserAircraft(SampleAircraft(QStringLiteral("New")));
+
+        EXPECT_TRUE(QFileInfo(LibPath()).isSymLink());
+        EXPECT_EQ(EntriesOf(folder.path()), QStringList{QStringLiteral("userlib.db")}) << "nothing else left behind";
+        if (c.foreign) {
+            EXPECT_EQ(Script().texts(), (QStringList{refused, refused}));
+            EXPECT_TRUE(listed.isEmpty());
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(QFileInfo::exists(target), !c.dangling);
+            EXPECT_EQ(ReadFileBytes(target), before);
+            EXPECT_EQ(EntriesOf(elsewhere.path()), elsewhereBefore);
+            continue;
+        }
+        EXPECT_EQ(Script().texts(), c.dangling ? QStringList{kCreate} : QStringList());
+        EXPECT_EQ(listed, c.dangling ? QStringList() : QStringList{mine});
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(StoredNames(kUserAircraftTable), c.dangling ? QStringList{added} : (QStringList{mine, added}))
+            << "kept where the link points";
+        EXPECT_EQ(EntriesOf(elsewhere.path()), QStringList{QStringLiteral("mine.db")});
+    }
+}
+
+// SQLite never opens its journal through a link, so a link planted in the
+// journal's place leaves the library unusable: the box says so, and where.
+TEST_F(UserLibTest, ALinkWhereTheJournalGoesIsNamed) {
+    MakeLibrary();
+    ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+    const QString journal = LibPath() + QStringLiteral("-journal");
+    const QString text = QStringLiteral("Error 1, A symbolic link stands where the database keeps its journal, and the "
+                                        "database does not follow it: ") +
+                         journal;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("precious.txt"));
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file of the user's");
+        if (!dangling) {
+            ASSERT_TRUE(WriteFileBytes(target, "a file of the user's own\n"));
+        }
+        ASSERT_TRUE(QFile::link(target, journal));
+        const QByteArray before = ReadAll();
+        Script().reset();
+        for (int i = 0; i < 2; ++i) Script().answer(MsgResult::OK);
+        EXPECT_TRUE(PickerNames(kUserAircraftTable).isEmpty());
+        EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
+        EXPECT_EQ(Script().texts(), (QStringList{text, text})) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(ReadAll(), before);
+        EXPECT_EQ(ReadFileBytes(target), dangling ? QByteArray() : QByteArray("a file of the user's own\n"));
+        EXPECT_EQ(QFileInfo::exists(target), !dangling);
+        QFile::remove(journal);
+    }
+    Script().reset();
+    EXPECT_EQ(PickerNames(kUserAircraftTable), QStringList{FixedText(QStringLiteral("Kept"), kNameWidth)});
+}
+
 TEST_F(UserLibTest, TheLibraryFollowsThePreferenceAtEveryOperation) {
     MakeLibrary();
     Prefs.UserLib = folder.file(QStringLiteral("other.db"));
@@ -456,12 +573,12 @@ TEST_F(UserLibTest, AnOverlongDistributionNameIsRefused) {
 
 TEST_F(UserLibTest, AWriteTheDatabaseRefusesIsReportedAndLeavesNoRow) {
     MakeLibrary();
-    // A hand-made table that takes one aircraft only.
-    Exec({QStringLiteral("CREATE TABLE Aircraft (%1, CONSTRAINT only_kept CHECK (Name LIKE 'Kept%' AND Weight > 2))")
-              .arg(QStringLiteral("Name TEXT, Type SMALLINT, SemiSpan REAL, TypSpeed REAL, BiplSep REAL, Weight REAL, "
-                                  "PlanArea REAL, PropRPM REAL, PropRad REAL, EngVert REAL, EngFwd REAL, "
-                                  "NumEng SMALLINT, EngHoriz BLOB, WingVert REAL, BoomVert REAL, BoomFwd REAL"))});
     ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+    AircraftData light = SampleAircraft(QStringLiteral("Light"));
+    light.Weight = 1;
+    ASSERT_TRUE(SaveUserAircraft(light));
+    // A key made by another tool: no two aircraft of one weight.
+    Exec({QStringLiteral("CREATE UNIQUE INDEX one_weight ON Aircraft (Weight)")});
     Script().answer(MsgResult::OK);
     EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
     Script().answer(MsgResult::OK);  // Replace?
@@ -470,25 +587,15 @@ TEST_F(UserLibTest, AWriteTheDatabaseRefusesIsReportedAndLeavesNoRow) {
     changed.Weight = 1;
     EXPECT_FALSE(SaveUserAircraft(changed));
     EXPECT_EQ(Script().texts().size(), 3);
-    // The database's own number: the extended code of a failed CHECK.
-    EXPECT_EQ(Script().texts().value(0), QStringLiteral("Error 275, CHECK constraint failed: only_kept"));
-    EXPECT_EQ(Script().texts().value(2), QStringLiteral("Error 275, CHECK constraint failed: only_kept"));
+    // The database's own number: the extended code of a failed key.
+    EXPECT_EQ(Script().texts().value(0), QStringLiteral("Error 2067, UNIQUE constraint failed: Aircraft.Weight"));
+    EXPECT_EQ(Script().texts().value(2), QStringLiteral("Error 2067, UNIQUE constraint failed: Aircraft.Weight"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT Name, Weight FROM Aircraft")),
-              (QList<QVariantList>{{FixedText(QStringLiteral("Kept"), 40), double(2721.554f)}}));
+              (QList<QVariantList>{{FixedText(QStringLiteral("Kept"), 40), double(2721.554f)},
+                                   {FixedText(QStringLiteral("Light"), 40), 1.0}}));
 }
 
 // ---- Interrupted saves, read-only files, a file size limit
-
-namespace {
-
-// The names a picker lists, read the way it reads them.
-QStringList PickerNames(const QString& table) {
-    QStringList names;
-    ListUserEntries(table, names);
-    return names;
-}
-
-}  // namespace
 
 // A save killed while it writes the library's pages (by a signal, a power
 // cut) leaves the file half-changed and the journal that undoes it. The
@@ -643,7 +750,20 @@ struct SchemaCase {
     const char* name;
     QStringList statements;  // run on a library holding "Kept" and "Other"
     QString refused;         // the objects the box names; "" for a library that serves
+    bool computed = false;   // only what runs code in the program's own tables
 };
+
+// The fields of table Aircraft, in order.
+const QString kAircraftColumns = QStringLiteral("Name, Type, SemiSpan, TypSpeed, BiplSep, Weight, PlanArea, PropRPM, "
+                                                "PropRad, EngVert, EngFwd, NumEng, EngHoriz, WingVert, BoomVert, BoomFwd");
+
+// Statements that give table Aircraft these columns after its own, keeping
+// its rows.
+QStringList AircraftWithMoreColumns(const QString& more) {
+    return {QStringLiteral("CREATE TABLE Wider (%1, %2)").arg(kAircraftColumns, more),
+            QStringLiteral("INSERT INTO Wider (%1) SELECT %1 FROM Aircraft").arg(kAircraftColumns),
+            QStringLiteral("DROP TABLE Aircraft"), QStringLiteral("ALTER TABLE Wider RENAME TO Aircraft")};
+}
 
 void PrintTo(const SchemaCase& c, std::ostream* os) { *os << c.name; }
 
@@ -679,9 +799,12 @@ TEST_P(UserLibSchemaTest, ForeignObjectsAreRefusedAndNamed) {
         EXPECT_TRUE(Script().prompts().isEmpty()) << Script().texts().join(QStringLiteral(" | ")).toStdString();
         return;
     }
-    const QString text = QStringLiteral("The User Library %1 holds what no user library holds: %2. It could change or "
-                                        "delete entries unseen, so the file is not used. Check Preferences")
-                             .arg(LibPath(), c.refused);
+    const QString text = QStringLiteral("The User Library %1 holds what no user library holds: %2. %3, so the file is "
+                                        "not used. Check Preferences")
+                             .arg(LibPath(), c.refused,
+                                  c.computed ? QStringLiteral("It would run code of its own whenever entries are "
+                                                              "listed, read or saved")
+                                             : QStringLiteral("It could change or delete entries unseen"));
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_FALSE(saved);
     EXPECT_FALSE(deleted);
@@ -722,7 +845,46 @@ INSTANTIATE_TEST_SUITE_P(
                                    "'CREATE TRIGGER sqlite_wipe AFTER INSERT ON Aircraft BEGIN DELETE FROM Aircraft; "
                                    "END')")},
                    QStringLiteral("trigger \"sqlite_wipe\"")},
+        // Code of the file's author in the program's own tables: what it
+        // computes is never what was stored, and it may cost any memory.
+        SchemaCase{"GeneratedColumn",
+                   {QStringLiteral("ALTER TABLE Aircraft ADD COLUMN Heavier AS (Weight * 2)")},
+                   QStringLiteral("generated column \"Heavier\" of table \"Aircraft\""), true},
+        SchemaCase{"StoredGeneratedArray",
+                   {QStringLiteral("CREATE TABLE Dropsize (Name TEXT, NumDrop SMALLINT, "
+                                   "Diam BLOB AS (zeroblob(9)) STORED, MassFrac BLOB)")},
+                   QStringLiteral("generated column \"Diam\" of table \"Dropsize\""), true},
+        SchemaCase{"GeneratedLibraryName",
+                   {QStringLiteral("DROP TABLE Info"),
+                    QStringLiteral("CREATE TABLE Info (DBName TEXT AS ('TOLMEX User Library'), Version SMALLINT)"),
+                    QStringLiteral("INSERT INTO Info (Version) VALUES (1)")},
+                   QStringLiteral("generated column \"DBName\" of table \"Info\""), true},
+        SchemaCase{"CheckConstraints",
+                   {QStringLiteral("CREATE TABLE Dropsize (Name TEXT, NumDrop SMALLINT CHECK (NumDrop >= 0), Diam BLOB, "
+                                   "MassFrac BLOB, CONSTRAINT named CHECK (Name <> ''))")},
+                   QStringLiteral("CHECK constraint \"NumDrop >= 0\" of table \"Dropsize\", CHECK constraint "
+                                  "\"named\" of table \"Dropsize\""),
+                   true},
+        SchemaCase{"ExpressionAndPartialIndexes",
+                   {QStringLiteral("CREATE INDEX lower_name ON Aircraft (lower(Name))"),
+                    QStringLiteral("CREATE INDEX heavy ON Aircraft (Weight) WHERE Weight > 1000")},
+                   QStringLiteral("partial index \"heavy\", index \"lower_name\" on an expression"), true},
+        SchemaCase{"ComputedDefault",
+                   {QStringLiteral("CREATE TABLE Dropsize (Name TEXT, NumDrop SMALLINT, Diam BLOB, MassFrac BLOB, "
+                                   "Extra BLOB DEFAULT (zeroblob(16)))")},
+                   QStringLiteral("computed default of column \"Extra\" of table \"Dropsize\""), true},
+        SchemaCase{"ATriggerAndACheck",
+                   {QStringLiteral("CREATE TABLE Dropsize (Name TEXT, NumDrop SMALLINT, Diam BLOB, MassFrac BLOB, "
+                                   "CHECK (NumDrop < 10))"),
+                    QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Aircraft BEGIN DELETE FROM Aircraft; END")},
+                   QStringLiteral("trigger \"wipe\", CHECK constraint \"NumDrop < 10\" of table \"Dropsize\"")},
         SchemaCase{"ProgramsOwn", {}, QString()},
+        // Defaults of a value, or of a function of nothing (the time, a
+        // random number), make small values, as another tool may add them.
+        SchemaCase{"PlainDefaults",
+                   AircraftWithMoreColumns(QStringLiteral("Added TEXT DEFAULT CURRENT_TIMESTAMP, Note TEXT DEFAULT 'x', "
+                                                          "Count INTEGER NOT NULL DEFAULT (-1), Seen DEFAULT (random())")),
+                   QString()},
         SchemaCase{"IndexesKeysAndStatistics",
                    {QStringLiteral("CREATE INDEX AircraftName ON Aircraft (Name)"),
                     QStringLiteral("CREATE TABLE dropsize (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT UNIQUE, "
@@ -847,8 +1009,7 @@ void MakeUntypedLibrary(UserLibTest* t) {
     t->MakeLibrary();
     const UserLibTest::Dsd good = UserLibTest::SampleDsd(3);
     t->Exec({QStringLiteral("CREATE TABLE Dropsize (Name, NumDrop, Diam, MassFrac)"),
-             QStringLiteral("CREATE TABLE Aircraft (Name, Type, SemiSpan, TypSpeed, BiplSep, Weight, PlanArea, PropRPM, "
-                            "PropRad, EngVert, EngFwd, NumEng, EngHoriz, WingVert, BoomVert, BoomFwd)")});
+             QStringLiteral("CREATE TABLE Aircraft (%1)").arg(kAircraftColumns)});
     t->Exec({QStringLiteral("INSERT INTO Dropsize VALUES ('Good', 3, ?, ?)")},
             {Blob({good.diam[0], good.diam[1], good.diam[2]}), Blob({good.frac[0], good.frac[1], good.frac[2]})});
     t->Exec({QStringLiteral("INSERT INTO Aircraft (Name, Type, Weight, EngHoriz) VALUES ('Good', 3, 1000, ?)")},
@@ -917,6 +1078,25 @@ TEST_F(UserLibTest, AnEntryWithADamagedValueIsRefusedWithItsNameAndField) {
          "its field Weight holds 100000 bytes, far more than an entry holds"},
         {"HugeEngines", "Aircraft", "EngHoriz = zeroblob(1048576)",
          "its field EngHoriz holds 1048576 bytes, far more than an entry holds"},
+        // Numbers that are not finite, as SQLite keeps them or as Qt reads
+        // a text, and values a 32-bit float cannot hold.
+        {"InfiniteWeight", "Aircraft", "Weight = 1e999", "its field Weight holds inf, not a finite number"},
+        {"NegativeInfiniteSpan", "Aircraft", "SemiSpan = -1e999", "its field SemiSpan holds -inf, not a finite number"},
+        {"NanText", "Aircraft", "Weight = 'nan'", "its field Weight holds the text \"nan\", not a finite number"},
+        {"InfiniteTextType", "Aircraft", "Type = ' inf '", "its field Type holds the text \"inf\", not a finite number"},
+        {"BeyondAFloat", "Aircraft", "PlanArea = 1e39", "its field PlanArea holds 1e+39, too large for the field"},
+        {"InfiniteEngine", "Aircraft", "EngHoriz = x'0000803F0000807F00'",
+         "its field EngHoriz holds inf at index 1, not a finite number"},
+        {"InfiniteCountText", "Dropsize", "NumDrop = 'inf'", "its field NumDrop holds the text \"inf\", not a finite number"},
+        // Arrays of 10, x, 30 and of 0.5, x, 0.5.
+        {"NanDiameter", "Dropsize", "Diam = x'000020410000C07F0000F04100'",
+         "its field Diam holds nan at index 1, not a finite number"},
+        {"NegativeDiameter", "Dropsize", "Diam = x'000020410000A0C00000F04100'",
+         "its field Diam holds -5 at index 1, a negative value"},
+        {"InfiniteFraction", "Dropsize", "MassFrac = x'0000003F0000807F0000003F00'",
+         "its field MassFrac holds inf at index 1, not a finite number"},
+        {"NegativeFraction", "Dropsize", "MassFrac = x'0000003F000000BF0000003F00'",
+         "its field MassFrac holds -0.5 at index 1, a negative value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -969,18 +1149,115 @@ TEST_F(UserLibTest, AnEntryWithADamagedValueIsRefusedWithItsNameAndField) {
     }
 }
 
-// One entry holding a huge value costs the others nothing: listing, reading
-// and saving fetch only the fields they need, so the process grows by far
-// less than the value. Measured in a child, from its peak resident size.
-TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
+// Names are matched without regard to letter case, so where two entries'
+// names differ only so, picking either would read the first: the read is
+// refused with both names. Two rows of one same name read the first, as
+// ever.
+TEST_F(UserLibTest, NamesThatDifferOnlyInLetterCaseAreNotReadForEachOther) {
+    struct Case {
+        const char* what;
+        QString first, second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"LettersBeyondLatin", QStringLiteral("\u00C4rzte \u00D6l \u03A3"), QStringLiteral("\u00E4rzte \u00F6l \u03C3"),
+         true},
+        {"LatinLetters", QStringLiteral("Mix"), QStringLiteral("MIX"), true},
+        {"OneName", QStringLiteral("Same"), QStringLiteral("Same"), false},
+    };
+    const QString text = QStringLiteral("The %1 \"%2\" in the User Library cannot be read: its name differs only in "
+                                        "letter case from another entry's, \"%3\", so which of them is meant cannot be "
+                                        "told.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(LibPath());
+        MakeUntypedLibrary(this);
+        // The first of each table has 2 classes or weighs 1, the second 3 and 2.
+        Exec({QStringLiteral("INSERT INTO Dropsize VALUES (?, 2, x'000020410000A04100', x'0000003F0000003F00')")},
+             {c.first});
+        Exec({QStringLiteral("INSERT INTO Dropsize VALUES (?, 3, x'00002041000020410000204100', "
+                             "x'0000803E0000803E0000003F00')")},
+             {c.second});
+        Exec({QStringLiteral("INSERT INTO Aircraft (Name, Weight) VALUES (?, 1)")}, {FixedText(c.first, kNameWidth)});
+        Exec({QStringLiteral("INSERT INTO Aircraft (Name, Weight) VALUES (?, 2)")}, {FixedText(c.second, kNameWidth)});
+        for (const QString& asked : {c.first, c.second}) {
+            SCOPED_TRACE(asked.toStdString());
+            const QString other = asked == c.first ? c.second : c.first;
+            Script().reset();
+            if (c.refused) {
+                Script().answer(MsgResult::OK);
+                Script().answer(MsgResult::OK);
+            }
+            QString name = asked;
+            Dsd d = SampleDsd(5);
+            const bool dsdRead = ReadUserDSD(name, d.n, d.diam, d.frac);
+            AircraftData a = SampleAircraft();
+            const bool aircraftRead = ReadUserAircraft(FixedText(asked, kNameWidth), a);
+            if (c.refused) {
+                EXPECT_FALSE(dsdRead);
+                EXPECT_FALSE(aircraftRead);
+                EXPECT_EQ(d.n, 5);
+                EXPECT_EQ(a.Weight, SampleAircraft().Weight);
+                EXPECT_EQ(Script().texts(),
+                          (QStringList{text.arg(QStringLiteral("Drop Size Distribution"), asked, other),
+                                       text.arg(QStringLiteral("Aircraft"), asked, other)}))
+                    << Script().texts().join(QStringLiteral(" | ")).toStdString();
+                continue;
+            }
+            EXPECT_TRUE(dsdRead);
+            EXPECT_TRUE(aircraftRead);
+            EXPECT_EQ(d.n, 2) << "the first of the name";
+            EXPECT_EQ(a.Weight, 1.0f);
+            EXPECT_TRUE(Script().prompts().isEmpty());
+        }
+    }
+}
+
+// A distribution the library would refuse to read back is not saved; what
+// lies beyond the class count is not stored, and not looked at.
+TEST_F(UserLibTest, ADistributionThatCouldNotBeReadBackIsNotSaved) {
     MakeLibrary();
-    const Dsd d = SampleDsd(3);
-    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Small"), d.n, d.diam, d.frac));
-    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Huge"), d.n, d.diam, d.frac));
-    constexpr qint64 kHuge = 96 << 20;
-    Exec({QStringLiteral("UPDATE Dropsize SET Diam = zeroblob(%1), MassFrac = zeroblob(%1) WHERE Name = 'Huge'")
-              .arg(kHuge)});
-    const ChildResult r = RunInChild([](QString& report) {
+    struct Case {
+        const char* name;
+        bool fractions;  // else diameters
+        int at;
+        float value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"NegativeDiameter", false, 1, -5.0f, "its field Diam would hold -5 at index 1, a negative value"},
+        {"NanDiameter", false, 0, std::numeric_limits<float>::quiet_NaN(),
+         "its field Diam would hold nan at index 0, not a finite number"},
+        {"InfiniteFraction", true, 2, std::numeric_limits<float>::infinity(),
+         "its field MassFrac would hold inf at index 2, not a finite number"},
+        {"NegativeFraction", true, 0, -0.25f, "its field MassFrac would hold -0.25 at index 0, a negative value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dsd d = SampleDsd(3);
+        (c.fractions ? d.frac : d.diam)[c.at] = c.value;
+        Script().reset();
+        Script().answer(MsgResult::OK);
+        EXPECT_FALSE(SaveUserDSD(QStringLiteral("Odd"), d.n, d.diam, d.frac));
+        EXPECT_EQ(Script().texts(), QStringList{QStringLiteral("The Drop Size Distribution \"Odd\" cannot be saved: %1.")
+                                                    .arg(QLatin1String(c.why))})
+            << Script().texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(Tables(), QStringList{QStringLiteral("Info")}) << "nothing written";
+    Dsd d = SampleDsd(3);
+    d.diam[3] = -1;
+    Script().reset();
+    EXPECT_TRUE(SaveUserDSD(QStringLiteral("Fine"), d.n, d.diam, d.frac));
+    EXPECT_TRUE(Script().prompts().isEmpty());
+}
+
+namespace {
+
+// Runs work in a child process and gives how far the child's peak resident
+// size grew meanwhile, in kilobytes; -1 when work failed or the peak could
+// not be told. work's words come back in *words.
+qint64 PeakGrowthInChild(const std::function<bool(QString&)>& work, QString* words = nullptr) {
+    const ChildResult r = RunInChild([&work](QString& report) {
         // The peak resident size, in kB, since it was last reset.
         const auto peak = [] {
             QFile status(QStringLiteral("/proc/self/status"));
@@ -993,19 +1270,101 @@ TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
         if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return false;
         reset.close();
         const qint64 start = peak();
-        QStringList names;
-        Dsd read;
-        QString name = QStringLiteral("Small");
-        Script().answer(MsgResult::OK);
-        const bool ok = ListUserEntries(kUserDSDTable, names) && ReadUserDSD(name, read.n, read.diam, read.frac) &&
-                        SaveUserDSD(QStringLiteral("Another"), read.n, read.diam, read.frac) &&
-                        DeleteUserDSD(QStringLiteral("Another"));
-        report = QString::number(peak() - start);
-        return ok && start > 0 && names.size() == 2 && read.n == 3;
+        QString said;
+        const bool ok = work(said);
+        report = QString::number(peak() - start) + QLatin1Char('\n') + said;
+        return ok && start > 0;
     });
-    ASSERT_TRUE(r.exited && r.code == 0) << r.report.toStdString();
-    RecordProperty("GrewByKiB", r.report.toStdString());
-    EXPECT_LT(r.report.toLongLong(), kHuge / 1024 / 4) << "kB the process grew by";
+    if (words) *words = r.report.section(QLatin1Char('\n'), 1);
+    return r.exited && r.code == 0 ? r.report.section(QLatin1Char('\n'), 0, 0).toLongLong() : -1;
+}
+
+}  // namespace
+
+// One entry holding a huge value costs the others nothing: listing, reading
+// and saving fetch only the fields they need, so the process grows by far
+// less than the value. Measured in a child, from its peak resident size.
+TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
+    MakeLibrary();
+    const Dsd d = SampleDsd(3);
+    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Small"), d.n, d.diam, d.frac));
+    ASSERT_TRUE(SaveUserDSD(QStringLiteral("Huge"), d.n, d.diam, d.frac));
+    constexpr qint64 kHuge = 96 << 20;
+    Exec({QStringLiteral("UPDATE Dropsize SET Diam = zeroblob(%1), MassFrac = zeroblob(%1) WHERE Name = 'Huge'")
+              .arg(kHuge)});
+    QString words;
+    const qint64 grew = PeakGrowthInChild(
+        [](QString& said) {
+            QStringList names;
+            Dsd read;
+            QString name = QStringLiteral("Small");
+            const bool ok = ListUserEntries(kUserDSDTable, names) && ReadUserDSD(name, read.n, read.diam, read.frac) &&
+                            SaveUserDSD(QStringLiteral("Another"), read.n, read.diam, read.frac) &&
+                            DeleteUserDSD(QStringLiteral("Another"));
+            said = Script().texts().join(QLatin1Char('\n'));
+            return ok && names.size() == 2 && read.n == 3;
+        },
+        &words);
+    ASSERT_GE(grew, 0) << words.toStdString();
+    RecordProperty("GrewByKiB", std::to_string(grew));
+    EXPECT_LT(grew, kHuge / 1024 / 4) << "kB the process grew by";
+}
+
+// A crafted library whose own tables would compute a huge value on a list
+// or a save (a generated name, a CHECK, an index on an expression or with
+// a WHERE clause, a computed default: 100 MB each where it runs) is refused
+// before any of it runs, so the process grows no more than with a plain
+// library. Measured in a child, from its peak resident size.
+TEST_F(UserLibTest, ACraftedLibraryCostsNoMoreMemoryThanAPlainOne) {
+    const QString big = QStringLiteral("printf('%.*c', 100000000, 'x')");
+    const QString columns = QStringLiteral("Name TEXT, NumDrop SMALLINT, Diam BLOB, MassFrac BLOB");
+    const QString table = QStringLiteral("CREATE TABLE Dropsize (%1)");
+    struct Case {
+        const char* name;
+        QStringList statements;
+    };
+    const Case cases[] = {
+        {"Plain", {table.arg(columns)}},
+        {"GeneratedName",
+         {table.arg(QStringLiteral("Name TEXT AS (%1), NumDrop SMALLINT, Diam BLOB, MassFrac BLOB").arg(big)),
+          QStringLiteral("INSERT INTO Dropsize (NumDrop) VALUES (0)")}},
+        {"Check", {table.arg(columns + QStringLiteral(", CHECK (length(%1) > 0)").arg(big))}},
+        {"ExpressionIndex",
+         {table.arg(columns), QStringLiteral("CREATE INDEX big ON Dropsize (printf('%.*c', 100000000, Name))")}},
+        {"PartialIndex",
+         {table.arg(columns), QStringLiteral("CREATE INDEX big ON Dropsize (Name) WHERE length(%1) > 0").arg(big)}},
+        {"ComputedDefault", {table.arg(columns + QStringLiteral(", Extra TEXT DEFAULT (%1)").arg(big))}},
+    };
+    qint64 plain = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LibPath());
+        MakeLibrary();
+        Exec(c.statements);
+        QString words;
+        const qint64 grew = PeakGrowthInChild(
+            [](QString& said) {
+                Script().answer(MsgResult::OK);
+                Script().answer(MsgResult::OK);
+                QStringList names;
+                ListUserEntries(kUserDSDTable, names);
+                const Dsd d = SampleDsd(3);
+                SaveUserDSD(QStringLiteral("Another"), d.n, d.diam, d.frac);
+                said = Script().texts().join(QLatin1Char('\n'));
+                return true;
+            },
+            &words);
+        ASSERT_GE(grew, 0);
+        RecordProperty(std::string(c.name) + "GrewByKiB", std::to_string(grew));
+        if (plain < 0) {
+            plain = grew;
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(words.startsWith(QStringLiteral("The User Library %1 holds what no user library holds: ").arg(LibPath())))
+            << words.toStdString();
+        EXPECT_LT(grew, plain + 16 * 1024) << "kB the process grew by; " << plain << " kB with a plain library";
+    }
 }
 
 // ---- The default path

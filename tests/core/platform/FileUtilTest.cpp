@@ -131,6 +131,50 @@ TEST_F(FileUtilTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("locked.tq")});
 }
 
+// A file is given a new name only where nothing stands: a link there,
+// dangling or not, is neither followed nor replaced, and nothing is copied.
+TEST_F(FileUtilTest, ARenameNeverTakesANameThatIsTaken) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& name)> make;  // puts something under the name
+        int code;
+    };
+    const QString elsewhere = file(QStringLiteral("precious.txt"));
+    const Case cases[] = {
+        {"a free name", [](const QString&) {}, 0},
+        {"a file", [](const QString& name) { Put(name, "there"); }, EEXIST},
+        {"a folder", [](const QString& name) { QDir().mkdir(name); }, EEXIST},
+        {"a dangling link", [&](const QString& name) { QFile::link(elsewhere, name); }, EEXIST},
+        {"a link to a file", [&](const QString& name) {
+             Put(elsewhere, "precious");
+             QFile::link(elsewhere, name);
+         }, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir inner(file(QStringLiteral("case-XXXXXX")));
+        QFile::remove(elsewhere);
+        const QString from = QDir(inner.path()).filePath(QStringLiteral(".new"));
+        const QString to = QDir(inner.path()).filePath(QStringLiteral("lib.db"));
+        Put(from, "made");
+        c.make(to);
+        const QByteArray before = Bytes(elsewhere);
+        const QFileInfo was(to);
+
+        EXPECT_EQ(RenameToFreeName(from, to), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(Bytes(to), QByteArray("made"));
+            EXPECT_EQ(Entries(inner.path()), QStringList{QStringLiteral("lib.db")});
+            continue;
+        }
+        EXPECT_EQ(Bytes(from), QByteArray("made")) << "the file keeps its name";
+        EXPECT_EQ(QFileInfo(to).isSymLink(), was.isSymLink());
+        EXPECT_EQ(QFileInfo(to).isDir(), was.isDir());
+        EXPECT_EQ(Bytes(elsewhere), before);
+        EXPECT_EQ(QFileInfo::exists(elsewhere), !before.isEmpty()) << "nothing made where a link points";
+    }
+}
+
 TEST_F(FileUtilTest, PermissionsAndLinksAreKept) {
     const QString real = file(QStringLiteral("real.tq"));
     Put(real, "old");

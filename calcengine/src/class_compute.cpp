@@ -1,0 +1,270 @@
+// Computing a drop class: its families' paths traced (both ways where the
+// propellers or a rotor tell them apart, at several diameters where its
+// band needs them) and laid out, on the caller's thread or ahead on the
+// workers, and added to the run in the order the classes are asked for, so
+// that the sums come out the same whatever the workers.
+#include "transport.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "parallel.h"
+
+namespace tq {
+
+// A class started on a worker: the thread that asks for it takes it over
+// if no worker has begun it yet, else waits for it.
+struct RunModel::Ahead {
+    enum State { Queued, Running, Done, Dropped };
+    std::mutex m;
+    std::condition_variable finished;
+    State state = Queued;
+    std::atomic<bool> abandon{false};
+    std::unique_ptr<Work> work;
+    ClassResult result;
+    bool complete = false;
+};
+
+RunModel::~RunModel() {
+    stopAhead();
+    recycleWork();
+}
+
+bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
+    cr = ClassResult{};
+    cr.diameter = classes_.diam[static_cast<size_t>(index)];
+    cr.aloftAtFlux.assign(lineY.size(), {0.0, 0.0});
+    cr.atFlux.assign(lineY.size(), {});
+    cr.atLimit.assign(lineY.size(), {});
+    cr.landingAtLimit.assign(lineY.size(), {});
+    cr.stopped.assign(lineY.size(), {});
+    cr.aloftAtTimeLimit.assign(lineY.size(), {0.0, 0.0});
+    std::vector<size_t> active;  // the families that release any of this class
+    for (size_t fi = 0; fi < families_.size(); ++fi)
+        for (size_t m : families_[fi].members) {
+            const Release& r = releases_[m];
+            if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
+                active.push_back(fi);
+                break;
+            }
+        }
+    const size_t k = static_cast<size_t>(index);
+    const Band whole = band(classes_.diam[k], bandEdges_[k], bandEdges_[k + 1]);
+    std::vector<Band> parts;
+    // On the caller's thread, with workers to spare (the last classes of a
+    // run, a class asked for alone), the families' paths are traced side by
+    // side first: a path depends on nothing but its release. They are laid
+    // out in turn below, as they would be one by one.
+    // With the propellers or a rotor the passes flown out and back differ:
+    // each is laid at half its weight, or one path stands for both where
+    // they barely part (traceWays).
+    const bool twoWays = swirl_.active();
+    std::vector<Track> traced, tracedBack;
+    std::vector<int> tracedWays;
+    if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
+        traced.resize(active.size());
+        tracedWays.resize(active.size());
+        if (twoWays) tracedBack.resize(active.size());
+        parallel::forEach(active.size(), [&](size_t i) {
+            const Family& f = families_[active[i]];
+            tracedWays[i] = traceWays(releases_[f.members.front()], f, whole, traced[i],
+                                      twoWays ? tracedBack[i] : traced[i]);
+        });
+    }
+    for (size_t ai = 0; ai < active.size(); ++ai) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return false;
+        const Family& f = families_[active[ai]];
+        const Release& q = releases_[f.members.front()];
+        for (size_t m : f.members) {
+            const Release& r = releases_[m];
+            const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+            if (!(wt > 0)) continue;
+            if (twoWays && !backMirrors_) {
+                cr.released[static_cast<size_t>(r.group)] += 0.5 * wt;
+                cr.released[static_cast<size_t>(mirrored(r).group)] += 0.5 * wt;
+            } else {
+                cr.released[static_cast<size_t>(r.group)] += wt;
+            }
+        }
+        // The pass with the wind on the aircraft's left is traced first
+        // (w.track), whichever side the scenario gives it; the other
+        // (w.trackBack) where it is needed.
+        const Release qb = otherWay(q);
+        const Release& qLeft = backFirst_ ? qb : q;
+        const Release& qRight = backFirst_ ? q : qb;
+        int ways = 1;
+        if (traced.empty()) {
+            ways = traceWays(q, f, whole, w.track, w.trackBack);
+        } else {
+            ways = tracedWays[ai];
+            std::swap(w.track, traced[ai]);
+            if (ways == 2) std::swap(w.trackBack, tracedBack[ai]);
+        }
+        // Where the class's deposits form ridges narrower than its band
+        // stretches them, the band is followed at several diameters: the
+        // class's own (traced above) and others across its band. Both ways
+        // decide, so that the wind's side does not.
+        int count = samplesNeeded(w.track);
+        if (ways == 2) count = std::max(count, samplesNeeded(w.trackBack));
+        if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
+        if (count <= 1) parts.assign(1, whole);
+        // The own path lays its deposits over its own part of the band, on
+        // the way back as on the way out.
+        for (Track* t : {&w.track, &w.trackBack}) {
+            t->nearer = parts[0].nearer;
+            t->further = parts[0].further;
+            t->logWidth = parts[0].logWidth;
+        }
+        for (size_t bi = 0; bi < parts.size(); ++bi) {
+            if (bi > 0) {
+                if (abandon && abandon->load(std::memory_order_relaxed)) return false;
+                ways = traceWays(q, f, parts[bi], w.track, w.trackBack);
+            }
+            const double half = ways == 2 ? 0.5 : 1.0;
+            for (int way = 0; way < ways; ++way) {
+                if (way == 1) std::swap(w.track, w.trackBack);
+                // Where one path stands for both, it is the left one's
+                // release: the layout mirrors itself, so q's own.
+                const Release& qw = ways == 1 ? q : way == 0 ? qLeft : qRight;
+                const bool mirror = ways == 2 && &qw == &qb && !backMirrors_;
+                const Track& tr = w.track;
+                const bool shared = f.members.size() > 1;
+                if (shared) {
+                    layShared(w);
+                    if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+                    w.memberCount = 0;
+                }
+                for (size_t m : f.members) {
+                    // A family of several releases has no columns: one way.
+                    const Release& r = mirror ? qb : releases_[m];
+                    const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
+                    const double wt = half * parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
+                    if (!(wt > 0)) continue;
+                    const double offset = r.y - qw.y;
+                    double impact = 0;
+                    if (tr.impactStep >= 0) {
+                        const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
+                        if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+                    }
+                    if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+                    else replay(w, offset, wt, r.group, impact, cr);
+                    if (shared) addShared(w, r.group, offset, wt, impact);
+                }
+                if (shared) {
+                    accountShared(w);
+                    clearShared(w);
+                }
+                if (way == 1) std::swap(w.track, w.trackBack);
+            }
+        }
+    }
+    for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
+        for (auto& lineGroups : *v)
+            for (ClassResult::Airborne& a : lineGroups) a.finish();
+    for (int g = 0; g < kGroups; ++g) {
+        const size_t i = static_cast<size_t>(g);
+        collapse(w, g, cr.first[i], cr.footprint[i]);
+        if (layLanded) collapse(w, g + kGroups, cr.landedFirst[i], cr.landedFootprint[i]);
+    }
+    return true;
+}
+
+void RunModel::addToRun(int index, Work& w, ClassResult&& cr) {
+    w.timeOpen.addInto(timeOpen);
+    w.timeTail.addInto(timeTail);
+    w.timeFrozen.addInto(timeFrozen);
+    w.distance.addInto(distance);
+    w.height.addInto(height);
+    w.transport.addInto(transport);
+    w.canopy.addInto(canopyCapture);
+    ClassResult& into = results_[static_cast<size_t>(index)];
+    into = std::move(cr);
+    into.done = true;
+    ++done_;
+}
+
+void RunModel::computeClass(int index) { computeClass(index, {}); }
+
+void RunModel::computeClass(int index, const std::function<void(const Work&, const ClassResult&)>& seen) {
+    if (index < 0 || index >= classes_.size()) return;
+    if (results_[static_cast<size_t>(index)].done) return;
+    std::unique_ptr<Work> w;
+    ClassResult cr;
+    bool have = false;
+    const int workers = parallel::workers();
+    if (workers > 1 && !parallel::onWorker()) {
+        // Start this class and the next ones: a caller that goes through
+        // the classes in turn finds them ready.
+        const int last = std::min(classes_.size() - 1, index + workers);
+        for (int k = index; k <= last; ++k) {
+            if (results_[static_cast<size_t>(k)].done || ahead_.count(k)) continue;
+            auto a = std::make_shared<Ahead>();
+            a->work = takeWork();
+            ahead_[k] = a;
+            if (k == index) continue;  // this thread does it, unless a worker gets there first
+            parallel::post([this, a, k] {
+                {
+                    std::lock_guard lock(a->m);
+                    if (a->state != Ahead::Queued) return;
+                    a->state = Ahead::Running;
+                }
+                bool complete = false;
+                try {
+                    complete = computeInto(k, *a->work, a->result, &a->abandon);
+                } catch (...) {
+                    // Out of memory: the caller computes the class itself.
+                }
+                std::lock_guard lock(a->m);
+                a->complete = complete;
+                a->state = Ahead::Done;
+                a->finished.notify_all();
+            });
+        }
+        const std::shared_ptr<Ahead> a = ahead_[index];
+        ahead_.erase(index);
+        bool mine = false;
+        {
+            std::unique_lock lock(a->m);
+            if (a->state == Ahead::Queued) {
+                a->state = Ahead::Running;
+                mine = true;
+            } else {
+                a->finished.wait(lock, [&] { return a->state == Ahead::Done; });
+            }
+        }
+        if (mine) {
+            a->complete = computeInto(index, *a->work, a->result, nullptr);
+            std::lock_guard lock(a->m);
+            a->state = Ahead::Done;
+        }
+        if (a->complete) {
+            w = std::move(a->work);
+            cr = std::move(a->result);
+            have = true;
+        }
+    }
+    if (!have) {
+        w = takeWork();
+        computeInto(index, *w, cr, nullptr);
+    }
+    if (seen) seen(*w, cr);
+    addToRun(index, *w, std::move(cr));
+    spare_.push_back(std::move(w));
+}
+
+void RunModel::releaseWork() {
+    stopAhead();
+    recycleWork();
+}
+
+void RunModel::stopAhead() {
+    for (auto& [k, a] : ahead_) {
+        a->abandon = true;
+        std::unique_lock lock(a->m);
+        if (a->state == Ahead::Queued) a->state = Ahead::Dropped;
+        a->finished.wait(lock, [&] { return a->state != Ahead::Running; });
+    }
+    ahead_.clear();
+}
+
+}  // namespace tq
