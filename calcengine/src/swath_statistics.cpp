@@ -133,15 +133,35 @@ PassOverlap::PassOverlap(const std::vector<double>& mass, double h, double even,
     };
     std::vector<std::complex<double>> a = laidOut([&](size_t i) { return std::max(0.0, mass[i]); });
     for (size_t i = 0; i < m; ++i) shaped_ += a[i].real();
-    r_ = autocorrelationOf(a, m);
     // The two ways' half difference, where passes alternate them.
-    if (halfDifference.size() != mass.size()) return;
-    bool any = false;
-    for (size_t i = lo; i < hi && !any; ++i) any = halfDifference[i] != 0.0 && std::isfinite(halfDifference[i]);
-    if (!any) return;
-    std::vector<std::complex<double>> d =
+    bool alternates = halfDifference.size() == mass.size();
+    if (alternates) {
+        alternates = false;
+        for (size_t i = lo; i < hi && !alternates; ++i)
+            alternates = halfDifference[i] != 0.0 && std::isfinite(halfDifference[i]);
+    }
+    if (!alternates) {
+        r_ = autocorrelationOf(a, m);
+        return;
+    }
+    // Both patterns through one transform: the mean as the real part, the
+    // difference as the imaginary; their spectra part by symmetry.
+    const std::vector<std::complex<double>> d =
         laidOut([&](size_t i) { return std::isfinite(halfDifference[i]) ? halfDifference[i] : 0.0; });
-    alternate_ = autocorrelationOf(d, m);
+    for (size_t i = 0; i < n; ++i) a[i] += std::complex<double>(0.0, d[i].real());
+    transform(a, false);
+    std::vector<std::complex<double>> power(n);
+    for (size_t k = 0; k < n; ++k) {
+        const std::complex<double> z = a[k], w = std::conj(a[(n - k) & (n - 1)]);
+        power[k] = {0.25 * std::norm(z + w), 0.25 * std::norm(z - w)};
+    }
+    transform(power, true);
+    r_.resize(m);
+    alternate_.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+        r_[j] = power[j].real() / double(n);
+        alternate_[j] = power[j].imag() / double(n);
+    }
 }
 
 double PassOverlap::autocorrelation(const std::vector<double>& r, double lag) {
