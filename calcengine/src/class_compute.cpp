@@ -130,7 +130,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
             };
             Laying layings[3];
             int count = 0;
-            if (exact < 1) layings[count++] = {exact > 0 ? &w.trackMean : &w.track, 1.0 - exact, -1, &q};
+            if (exact < 1) layings[count++] = {exact > 0 ? &w.trackMean : &w.track, 1.0 - exact, -1, twoWays ? &qLeft : &q};
             if (exact > 0) {
                 layings[count++] = {&w.track, 0.5 * exact, 0, &qLeft};
                 layings[count++] = {&w.trackBack, 0.5 * exact, 1, &qRight};
@@ -149,7 +149,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 }
                 for (size_t m : f.members) {
                     // A family of several releases has no columns: one way.
-                    const Release& r = lg.way >= 0 ? qw : releases_[m];
+                    const Release& r = twoWays ? qw : releases_[m];
                     const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
                     const double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
                     if (!(wt > 0)) continue;
