@@ -26,7 +26,9 @@ QString ToolboxReport(const QString& title, const QStringList& lines) {
 }
 
 QString ConvertTypedValue(const QString& text, int16_t kind, int16_t typedIn) {
-    if (typedIn == -1 || text.trimmed().isEmpty()) return text;
+    // A text that is not one number has no quantity to carry over: it stays
+    // for the window to refuse, never becomes the number it begins with.
+    if (typedIn == -1 || text.trimmed().isEmpty() || !IsNumeric(text)) return text;
     return FormatValue(ToUserUnits(FromUserUnitsIn(LeadingNumber(text), kind, typedIn), kind));
 }
 

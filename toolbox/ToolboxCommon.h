@@ -18,8 +18,9 @@ QString ToolboxReport(const QString& title, const QStringList& lines);
 
 // A unit-bearing box's text, typed in the unit system typedIn, as the same
 // quantity shown in the current system (FormatValue). An empty text (after
-// trimming) stays as it is, and so does any text while typedIn is -1:
-// nothing has been shown in a system yet.
+// trimming) stays as it is, and so does a text that is not one number
+// ("1,5", "12abc") and any text while typedIn is -1: nothing has been shown
+// in a system yet.
 QString ConvertTypedValue(const QString& text, int16_t kind, int16_t typedIn);
 
 // The data source that takes series k of ToolboxPlotData: "ToolboxData: k".

@@ -483,7 +483,7 @@ void DepositionAsFraction(Driver& d, const QPointer<QWidget>& main, const QStrin
     QPointer<QWidget> prefs = d.Window(QStringLiteral("frmPrefs"));
     d.Set(prefs, QStringLiteral("chkUnitsDepFraction"));
     d.Set(prefs, QStringLiteral("chkUnitsFluxFraction"));
-    d.Shot(shot, prefs);
+    if (!shot.isEmpty()) d.Shot(shot, prefs);
     d.Click(prefs, QStringLiteral("cmdOK"));
     d.WaitClosed(prefs);
 }
@@ -1319,6 +1319,23 @@ void Settings(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> advanced = d.Window(QStringLiteral("frmAdvanced"));
     d.Shot(QStringLiteral("advanced-settings"), advanced);
     d.Cancel(advanced);
+
+    // A deposit in an amount unit: the first run's mean deposit in g/ha,
+    // which the preferences page sets beside the active material applied
+    // (the deposition assessment's sums).
+    d.Menu(main, {QStringLiteral("mnuEdit"), QStringLiteral("mnuPrefs")});
+    QPointer<QWidget> prefs = d.Window(QStringLiteral("frmPrefs"));
+    d.Set(prefs, QStringLiteral("chkUnitsDepFraction"), false);
+    d.Choose(prefs, QStringLiteral("cboUnitsNum"), QStringLiteral("g"));
+    d.Choose(prefs, QStringLiteral("cboUnitsDen"), QStringLiteral("ha"));
+    d.Click(prefs, QStringLiteral("cmdOK"));
+    d.WaitClosed(prefs);
+    d.Menu(main, {QStringLiteral("mnuView"), QStringLiteral("mnuViewNumerics")});
+    QPointer<QWidget> numerics = d.Window(QStringLiteral("frmNumerics"));
+    Driver::Figure(QStringLiteral("aerial.meandep.gperha"), d.Text(numerics, QStringLiteral("lblMeanDep")));
+    Driver::Note(QStringLiteral("mean deposit unit"), d.Text(numerics, QStringLiteral("lblMeanDepUnits")));
+    d.Cancel(numerics);
+    DepositionAsFraction(d, main, QString());
 }
 
 void Help(Driver& d, const QPointer<QWidget>& main) {
@@ -1355,6 +1372,24 @@ void Help(Driver& d, const QPointer<QWidget>& main) {
     d.WaitClosed(help);
 }
 
+// A release height typed with a decimal comma: the box marked once left,
+// and Run's refusal. Last of all: the scenario is changed by it.
+void TypedText(Driver& d, const QPointer<QWidget>& main) {
+    d.Tab(main, QStringLiteral("SSTab1"), 0);
+    const QString height = d.Text(main, QStringLiteral("txtReleaseHeight"));
+    d.Type(main, QStringLiteral("txtReleaseHeight"), QStringLiteral("1,67"));
+    // Leaving the box, as Tab does.
+    QLineEdit* next = d.Control<QLineEdit>(main, QStringLiteral("txtAcFlightLines"));
+    d.Gui([&] { next->setFocus(Qt::TabFocusReason); });
+    d.Menu(main, {QStringLiteral("mnuRun"), QStringLiteral("mnuRunRun")});
+    auto box = d.Box();
+    Driver::Note(QStringLiteral("refusal"), d.BoxText(box));
+    d.Shot(QStringLiteral("typed-number-refused"),
+           QList<QWidget*>{d.Control(main, QStringLiteral("fraAircraft")), box.data()});
+    d.Answer(box, QMessageBox::Ok);
+    d.Type(main, QStringLiteral("txtReleaseHeight"), height);
+}
+
 void Script(Driver& d) {
     QPointer<QWidget> main = d.Window(QStringLiteral("frmMain"));
     d.TakePictures(d.Wanted(QStringLiteral("first")));
@@ -1382,6 +1417,7 @@ void Script(Driver& d) {
         {"libraries", Libraries},
         {"settings", Settings},
         {"help", Help},
+        {"typed", TypedText},
     };
     for (const auto& [name, section] : sections)
         if (d.Wanted(QLatin1String(name))) section(d, main);

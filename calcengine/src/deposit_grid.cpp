@@ -22,14 +22,20 @@ void RunModel::splat(Work& w, int g, double mass, double from, double to, double
 void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,
                          std::array<double, 2>* outside, double mass, double from, double to, double s) const {
     if (!(mass > 0) || !std::isfinite(from + to) || !(s >= 0)) return;
-    const double lo = std::min(from, to);
+    double lo = std::min(from, to);
     double len = std::fabs(to - from);
     // A segment no longer than its blur is laid as the Gaussian of their
-    // combined variance: consecutive ones then join within 1e-9, and the
-    // shape differs only in its fourth moment (0.7 % of the variance
-    // squared at the longest).
+    // combined variance about its middle: consecutive ones then join within
+    // 1e-9, and the shape differs only in its fourth moment (0.7 % of the
+    // variance squared at the longest). Laid about the segment's near end,
+    // each such deposit came down half its segment short, up to half its
+    // blur where the steps are long, far out: what a run laid there
+    // depended on where its steps fell (a boom in a 1 m/s wind read 4 %
+    // less at 795 m with the stored 600 s, which cuts a step, than with
+    // 3600 s).
     if (len <= s) {
         s = std::sqrt(s * s + len * len / 12.0);
+        lo += 0.5 * len;
         len = 0;
     }
     const double eff = std::sqrt(s * s + len * len / 12.0);

@@ -94,12 +94,15 @@ struct ClassResult {
     // diameter (m), how far its drops have sunk through the air since
     // their release (m), which the ground's uptake of a settling cloud
     // depends on, the covariance of its spread across the wind and in
-    // height (m², the shear's tilt: a cloud deposits behind its middle) and
-    // the spread across the wind of where its deposits land (m).
+    // height (m², the shear's tilt: a cloud deposits behind its middle),
+    // the spread across the wind of where its deposits land (m) and the
+    // time since its release (s), on which its spread's growth still
+    // depends while it is young against the eddies' time scale.
     struct Airborne {
         double mass = 0, y = 0, height = 0, sigma = 0, diameter = 0, settled = 0, tilt = 0, landing = 0, inner = 0;
+        double age = 0;
         void add(double m, double atY, double z, double variance, double d, double sunk, double covariance = 0,
-                 double landingVariance = 0) {
+                 double landingVariance = 0, double t = 0) {
             mass += m;
             y += m * atY;
             height += m * z;
@@ -109,6 +112,7 @@ struct ClassResult {
             tilt += m * (atY * z + covariance);
             landing += m * landingVariance;
             inner += m * variance;
+            age += m * t;
         }
         void finish() {
             if (!(mass > 0)) return;
@@ -120,6 +124,7 @@ struct ClassResult {
             tilt = tilt / mass - y * height;
             landing = std::sqrt(std::max(0.0, landing / mass));
             inner = std::sqrt(std::max(0.0, inner / mass));
+            age /= mass;
         }
     };
     std::vector<std::array<Airborne, kGroups>> atFlux, atLimit, stopped;
@@ -295,6 +300,12 @@ public:
     struct LayerEfficiency {
         double d = -1, rho = -1;
         std::vector<double> e;  // -1: not worked out yet
+        // canopyUptake's moments over the canopy's depth of the leaves'
+        // rates a (E U + 0.5 vs) for the drop d, rho settling at vs, weighted
+        // by the square, fourth, ... power of the height above the deposition
+        // plane, each over (2m)!.
+        double momentD = -1, momentRho = -1, momentVs = -1;
+        std::array<double, 15> moments{};
     };
     // The rate (1/s) at which the canopy's leaves take up a cloud centred h
     // above the deposition plane with vertical spread sz (reflected at the

@@ -39,6 +39,9 @@ bool FileOpen();
 
 // Writes UD and RD to the current file, asking for a name when there is
 // none; Save As always asks. True when written: the file becomes the current
-// one and the mark is cleared. A failed write changes nothing.
+// one and the mark is cleared. A failed write changes nothing. A file that
+// changed on disk since this program last opened or saved it (a batch run
+// wrote its results there, another program changed it) is replaced only
+// when the user says Yes to the question; No saves nothing.
 bool FileSave();
 bool FileSaveAs();

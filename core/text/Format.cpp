@@ -253,8 +253,10 @@ double LeadingNumber(const QString& text) {
 }
 
 bool IsNumeric(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?[ \\t]*$"));
+    // ASCII digits alone, as LeadingNumber reads them; the end is the text's
+    // end, not a line's.
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(
+        QStringLiteral("[ \\t]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([Ee][+-]?[0-9]+)?[ \\t]*")));
     return number.match(text).hasMatch();
 }
 

@@ -8,6 +8,7 @@
 #include "core/draw/ProgramIcon.h"
 #include "core/platform/Twips.h"
 #include "core/draw/Fonts.h"
+#include "core/ui/TypedNumbers.h"
 
 QHBoxLayout* OkCancelRow(QDialog* dialog, bool okDefault, const std::function<void()>& onOk) {
     auto* ok = new QPushButton(QStringLiteral("&OK"), dialog);
@@ -18,6 +19,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, bool okDefault, const std::function<vo
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onOk] {
+        if (!TypedNumbersOk(dialog)) return;
         if (onOk) onOk();
         dialog->accept();
     });

@@ -23,6 +23,7 @@
 #include "core/platform/Prompt.h"
 #include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedNumbers.h"
 #include "mainwin/EmpiricalRun.h"
 #include "mainwin/ui/frmSaveEquation.h"
 
@@ -155,6 +156,7 @@ EstablishedDatasetTab::EstablishedDatasetTab(QWidget* page) : QWidget(page) {
     txtAppRate->setMaximumWidth(TwipsToPixels(1500));
     auto* rateLabel = new QLabel(QStringLiteral("Enter Active Ingredient Application Rate"));
     rateLabel->setBuddy(txtAppRate);
+    WatchTypedNumber(txtAppRate, rateLabel);
     rate->addWidget(rateLabel);
     rate->addWidget(txtAppRate);
     rate->addWidget(new QLabel(QStringLiteral("lb/acre")));
@@ -405,6 +407,7 @@ CustomDatasetTab::CustomDatasetTab(QWidget* page) : QWidget(page) {
         auto* box = Field(name);
         box->setMaximumWidth(TwipsToPixels(1300));
         head->setBuddy(box);
+        WatchTypedNumber(box, QStringLiteral("Parameter ") + head->text());
         head->setAlignment(Qt::AlignHCenter);
         params->addWidget(head, 0, column);
         params->addWidget(box, 1, column);
@@ -462,6 +465,7 @@ CustomDatasetTab::CustomDatasetTab(QWidget* page) : QWidget(page) {
     auto* rate = new QHBoxLayout(fraRate);
     txtAppRate2 = Field("txtAppRate2");
     txtAppRate2->setMaximumWidth(TwipsToPixels(1500));
+    WatchTypedNumber(txtAppRate2, fraRate->title());
     rate->addWidget(txtAppRate2);
     rate->addWidget(new QLabel(QStringLiteral("lb/acre")));
     bottom->addWidget(fraRate);
@@ -629,7 +633,9 @@ bool RegressionTabs::RunEmpirical(bool fromEstablishedButton) {
         r.option = EmpiricalOption::Sdtf;
     else if (m_custom->optCustom->isChecked())
         r.option = EmpiricalOption::Custom;
-    r.rateText = r.option == EmpiricalOption::Custom ? m_custom->txtAppRate2->text() : m_established->txtAppRate->text();
+    QLineEdit* rateBox = r.option == EmpiricalOption::Custom ? m_custom->txtAppRate2 : m_established->txtAppRate;
+    if (r.option != EmpiricalOption::None && !TypedNumbersOk(rateBox)) return false;
+    r.rateText = rateBox->text();
     r.coeffA = m_established->coeffA->text();
     r.coeffB = m_established->coeffB->text();
     if (fromEstablishedButton) r.sprayedWidthText = m_established->txtEffSwathWidth->text();

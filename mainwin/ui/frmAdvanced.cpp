@@ -17,6 +17,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "mainwin/ui/DialogParts.h"
 
@@ -66,6 +67,7 @@ frmAdvanced::frmAdvanced(QWidget* parent) : QDialog(parent) {
         control->setObjectName(name);
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1);
+        if (auto* box = qobject_cast<QLineEdit*>(control)) WatchTypedNumber(box, label);
         if (!unit.isEmpty()) {
             auto* u = new QLabel(unit, frame);
             u->setObjectName(QStringLiteral("lbl") + name.mid(3) + QStringLiteral("Units"));

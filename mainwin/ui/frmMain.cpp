@@ -25,9 +25,11 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Cp1252Input.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "mainwin/ScenarioFields.h"
 #include "mainwin/ui/RegressionTabs.h"
+#include "mainwin/ui/frmCalc.h"
 #include "core/draw/Fonts.h"
 #include "core/ui/NamedControls.h"
 
@@ -109,6 +111,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // The file commands and the changed mark show their caption here.
     s_captionOwner = this;
     SetCaptionHandler([this](const QString& caption) { setWindowTitle(caption); });
+    // Every run of the scenario, whoever starts it, runs what this tab shows.
+    SetRunPrecheck([this] { return ModelNumbersOk(); });
     Form_Load();
 }
 
@@ -117,6 +121,7 @@ frmMain* frmMain::s_captionOwner = nullptr;
 frmMain::~frmMain() {
     if (s_captionOwner == this) {
         SetCaptionHandler(nullptr);
+        SetRunPrecheck(nullptr);
         s_captionOwner = nullptr;
     }
 }
@@ -199,19 +204,20 @@ QGroupBox* frmMain::BuildMethodFrame() {
     lblBoomPressure = Named(new QLabel(tr("Boom Pressure:")), "lblBoomPressure");
     txtBoomPressure = NumberBox("txtBoomPressure");
     lblBoomPressureUnits = Named(new QLabel, "lblBoomPressureUnits");
+    WatchTypedNumber(txtBoomPressure, lblBoomPressure);
     g->addWidget(lblBoomPressure, 3, 0);
     g->addWidget(txtBoomPressure, 3, 1);
     g->addWidget(lblBoomPressureUnits, 3, 2);
 
     txtReleaseHeight = NumberBox("txtReleaseHeight");
     lblRelHeightUnits = Named(new QLabel, "lblRelHeightUnits");
-    g->addWidget(Caption(tr("Release Height:")), 4, 0);
+    g->addWidget(NumberCaption(tr("Release Height:"), txtReleaseHeight), 4, 0);
     g->addWidget(txtReleaseHeight, 4, 1);
     g->addWidget(lblRelHeightUnits, 4, 2);
 
     txtAcFlightLines = NumberBox("txtAcFlightLines");
     cmdEditFlightLines = NewButton(tr("Reps"), "cmdEditFlightLines");
-    g->addWidget(Caption(tr("Spray Lines:")), 5, 0);
+    g->addWidget(NumberCaption(tr("Spray Lines:"), txtAcFlightLines), 5, 0);
     g->addWidget(txtAcFlightLines, 5, 1);
     g->addWidget(cmdEditFlightLines, 5, 2);
     g->setColumnStretch(2, 1);
@@ -259,6 +265,8 @@ QGroupBox* frmMain::BuildSwathFrame() {
     lblSwathDisp = Named(new QLabel(tr("Swath Displacement:")), "lblSwathDisp");
     txtSwathDisp = NumberBox("txtSwathDisp");
     lblSwathDispUnits = Named(new QLabel, "lblSwathDispUnits");
+    WatchTypedNumber(txtSwathWidth, lblSwathWidth);
+    WatchTypedNumber(txtSwathDisp, lblSwathDisp);
     lblSwathWidthUnits->setMinimumWidth(24);
     lblSwathDispUnits->setMinimumWidth(24);
     row->addWidget(lblSwathWidth);
@@ -291,23 +299,23 @@ QGroupBox* frmMain::BuildMeteorologyFrame() {
 
     txtMetWindSpeed = NumberBox("txtMetWindSpeed");
     lblWindSpeedUnits = Named(new QLabel, "lblWindSpeedUnits");
-    g->addWidget(Caption(tr("Wind Speed:")), 1, 0);
+    g->addWidget(NumberCaption(tr("Wind Speed:"), txtMetWindSpeed), 1, 0);
     g->addWidget(txtMetWindSpeed, 1, 1);
     g->addWidget(lblWindSpeedUnits, 1, 2);
 
     txtMetWindDir = NumberBox("txtMetWindDir");
-    g->addWidget(Caption(tr("Wind Direction:")), 2, 0);
+    g->addWidget(NumberCaption(tr("Wind Direction:"), txtMetWindDir), 2, 0);
     g->addWidget(txtMetWindDir, 2, 1);
     g->addWidget(Named(new QLabel(tr("deg")), "lblWindDirUnits"), 2, 2);
 
     txtMetTemperature = NumberBox("txtMetTemperature");
     lblTemperatureUnits = Named(new QLabel, "lblTemperatureUnits");
-    g->addWidget(Caption(tr("Temperature:")), 3, 0);
+    g->addWidget(NumberCaption(tr("Temperature:"), txtMetTemperature), 3, 0);
     g->addWidget(txtMetTemperature, 3, 1);
     g->addWidget(lblTemperatureUnits, 3, 2);
 
     txtMetHumidity = NumberBox("txtMetHumidity");
-    g->addWidget(Caption(tr("Rel. Humidity:")), 4, 0);
+    g->addWidget(NumberCaption(tr("Rel. Humidity:"), txtMetHumidity), 4, 0);
     g->addWidget(txtMetHumidity, 4, 1);
     g->addWidget(Named(new QLabel(QStringLiteral("%")), "lblHumidityUnits"), 4, 2);
     g->setColumnStretch(2, 1);
@@ -339,11 +347,11 @@ QGroupBox* frmMain::BuildSurfaceFrame() {
     auto* frame = Frame("Frame1", tr("Surface"));
     auto* g = new QGridLayout(frame);
     txtUpslope = NumberBox("txtUpslope");
-    g->addWidget(Caption(tr("Upslope Angle:")), 0, 0);
+    g->addWidget(NumberCaption(tr("Upslope Angle:"), txtUpslope), 0, 0);
     g->addWidget(txtUpslope, 0, 1);
     g->addWidget(Named(new QLabel(tr("deg")), "lblUpslopeUnits"), 0, 2);
     txtSideslope = NumberBox("txtSideslope");
-    g->addWidget(Caption(tr("Sideslope Angle:")), 1, 0);
+    g->addWidget(NumberCaption(tr("Sideslope Angle:"), txtSideslope), 1, 0);
     g->addWidget(txtSideslope, 1, 1);
     g->addWidget(Named(new QLabel(tr("deg")), "lblSideslopeUnits"), 1, 2);
 
@@ -364,6 +372,7 @@ QGroupBox* frmMain::BuildTransportFrame() {
     lblFluxPlane = Named(new QLabel(tr("Distance:")), "lblFluxPlane");
     txtFluxPlane = NumberBox("txtFluxPlane");
     lblFluxPlaneUnits = Named(new QLabel, "lblFluxPlaneUnits");
+    WatchTypedNumber(txtFluxPlane, lblFluxPlane);
     g->addWidget(lblFluxPlane, 0, 0);
     g->addWidget(txtFluxPlane, 0, 1);
     g->addWidget(lblFluxPlaneUnits, 0, 2);
@@ -616,7 +625,7 @@ void frmMain::txtReleaseHeight_Change() { StoreNumber(txtReleaseHeight, UD.Contr
 void frmMain::txtAcFlightLines_Change() {
     if (!m_eventsEnabled) return;
     m_eventsEnabled = false;
-    SetSprayLines(UD.Control, TypedWholeNumber(txtAcFlightLines->text()));
+    if (TypedNumberTaken(txtAcFlightLines->text())) SetSprayLines(UD.Control, TypedWholeNumber(txtAcFlightLines->text()));
     Mark();
     m_eventsEnabled = true;
 }
@@ -695,8 +704,17 @@ void frmMain::cboSwathDispType_Click() {
 
 void frmMain::StoreNumber(const QLineEdit* box, float& field, int16_t kind) {
     if (!m_eventsEnabled) return;
-    field = TypedValue(box->text(), kind);
+    // A text that is not a number keeps the last number typed: a run
+    // refuses it, and a file saved meanwhile holds no number made up from it.
+    if (TypedNumberTaken(box->text())) field = TypedValue(box->text(), kind);
     Mark();
+}
+
+bool frmMain::ModelNumbersOk() {
+    if (TypedNumbersOk(SSTab1->widget(0))) return true;
+    // A run offered from another tab: the box named shows, marked.
+    SSTab1->setCurrentIndex(0);
+    return false;
 }
 
 void frmMain::Mark(bool invalidateResults) {

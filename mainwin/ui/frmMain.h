@@ -79,6 +79,9 @@ public:
     // shows it (an edit, or a width a regression run replaced), so a run
     // never rounds a width the user left alone; marks the data changed.
     void StoreEditedSwathWidth();
+    // Whether the model tab's number boxes may be run: false, with a message
+    // naming the first, when one holds a text that is not a number.
+    bool ModelNumbersOk();
 
     // The Toolbox menu's commands: each makes its checks (the calculation
     // the tool needs, offered above tier 1; the Gaussian note; the multiple

@@ -76,6 +76,7 @@ void frmMain::BuildMenus() {
     mnuView = addMenu("mnuView", tr("&View"));
 
     mnuRun = addMenu("mnuRun", tr("&Run"));
+    mnuRun->setToolTipsVisible(true);
     mnuRunRun = AddItem(mnuRun, "mnuRunRun", tr("&Run Tolmex 8.26 Calculations"));
     mnuRunRevert = AddItem(mnuRun, "mnuRunRevert", tr("Revert to &Last Tolmex Calculations"));
     mnuRunEmpirical = AddItem(mnuRun, "mnuRunEmpirical", tr("&Run Selected Empirical Equation"));
@@ -148,6 +149,11 @@ void frmMain::UpdateCommandStates() {
     const bool calculating = AppState.Calculating != 0;
     for (QAction* item : {mnuNew, mnuOpen, mnuRunRun, mnuBatch}) item->setEnabled(!calculating);
     mnuRunRevert->setEnabled(!calculating && AppState.RevertAvailable != 0);
+    // A grey item cannot be chosen to ask why: its tip says it.
+    const QString why = RevertUnavailableReason();
+    const QString tip = why.isEmpty() ? QString() : tr("The last run could not be kept: ") + why;
+    mnuRunRevert->setToolTip(tip);
+    mnuRunRevert->setStatusTip(tip);
     mnuRunEmpirical->setEnabled(!calculating && m_empiricalRun);
     for (QPushButton* b : {cmdEditAc, cmdEditNozzles, cmdEditDSD, cmdDryDeliveryDetails, cmdEditCarrier,
                            cmdEditCanopy, cmdSurfaceDetails, cmdWindDetails, cmdStability, cmdEditFlightLines,
@@ -187,12 +193,14 @@ void frmMain::mnuOpen_Click() {
     if (FileOpen()) ScenarioReplaced();
 }
 
+// A box holding a text that is not a number keeps the last number typed in
+// the scenario, which the file would then hold unseen: refused as a run is.
 void frmMain::mnuSave_Click() {
-    if (FileSave()) setWindowTitle(MainCaption());
+    if (ModelNumbersOk() && FileSave()) setWindowTitle(MainCaption());
 }
 
 void frmMain::mnuSaveAs_Click() {
-    if (FileSaveAs()) setWindowTitle(MainCaption());
+    if (ModelNumbersOk() && FileSaveAs()) setWindowTitle(MainCaption());
 }
 
 // The printer and page chosen here are what the print commands then use;
@@ -252,6 +260,7 @@ void frmMain::mnuPaste_Click() {
 void frmMain::mnuRun_Click() { UpdateCommandStates(); }
 
 void frmMain::mnuRunRun_Click() {
+    if (!ModelNumbersOk()) return;
     if (RD.Valid != 0 &&
         MsgBox(tr("The calculations have already been performed for these data. Do you want to do them again?"),
                MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)

@@ -17,6 +17,7 @@
 #include "core/platform/Prompt.h"
 #include "core/text/TextLines.h"
 #include "core/ui/Cp1252Input.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 
 namespace {
@@ -86,6 +87,9 @@ ExportOptionsFrames::ExportOptionsFrames(QDialog* dialog) : QObject(dialog) {
     };
     txtDelim = addBox(3, QStringLiteral("Character:"), QStringLiteral("txtDelim"));
     txtColumns = addBox(4, QStringLiteral("Columns:"), QStringLiteral("txtColumns"));
+    WatchTypedNumber(txtColumns, QStringLiteral("Fixed Width, Columns"), [this] {
+        return optDelim->checkedId() == static_cast<int>(ExportDelimiter::FixedWidth);
+    });
     grid->setColumnStretch(3, 1);
     txtDelim->installEventFilter(this);
 }
@@ -117,6 +121,7 @@ void ExportOptionsFrames::Init() {
 bool ExportOptionsFrames::Read(ExportOptions& options) const {
     options.delimiter = static_cast<ExportDelimiter>(std::max(optDelim->checkedId(), 0));
     options.other = OtherSeparator(txtDelim->text());
+    if (!TypedNumbersOk(fraDelim)) return false;
     if (options.delimiter == ExportDelimiter::FixedWidth && !ParseColumnWidth(txtColumns->text(), options.width)) {
         MsgBox(QStringLiteral("Bad column width. Give a whole number of characters from 1 to %1.").arg(kMaxColumnWidth),
                MsgButtons::OK, MsgIcon::Critical);

@@ -24,6 +24,7 @@
 #include "core/text/NumberForm.h"
 #include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedNumbers.h"
 #include "libraries/ui/frmDropLib.h"
 #include "results/PlotData.h"
 #include "results/draw/GraphLayer.h"
@@ -184,6 +185,7 @@ QGroupBox* frmPlotOpt::BuildAxis(Axis& axis, QChar name, const QString& caption)
         *boxes[i] = new QLineEdit(axis.frame);
         (*boxes[i])->setObjectName(QStringLiteral("txt") + suffix);
         (*boxes[i])->setMaximumWidth(110);
+        WatchTypedNumber(*boxes[i], caption + QStringLiteral(", ") + QLatin1String(captions[i]).chopped(1));
         grid->addWidget(axis.labels[i], i + 1, 0);
         grid->addWidget(*boxes[i], i + 1, 1);
     }
@@ -291,10 +293,12 @@ void frmPlotOpt::ControlsToSettings() {
     const auto axis = [](const Axis& a, int16_t& autoScale, float& min, float& max, float& inc, int16_t& minor,
                          int16_t& grid, int16_t& log) {
         autoScale = a.autoScale->isChecked() ? -1 : 0;
-        min = ScaleNumber(a.min);
-        max = ScaleNumber(a.max);
-        inc = ScaleNumber(a.inc);
-        minor = MinorTics(a.minorTics);
+        // A box left disabled by Auto with a text that is not a number keeps
+        // the value it had; an enabled one has been refused.
+        if (TypedNumberTaken(a.min->text())) min = ScaleNumber(a.min);
+        if (TypedNumberTaken(a.max->text())) max = ScaleNumber(a.max);
+        if (TypedNumberTaken(a.inc->text())) inc = ScaleNumber(a.inc);
+        if (TypedNumberTaken(a.minorTics->text())) minor = MinorTics(a.minorTics);
         grid = a.grid->isChecked() ? 1 : 0;
         log = a.log->isChecked() ? 1 : 0;
         // A log axis labels whole decades.
@@ -489,6 +493,7 @@ void frmPlotOpt::cmdDefaults_Click() {
 }
 
 void frmPlotOpt::Accept(bool save) {
+    if (!TypedNumbersOk(this)) return;
     ControlsToSettings();
     if (!ValidateScales()) return;
     m_work.Changed = save ? 0 : -1;

@@ -93,8 +93,9 @@ inline const std::vector<DistanceFigure>& aerialDriftCurve() {
 // Scenarios whose clouds the default time limit (600 s) once stopped short
 // of the downwind limit, or whose deposits inside it were still landing
 // then: the scenario of a new file (30 m over a forest, 2.2 m/s), a 25 m
-// release over a 20 m forest at 2.2 m/s, and the aerial trial's set-up in
-// a 1 m/s wind.
+// release over a 20 m forest at 2.2 m/s, the aerial trial's set-up in a
+// 1 m/s wind, and the field trial's 0.5 m boom in a 1 m/s wind, whose
+// clouds pass the downwind limit after the limit.
 struct TimeLimitCase {
     const char* name;
     ScenarioBuilder scenario;
@@ -105,7 +106,8 @@ inline std::vector<TimeLimitCase> timeLimitCases() {
     trial.windSpeed(1.0);
     return {{"new file: 30 m over a forest, 2.2 m/s", ScenarioBuilder()},
             {"25 m over a 20 m forest, 2.2 m/s", forest},
-            {"aerial trial's set-up, 1 m/s", trial}};
+            {"aerial trial's set-up, 1 m/s", trial},
+            {"boom 0.5 m, VMD 200 um, 1 m/s", groundTrial(0.5, 200.0, 1.0)}};
 }
 
 // The aircraft the main library ships (data/tolmex/20-aircraft.sql), as the

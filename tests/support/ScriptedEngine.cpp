@@ -163,6 +163,13 @@ struct ScriptedEngineCalls {
     }
 };
 
+void ScriptedEngine::ScriptSmallRun() {
+    diameters = {100, 200, 300};
+    work = {1, 2, 4};
+    curves[0] = {{1, 2, 3}, {0.5f, 0.25f, 0.125f}};
+    nums = {-1, 0.25f, 0.5f, 60, 10, 30, 5, 2};
+}
+
 ScriptedEngine::ScriptedEngine() : m_api(LinkedEngine()) {
     m_api.tqinit = &ScriptedEngineCalls::tqinit;
     m_api.tqread = &ScriptedEngineCalls::tqread;

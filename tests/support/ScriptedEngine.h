@@ -38,6 +38,10 @@ public:
     ScriptedEngine(const ScriptedEngine&) = delete;
     ScriptedEngine& operator=(const ScriptedEngine&) = delete;
 
+    // A small run that completes: three classes, a deposition curve of
+    // three points and the summary numbers.
+    void ScriptSmallRun();
+
     // ---- the script
     // Messages of the check, in order; once they are used up every further
     // call ends the check (status 3). tqinit starts the list again.

@@ -53,8 +53,11 @@ TEST_F(ToolboxTest, TypedValuesKeepTheirMeaningAcrossAUnitSwitch) {
     const Case cases[] = {
         {"10", 2, 1, 0, "32.81"},        // 10 m in feet
         {"32.81", 2, 0, 1, "10"},        // and back
-        {" 63.613 m", 2, 1, 0, "208.7"}, // the leading number counts
-        {"abc", 2, 1, 0, "0"},
+        {" 63.613 ", 2, 1, 0, "208.7"},  // blanks around a number
+        // A text that is not one number is no quantity: it stays to be refused.
+        {" 63.613 m", 2, 1, 0, " 63.613 m"},
+        {"1,5", 2, 1, 0, "1,5"},
+        {"abc", 2, 1, 0, "abc"},
         {"", 2, 1, 0, ""},               // nothing typed stays so
         {"   ", 2, 1, 0, "   "},
         {"10", 2, -1, 0, "10"},          // nothing shown yet: nothing to convert

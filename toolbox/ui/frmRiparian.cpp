@@ -18,6 +18,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 
@@ -70,6 +71,7 @@ frmRiparian::frmRiparian(const QString& streamDistText, QWidget* parent) : QDial
     int r = 0;
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromLatin1(row.label), frame);
+        if (auto* box = qobject_cast<QLineEdit*>(row.input)) WatchTypedNumber(box, label);
         grid->addWidget(label, r, 0, Qt::AlignRight);
         grid->addWidget(row.input, r, 1);
         if (row.units) grid->addWidget(row.units, r, 2);
@@ -112,6 +114,7 @@ void frmRiparian::InitRiparianInputs(const QString& streamDistText) {
 }
 
 void frmRiparian::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     float height = FromUserUnits(LeadingNumber(txtHeight->text()), 2);
     float porosity = static_cast<float>(LeadingNumber(txtPorosity->text()));
     float size = FromUserUnits(LeadingNumber(txtElementSize->text()), 23);

@@ -16,6 +16,7 @@
 #include "core/text/Units.h"
 #include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
@@ -141,6 +142,7 @@ frmTBCurveFit::frmTBCurveFit(QWidget* parent)
         boxes[i]->setFixedWidth(TwipsToPixels(1200));
         auto* label = new QLabel(QLatin1String(letters[i]), fraCoef);
         label->setObjectName(QStringLiteral("lblCoef") + QLatin1String(letters[i]));
+        WatchTypedNumber(boxes[i], QStringLiteral("Coefficient ") + QLatin1String(letters[i]));
         coefGrid->addWidget(label, 0, 2 * i, Qt::AlignRight);
         coefGrid->addWidget(boxes[i], 0, 2 * i + 1);
         connect(boxes[i], &QLineEdit::textChanged, this, [this] { Edited(); });

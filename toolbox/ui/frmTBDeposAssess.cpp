@@ -21,6 +21,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
@@ -88,6 +89,9 @@ frmTBDeposAssess::frmTBDeposAssess(QWidget* parent)
                                                               {lblAquaticDepth, txtAquaticDepth, lblAquaticDepthUnits},
                                                               {lblTerrestrialWidth, txtTerrestrialWidth,
                                                                lblTerrestrialWidthUnits}}};
+    WatchTypedNumber(txtAquaticWidth, lblAquaticWidth);
+    WatchTypedNumber(txtAquaticDepth, lblAquaticDepth);
+    WatchTypedNumber(txtTerrestrialWidth, lblTerrestrialWidth);
     for (int r = 0; r < 3; ++r) {
         areaGrid->addWidget(areaRows[r][0], r, 0, Qt::AlignRight);
         areaGrid->addWidget(areaRows[r][1], r, 1);
@@ -116,6 +120,8 @@ frmTBDeposAssess::frmTBDeposAssess(QWidget* parent)
     const std::array<QLabel*, 3> resultLabels = {lblResults1, lblResults2, lblResults3};
     const std::array<QLabel*, 3> resultUnits = {lblCalcDistUnits, lblCalcDeposUnits, lblCalcConcUnits};
     for (int r = 0; r < 3; ++r) {
+        // The two boxes the calculation fills are answers, not typed values.
+        WatchTypedNumber(txtCalc[r], resultLabels[r], [this, r] { return calcInput == r && txtCalc[r]->isEnabled(); });
         resultLabels[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         calcGrid->addWidget(resultLabels[r], r, 0);
         calcGrid->addWidget(txtCalc[r], r, 1);
@@ -266,8 +272,12 @@ void frmTBDeposAssess::Form_Activate() {
     RecalculateOnActivation();
 }
 
+QString frmTBDeposAssess::SourceState() const {
+    return ToolboxWindow::SourceState() + QLatin1Char('|') + QString::number(m_curveGeneration);
+}
+
 QString frmTBDeposAssess::InputState() const {
-    QStringList parts{QString::number(m_curveGeneration), QString::number(bodyType), QString::number(calcInput),
+    QStringList parts{QString::number(bodyType), QString::number(calcInput),
                       txtAquaticWidth->text(), txtAquaticDepth->text(), txtTerrestrialWidth->text()};
     if (calcInput >= 0) parts << txtCalc[calcInput]->text();
     return parts.join(QLatin1Char('|'));

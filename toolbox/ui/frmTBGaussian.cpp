@@ -19,6 +19,7 @@
 #include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/ProgressBox.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
@@ -63,6 +64,8 @@ frmTBGaussian::frmTBGaussian(QWidget* parent)
         txtValue[k]->setFixedWidth(TwipsToPixels(1200));
         lblUnits[k] = new QLabel(fraOptions[k]);
         lblUnits[k]->setObjectName(QLatin1String(pairs[k].units));
+        // Read only when "Specified at" is chosen.
+        WatchTypedNumber(txtValue[k], QLatin1String(pairs[k].caption), [this, k] { return optPair[k][1]->isChecked(); });
         for (int i = 0; i < 2; ++i) {
             optPair[k][i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(pairs[k].option)).arg(i));
             connect(optPair[k][i], &QRadioButton::clicked, this, [this, k, i] { optPair_Click(k, i); });

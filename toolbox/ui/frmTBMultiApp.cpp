@@ -36,6 +36,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedNumbers.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "results/PlotData.h"
@@ -167,6 +168,8 @@ void frmTBMultiApp::BuildControls() {
     lblYears = NamedLabel(QStringLiteral("Years:"), "lblYears", fraControl);
     txtYears = Named(new QLineEdit(fraControl), "txtYears");
     for (QLineEdit* t : {txtEvents, txtYears}) t->setMaximumWidth(80);
+    WatchTypedNumber(txtEvents, lblEvents);
+    WatchTypedNumber(txtYears, lblYears);
     auto* control = new QGridLayout(fraControl);
     control->addWidget(lblEvents, 0, 0, Qt::AlignRight);
     control->addWidget(txtEvents, 0, 1);
@@ -188,6 +191,10 @@ void frmTBMultiApp::BuildControls() {
     txtUserTemp = Named(new QLineEdit(fraMet), "txtUserTemp");
     txtUserRH = Named(new QLineEdit(fraMet), "txtUserRH");
     for (QLineEdit* t : {txtUserTemp, txtUserRH}) t->setMaximumWidth(80);
+    // Read only when the user's own air is chosen, above tier 1.
+    const auto typedAir = [this] { return UD.Tier > 1 && optMetSource_2->isChecked(); };
+    WatchTypedNumber(txtUserTemp, QStringLiteral("User-defined Temperature"), typedAir);
+    WatchTypedNumber(txtUserRH, QStringLiteral("User-defined Relative Humidity"), typedAir);
     static const char* const unitNames[6] = {"lblMetUnits_0", "lblMetUnits_1", "lblMetUnits_2",
                                              "lblMetUnits_3", "lblMetUnits_4", "lblMetUnits_5"};
     for (int i = 0; i < 6; ++i)
@@ -397,7 +404,7 @@ void frmTBMultiApp::Close_Click() {
     }
     cmdOK_Click();
     // Hidden, the tool starts its speeds again when next calculated.
-    if (isHidden()) m_speedsRun = 0;
+    if (isHidden()) OutdateAnswers();
 }
 
 QString frmTBMultiApp::SourceState() const {

@@ -16,6 +16,7 @@
 #include "core/run/UnitsFactors.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
@@ -47,6 +48,8 @@ frmTBSBStats::frmTBSBStats(QWidget* parent)
         txtCalc[i]->setObjectName(QStringLiteral("txtCalc_") + QString::number(i));
         txtCalc[i]->setFixedWidth(TwipsToPixels(1200));
         WidenToShow(txtCalc[i], {kOutOfRange});
+        // The two boxes the calculation fills are answers, not typed values.
+        WatchTypedNumber(txtCalc[i], lblCalc[i], [this, i] { return calcInput == i; });
         grid->addWidget(lblCalc[i], i, 0, Qt::AlignRight);
         grid->addWidget(txtCalc[i], i, 1);
         connect(txtCalc[i], &QLineEdit::textChanged, this, [this, i] { txtCalc_Change(i); });
@@ -150,8 +153,7 @@ void frmTBSBStats::Form_Activate() {
 }
 
 QString frmTBSBStats::InputState() const {
-    // The run's curves: a new run brings a new date and time.
-    QStringList parts{RD.RunDate, RD.RunTime, QString::number(RD.SwathCOV.Count), QString::number(calcInput)};
+    QStringList parts{QString::number(calcInput)};
     if (calcInput >= 0) parts << txtCalc[calcInput]->text();
     return parts.join(QLatin1Char('|'));
 }
@@ -182,6 +184,8 @@ void frmTBSBStats::CalcSprayBlockStatistics() {
 }
 
 void frmTBSBStats::cmdPrint_Click() {
+    // No report of answers for a number other than the one typed.
+    if (!TypedNumbersOk(this)) return;
     if (recalcNeeded == -1) Recalculate();
     PrintReport([this] { return StatisticsReportText(); });
 }

@@ -29,6 +29,7 @@
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/ProgressBox.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
@@ -186,6 +187,7 @@ void frmTBSprayBlockDetails::BuildControls() {
     txtFlightDir->setMaxLength(3);
     txtFlightDir->setFixedWidth(TwipsToPixels(600));
     txtFlightDir->installEventFilter(this);
+    WatchTypedNumber(txtFlightDir, QStringLiteral("Flight Direction"));
     hscFlightDir = new QScrollBar(Qt::Horizontal, this);
     hscFlightDir->setObjectName(QStringLiteral("hscFlightDir"));
     hscFlightDir->setRange(0, 360);
@@ -210,6 +212,7 @@ void frmTBSprayBlockDetails::BuildControls() {
         txtContourLevel[i] = new QLineEdit(this);
         txtContourLevel[i]->setObjectName(QStringLiteral("txtContourLevel_%1").arg(i));
         txtContourLevel[i]->setFixedWidth(TwipsToPixels(1100));
+        WatchTypedNumber(txtContourLevel[i], QStringLiteral("Contour Levels"));
         levels->addWidget(txtContourLevel[i]);
         connect(txtContourLevel[i], &QLineEdit::textChanged, this, &frmTBSprayBlockDetails::txtContourLevel_Change);
     }
@@ -453,7 +456,9 @@ void frmTBSprayBlockDetails::hscFlightDir_Change() {
 }
 
 void frmTBSprayBlockDetails::txtFlightDir_LostFocus() {
-    if (eventsEnabled != -1) return;
+    // A text that is not a number keeps the direction as it was; the box is
+    // marked, and Calc refuses it.
+    if (eventsEnabled != -1 || !TypedNumberTaken(txtFlightDir->text())) return;
     EventsOff off(this);
     const double typed = LeadingNumber(txtFlightDir->text());
     if (typed < 0)
@@ -581,7 +586,8 @@ void frmTBSprayBlockDetails::SetBusy(bool busy) {
 
 void frmTBSprayBlockDetails::CalcSprayBlock() {
     if (gridValid && areaCoverageValid) return;
-    if (m_calculating) return;
+    // Plot and Export calculate here without the gate.
+    if (m_calculating || !TypedNumbersOk(this)) return;
     if (!gridValid) areaCoverageValid = false;
     m_calculating = true;
     ++m_busy;
@@ -817,6 +823,8 @@ void frmTBSprayBlockDetails::BuildPlotGeometry() {
 }
 
 void frmTBSprayBlockDetails::cmdPlot_Click() {
+    // The contour levels are read as the plot is drawn.
+    if (!TypedNumbersOk(this)) return;
     std::array<QString, kPlotSeriesCount> sources, titles;
     for (int i = 0; i < kPlotSeriesCount; ++i) {
         sources[i] = GetDataSource(i);

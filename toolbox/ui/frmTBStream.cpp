@@ -31,6 +31,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/CalcMessage.h"
@@ -192,6 +193,7 @@ frmTBStream::frmTBStream(QWidget* parent)
     int r = 0;
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromLatin1(row.label), fraGeometry);
+        if (auto* box = qobject_cast<QLineEdit*>(row.value)) WatchTypedNumber(box, label);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMaximumWidth(TwipsToPixels(4200));
@@ -238,10 +240,14 @@ frmTBStream::frmTBStream(QWidget* parent)
         lblSingleDistUnits = NewLabel(QString(), pic, "lblSingleDistUnits");
         auto* grid = new QGridLayout(pic);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Time:"), pic), 0, 0, Qt::AlignRight);
+        // The box not typed in shows the answer.
+        QLabel* singleCaptions[2] = {new QLabel(QStringLiteral("Time:"), pic), new QLabel(QStringLiteral("Distance:"), pic)};
+        for (int i = 0; i < 2; ++i)
+            WatchTypedNumber(txtSingle[i], singleCaptions[i], [this, i] { return Mode() == 0 && calcInput == i; });
+        grid->addWidget(singleCaptions[0], 0, 0, Qt::AlignRight);
         grid->addWidget(txtSingle[0], 0, 1);
         grid->addWidget(new QLabel(QStringLiteral("sec"), pic), 0, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Distance:"), pic), 1, 0, Qt::AlignRight);
+        grid->addWidget(singleCaptions[1], 1, 0, Qt::AlignRight);
         grid->addWidget(txtSingle[1], 1, 1);
         grid->addWidget(lblSingleDistUnits, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Peak Conc.:"), pic), 2, 0, Qt::AlignRight);
@@ -264,6 +270,7 @@ frmTBStream::frmTBStream(QWidget* parent)
         const char* ends[2] = {"Begin:", "End:"};
         for (int i = 0; i < 2; ++i) {
             window[i] = NamedBox(pic, Indexed(windowName, i));
+            WatchTypedNumber(window[i], windowTitle + QStringLiteral(", ") + QString::fromLatin1(ends[i]).chopped(1));
             grid->addWidget(new QLabel(QString::fromLatin1(ends[i]), pic), i + 1, 0, Qt::AlignRight);
             grid->addWidget(window[i], i + 1, 1);
             grid->addWidget(windowUnits[i], i + 1, 2);
@@ -271,6 +278,7 @@ frmTBStream::frmTBStream(QWidget* parent)
         auto* valueRow = new QHBoxLayout;
         for (int i = 0; i < 4; ++i) {
             values[i] = NamedBox(pic, Indexed(valuesName, i), 800);
+            WatchTypedNumber(values[i], valuesTitle.trimmed());
             valueRow->addWidget(values[i]);
         }
         valueRow->addWidget(valuesUnits);
@@ -428,6 +436,9 @@ void frmTBStream::ClearStreamResults() {
 
 void frmTBStream::ShowStreamFlowSpeed() {
     lblStreamSpeed->clear();
+    // No speed from a text that is not a number.
+    for (const QLineEdit* box : {txtStreamWidth, txtStreamDepth, txtStreamRate})
+        if (!TypedNumberTaken(box->text())) return;
     const float width = FromUserUnits(LeadingNumber(txtStreamWidth->text()), 2);
     if (width == 0) return;
     const float depth = FromUserUnits(LeadingNumber(txtStreamDepth->text()), 2);
@@ -664,6 +675,8 @@ void frmTBStream::cmdExport_Click() {
 }
 
 void frmTBStream::cmdCompute_Click() {
+    // The barrier window takes the distance as it stands.
+    if (!TypedNumbersOk(txtStreamDist)) return;
     frmRiparian dialog(txtStreamDist->text(), this);
     dialog.exec();
     if (dialog.Cancelled == 0) txtRiparian->setText(FormatValue(dialog.RipFact));

@@ -16,6 +16,7 @@
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/TextFit.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
@@ -105,6 +106,7 @@ frmTBTrajDetails::frmTBTrajDetails(QWidget* parent)
     lblDiam->setObjectName(QStringLiteral("lblDiam"));
     txtDiam = new QLineEdit(QStringLiteral("0"), fraControl);
     txtDiam->setObjectName(QStringLiteral("txtDiam"));
+    WatchTypedNumber(txtDiam, lblDiam);
     auto* lblDiamUnits = new QLabel(QStringLiteral("µm"), fraControl);
     lblDiamUnits->setObjectName(QStringLiteral("lblDiamUnits"));
     auto* lblView = new QLabel(QStringLiteral("View:"), fraControl);
@@ -193,7 +195,7 @@ void frmTBTrajDetails::ClearPicture() { picDrawArea->Clear(); }
 // Drawing
 
 void frmTBTrajDetails::cmdPlot_Click() {
-    if (Busy()) return;
+    if (Busy() || !TypedNumbersOk(this)) return;
     // Drops of no size have no path: an empty frame would say nothing.
     const double typed = LeadingNumber(txtDiam->text());
     if (!(typed > 0)) {

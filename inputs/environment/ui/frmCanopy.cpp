@@ -22,6 +22,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "inputs/environment/draw/CanopyPreview.h"
 #include "inputs/environment/ui/DialogTable.h"
 #include "inputs/environment/ui/FormParts.h"
@@ -116,7 +117,7 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
         auto* g = new QGridLayout(fraCanProp[1]);
         txtStanDen = NumberEdit("txtStanDen");
         lblStanDenUnits = Named(new QLabel, "lblStanDenUnits");
-        g->addWidget(new QLabel(QStringLiteral("Stand Density:")), 0, 0);
+        g->addWidget(NumberCaption(QStringLiteral("Stand Density:"), txtStanDen), 0, 0);
         g->addWidget(txtStanDen, 0, 1);
         g->addWidget(lblStanDenUnits, 0, 2);
         grdStory = Named(new QTableWidget, "grdStory");
@@ -150,6 +151,8 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
         lblCanHgtUnits = Named(new QLabel, "lblCanHgtUnits");
         auto* laiCaption = Named(new QLabel(QStringLiteral("LAI:")), "lblCanLAI");
         txtCanLAI = NumberEdit("txtCanLAI");
+        WatchTypedNumber(txtCanHgt, heightCaption);
+        WatchTypedNumber(txtCanLAI, laiCaption);
         auto* defaults = Named(new QLabel(QStringLiteral("Library Defaults")), "lblLibraryDefaults");
         lblCanLibHgt = Named(new QLabel, "lblCanLibHgt");
         lblCanLibLAI = Named(new QLabel, "lblCanLibLAI");
@@ -188,7 +191,7 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
         auto* g = new QGridLayout(fraCanProp[3]);
         txtBasicHeight = NumberEdit("txtBasicHeight");
         lblBasicHeightUnits = Named(new QLabel, "lblBasicHeightUnits");
-        g->addWidget(new QLabel(QStringLiteral("Canopy Height:")), 0, 0);
+        g->addWidget(NumberCaption(QStringLiteral("Canopy Height:"), txtBasicHeight), 0, 0);
         g->addWidget(txtBasicHeight, 0, 1);
         g->addWidget(lblBasicHeightUnits, 0, 2);
         g->setColumnStretch(2, 1);
@@ -205,15 +208,15 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
         txtTemp = NumberEdit("txtTemp");
         lblTempUnits = Named(new QLabel, "lblTempUnits");
         txtHumidity = NumberEdit("txtHumidity");
-        g->addWidget(new QLabel(QStringLiteral("Element Size:")), 0, 0);
+        g->addWidget(NumberCaption(QStringLiteral("Element Size:"), txtEleSiz), 0, 0);
         g->addWidget(txtEleSiz, 0, 1);
         g->addWidget(lblEleSizUnits, 0, 2);
         g->addWidget(new QLabel(QStringLiteral("Element Type:")), 1, 0);
         g->addWidget(cboEleTyp, 1, 1, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Temperature:")), 2, 0);
+        g->addWidget(NumberCaption(QStringLiteral("Temperature:"), txtTemp), 2, 0);
         g->addWidget(txtTemp, 2, 1);
         g->addWidget(lblTempUnits, 2, 2);
-        g->addWidget(new QLabel(QStringLiteral("Relative Humidity:")), 3, 0);
+        g->addWidget(NumberCaption(QStringLiteral("Relative Humidity:"), txtHumidity), 3, 0);
         g->addWidget(txtHumidity, 3, 1);
         g->addWidget(Named(new QLabel(QStringLiteral("%")), "lblHumidityUnits"), 3, 2);
         g->setColumnStretch(2, 1);
@@ -267,7 +270,8 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
     lai.AddColumn(QStringLiteral("Tree Height (") + UnitsLabel(2) + QLatin1Char(')'));
     lai.AddColumn(QStringLiteral("Cumulative LAI"));
 
-    // The number boxes store what they read, in the record's units.
+    // The number boxes store what they read, in the record's units; a text
+    // that is not a number leaves the field as it was (OK refuses it).
     const struct {
         QLineEdit* box;
         float CanopyData::*field;
@@ -280,8 +284,14 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
     };
     for (const auto& n : numbers)
         connect(n.box, &QLineEdit::textChanged, this, [this, n] {
-            if (m_loaded) m_data.*n.field = BoxNumber(n.box, n.kind);
+            if (m_loaded && TypedNumberTaken(n.box->text())) m_data.*n.field = BoxNumber(n.box, n.kind);
         });
+    connect(txtCanHgt, &QLineEdit::textChanged, this, [this] {
+        if (m_loaded) m_typedHeight = true;
+    });
+    connect(txtCanLAI, &QLineEdit::textChanged, this, [this] {
+        if (m_loaded) m_typedLAI = true;
+    });
     connect(cboEleTyp, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_loaded && index >= 0) m_data.ElementType = static_cast<int16_t>(index);
     });
@@ -355,6 +365,11 @@ void frmCanopy::DataToForm() {
     // The shape of a library canopy comes only from its own entry.
     if (matched && entry) TakeEntryShape(*entry);
     ShowLibraryEntry(entry);
+    // A library canopy's height and LAI are the user's unless they are its
+    // entry's; those of any other canopy are not this one's.
+    const bool library = c.Type == 2 && c.LAISource == 2;
+    m_typedHeight = library && !(matched && c.LAIHeight == entry->height);
+    m_typedLAI = library && !(matched && c.LAI == entry->lai);
 
     clsEditGrid& lai = m_lai->Grid();
     lai.ArrayToGrid(1, c.NumLAI, c.LAIEnvHeight, 2);
@@ -379,6 +394,18 @@ void frmCanopy::TakeEntryShape(const CanopyLibraryEntry& entry) {
     m_data.B = entry.b;
     m_data.C = entry.c;
     m_data.DataQuality = entry.dataQuality;
+}
+
+void frmCanopy::TakeEntry(const CanopyLibraryEntry& entry, bool blankCounts) {
+    if (!m_typedHeight || (blankCounts && txtCanHgt->text().isEmpty())) {
+        m_data.LAIHeight = entry.height;
+        m_typedHeight = false;
+    }
+    if (!m_typedLAI || (blankCounts && txtCanLAI->text().isEmpty())) {
+        m_data.LAI = entry.lai;
+        m_typedLAI = false;
+    }
+    TakeEntryShape(entry);
 }
 
 void frmCanopy::ShowCanopyTypeFrame() {
@@ -480,7 +507,8 @@ void frmCanopy::optOptType_Click(int index) {
         SetFixed(m_data.Name, cboCanLib->currentText(), kCanopyNameWidth);
         txtName->setText(Trimmed(m_data.Name));
         // Naming the canopy after the selected entry chooses that entry.
-        if (cboCanLib->currentIndex() >= 0) TakeEntryShape(m_library.at(cboCanLib->currentIndex()));
+        // The boxes are blank only because the source was the user's.
+        if (cboCanLib->currentIndex() >= 0) TakeEntry(m_library.at(cboCanLib->currentIndex()), false);
     }
     UpdateLibraryControls();
     DrawCanopyPreview();
@@ -496,9 +524,7 @@ void frmCanopy::cboCanLib_Click() {
         txtName->setText(entry->name);
     }
     ShowLibraryEntry(entry);
-    if (txtCanHgt->text().isEmpty()) m_data.LAIHeight = entry->height;
-    if (txtCanLAI->text().isEmpty()) m_data.LAI = entry->lai;
-    TakeEntryShape(*entry);
+    TakeEntry(*entry, true);
     UpdateLibraryControls();
     DrawCanopyPreview();
 }
@@ -507,9 +533,10 @@ void frmCanopy::cmdXfer_Click() {
     // Nothing to take over without an entry.
     if (!m_shownEntry) return;
     // The boxes take the entry's numbers, not their rounded captions; their
-    // change handlers store them.
+    // change handlers store them. They are the library's values still.
     ShowNumber(txtCanHgt, m_shownEntry->height, 2);
     ShowNumber(txtCanLAI, m_shownEntry->lai);
+    m_typedHeight = m_typedLAI = false;
 }
 
 void frmCanopy::txtName_Change() {
@@ -519,6 +546,7 @@ void frmCanopy::txtName_Change() {
 }
 
 void frmCanopy::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     m_story->CommitEdit();
     m_lai->CommitEdit();
     CanopyData& c = m_data;

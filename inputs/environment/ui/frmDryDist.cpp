@@ -21,6 +21,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"
@@ -46,7 +47,9 @@ frmDryDist::frmDryDist(QWidget* parent) : QDialog(parent) {
     auto* fraMaterial = Named(new QGroupBox(QStringLiteral("Material Property")), "fraMaterial");
     txtSphericity = Named(new QLineEdit, "txtSphericity");
     auto* materialRow = new QHBoxLayout(fraMaterial);
-    materialRow->addWidget(NewLabel(QStringLiteral("Particle Sphericity:"), fraMaterial, "lblSphericity"));
+    auto* lblSphericity = NewLabel(QStringLiteral("Particle Sphericity:"), fraMaterial, "lblSphericity");
+    WatchTypedNumber(txtSphericity, lblSphericity);
+    materialRow->addWidget(lblSphericity);
     materialRow->addWidget(txtSphericity);
     materialRow->addStretch(1);
 
@@ -82,6 +85,8 @@ frmDryDist::frmDryDist(QWidget* parent) : QDialog(parent) {
             auto* label = NewLabel(QString::fromUtf8(v.caption), fraType, v.label);
             *v.field = Named(new QLineEdit(fraType), v.box);
             auto* unit = NewLabel(v.unit, fraType, v.unitName);
+            // OK keeps every spreader's values, a disabled one's too.
+            WatchTypedNumber(*v.field, label, [] { return true; });
             typeGrid->addWidget(label, row, 1, Qt::AlignRight);
             typeGrid->addWidget(*v.field, row, 2);
             typeGrid->addWidget(unit, row, 3);
@@ -168,6 +173,7 @@ void frmDryDist::optDryType_Click(int index) {
 }
 
 void frmDryDist::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     if (Prefs.SuppressModelFeatureWarnings != -1)
         MsgBox(QStringLiteral("The engineering approach implemented in this feature is based on previous published "
                               "work but has not been validated in this context."),

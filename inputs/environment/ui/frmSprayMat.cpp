@@ -23,6 +23,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "inputs/environment/SprayMaterialCalc.h"
 #include "inputs/environment/draw/PieChart.h"
 #include "inputs/environment/ui/FormParts.h"
@@ -87,7 +88,9 @@ frmSprayMat::frmSprayMat(QWidget* parent) : QDialog(parent) {
     props->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
     props->addWidget(txtName, 0, 1, 1, 2);
     props->addWidget(chkEvaporation, 1, 0, 1, 3);
-    props->addWidget(new QLabel(QStringLiteral("Spray Volume Rate:")), 2, 0);
+    auto* rateLabel = new QLabel(QStringLiteral("Spray Volume Rate:"));
+    WatchTypedNumber(txtFlowRate, rateLabel);
+    props->addWidget(rateLabel, 2, 0);
     props->addWidget(txtFlowRate, 2, 1);
     props->addWidget(cboFlowRateUnits, 2, 2);
     props->setColumnStretch(2, 1);
@@ -100,6 +103,8 @@ frmSprayMat::frmSprayMat(QWidget* parent) : QDialog(parent) {
     lblNonvol = Named(new QLabel, "lblNonvol");
     txtNonvol = NumberEdit("txtNonvol");
     lblNonvolUnits = Named(new QLabel, "lblNonvolUnits");
+    WatchTypedNumber(txtActive, lblActive);
+    WatchTypedNumber(txtNonvol, lblNonvol);
     rates->addWidget(lblActive, 0, 0);
     rates->addWidget(txtActive, 0, 1);
     rates->addWidget(lblActiveUnits, 0, 2);
@@ -127,9 +132,11 @@ frmSprayMat::frmSprayMat(QWidget* parent) : QDialog(parent) {
         auto* g = new QGridLayout(frame);
         g->addWidget(new QLabel(QStringLiteral("% of Tank Mix:")), 0, 0);
         g->addWidget(percent, 0, 1);
+        WatchTypedNumber(percent, caption + QStringLiteral(", % of Tank Mix"));
         if (nv) {
             auto* label = new QLabel(nvCaption);
             label->setWordWrap(true);
+            WatchTypedNumber(nv, label);
             g->addWidget(label, 1, 0);
             g->addWidget(nv, 1, 1);
         }
@@ -328,6 +335,7 @@ void frmSprayMat::Form_Load() {
 
 void frmSprayMat::Calculate() {
     PassOn(QStringLiteral("Calculate"), kForm, nullptr, [this] {
+        if (!TypedNumbersOk(this)) return;
         if (optInputSelect[0]->isChecked())
             CalculateWithRates();
         else if (optInputSelect[1]->isChecked())
@@ -466,6 +474,12 @@ void frmSprayMat::cboFlowRateUnits_Click() {
     HandleEvent(QStringLiteral("cboFlowRateUnits_Click"), kForm, [this] {
         const int index = cboFlowRateUnits->currentIndex();
         if (!ChangeEventsEnabled || UD.ApplicationType != 0 || index < 0 || index == m_rateIndex) return;
+        // A text that is not a number has no value to convert.
+        if (!TypedNumbersOk(txtFlowRate)) {
+            envform::Quiet quiet(ChangeEventsEnabled);
+            cboFlowRateUnits->setCurrentIndex(m_rateIndex);
+            return;
+        }
         if (SwathWidthMetres(UD) * double(UD.Aircraft.TypSpeed) == 0) {
             // Neither way can be worked out: the box keeps its number
             // and the list its unit.
@@ -487,7 +501,7 @@ void frmSprayMat::cboFlowRateUnits_Click() {
 
 void frmSprayMat::cmdOK_Click() {
     HandleEvent(QStringLiteral("cmdOK_Click"), kForm, [this] {
-        if (FormToData()) accept();
+        if (TypedNumbersOk(this) && FormToData()) accept();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/frmBigMsgBox.h"
 #include "inputs/environment/ui/FormParts.h"
 
@@ -65,6 +66,7 @@ frmSurfaceDetails::frmSurfaceDetails(QWidget* parent) : QDialog(parent) {
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(100);
         units = Named(new QLabel, unitsName);
+        WatchTypedNumber(box, caption);
         g->addWidget(caption, r, 0);
         g->addWidget(box, r, 1);
         g->addWidget(units, r, 2);
@@ -149,8 +151,7 @@ void frmSurfaceDetails::UpdateSurfaceDisplay() {
 }
 
 bool frmSurfaceDetails::HoldsNumber(QLineEdit* box, const QLabel* caption) {
-    // Read as every other box is: "0.02 m" holds 0.02; only a text without
-    // a leading number is refused.
+    // An empty box; any other text that is not a number has been refused.
     if (BeginsWithNumber(box->text())) return true;
     MsgBox(QStringLiteral("Please enter a number for ") + caption->text(), MsgButtons::OK, MsgIcon::Exclamation);
     box->setFocus();
@@ -163,6 +164,7 @@ float frmSurfaceDetails::Ratio(const QLineEdit* box) const {
 }
 
 void frmSurfaceDetails::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     const bool canopy = m_canopyType != 0;
     if (!canopy && !HoldsNumber(txtCanopyHeight, lblCanopyHeight)) return;
     if (canopy && !HoldsNumber(txtNDRuff, lblNDRuff)) return;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/platform/Twips.h"
+#include "core/ui/TypedNumbers.h"
 
 RegularRowBoxes AddRegularRowBoxes(QWidget* parent) {
     RegularRowBoxes b{};
@@ -24,12 +25,17 @@ RegularRowBoxes AddRegularRowBoxes(QWidget* parent) {
     b.extent = box(QStringLiteral("txtExtent"));
     b.spacing = box(QStringLiteral("txtSpacing"));
     b.spacingUnits = label(QString(), QStringLiteral("lblSpacingUnits"));
-    b.grid->addWidget(label(QStringLiteral("Nozzles:"), QStringLiteral("lblNozzles")), 0, 0);
+    const auto caption = [&label](const QString& text, const QString& name, QLineEdit* box) {
+        QLabel* l = label(text, name);
+        WatchTypedNumber(box, l);
+        return l;
+    };
+    b.grid->addWidget(caption(QStringLiteral("Nozzles:"), QStringLiteral("lblNozzles"), b.nozzles), 0, 0);
     b.grid->addWidget(b.nozzles, 0, 1);
-    b.grid->addWidget(label(QStringLiteral("Extent:"), QStringLiteral("lblExtent")), 1, 0);
+    b.grid->addWidget(caption(QStringLiteral("Extent:"), QStringLiteral("lblExtent"), b.extent), 1, 0);
     b.grid->addWidget(b.extent, 1, 1);
     b.grid->addWidget(label(QStringLiteral("%"), QStringLiteral("lblExtentUnits")), 1, 2);
-    b.grid->addWidget(label(QStringLiteral("Spacing:"), QStringLiteral("lblSpacing")), 2, 0);
+    b.grid->addWidget(caption(QStringLiteral("Spacing:"), QStringLiteral("lblSpacing"), b.spacing), 2, 0);
     b.grid->addWidget(b.spacing, 2, 1);
     b.grid->addWidget(b.spacingUnits, 2, 2);
     b.note = label(QStringLiteral("Enter values in any two boxes to generate regularly distributed nozzles."),

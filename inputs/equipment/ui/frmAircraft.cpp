@@ -23,6 +23,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/AircraftEdit.h"
 #include "libraries/basUserLib.h"
@@ -103,6 +104,8 @@ frmAircraft::frmAircraft(QWidget* parent) : QDialog(parent) {
         int16_t kind;
         int column;  // 0 every aircraft, 1 fixed wing only
     };
+    // A helicopter's hidden fixed-wing values are kept all the same.
+    const auto kStoredWhenHidden = [] { return true; };
     const Row rows[] = {
         {"SemiSpan", "Semispan:", &AircraftData::SemiSpan, 2, 0},
         {"Weight", "Weight:", &AircraftData::Weight, 7, 0},
@@ -135,6 +138,7 @@ frmAircraft::frmAircraft(QWidget* parent) : QDialog(parent) {
                 txtEngHoriz[i] = new QLineEdit(pair);
                 txtEngHoriz[i]->setObjectName(QStringLiteral("txtEngHoriz_%1").arg(i));
                 txtEngHoriz[i]->setMaximumWidth(TwipsToPixels(600));
+                WatchTypedNumber(txtEngHoriz[i], caption, kStoredWhenHidden);
                 h->addWidget(txtEngHoriz[i]);
                 m_values.append({txtEngHoriz[i], nullptr, r.kind});
                 parts << txtEngHoriz[i];
@@ -144,6 +148,7 @@ frmAircraft::frmAircraft(QWidget* parent) : QDialog(parent) {
             auto* box = new QLineEdit(fraProperties);
             box->setObjectName(QStringLiteral("txt") + field);
             box->setMaximumWidth(TwipsToPixels(1200));
+            WatchTypedNumber(box, caption, kStoredWhenHidden);
             grid->addWidget(box, row, col + 1);
             parts << box;
             m_values.append({box, r.member, r.kind});
@@ -366,6 +371,7 @@ void frmAircraft::cboWingType_Click() {
 }
 
 void frmAircraft::cmdUserLibAdd_Click() {
+    if (!TypedNumbersOk(this)) return;
     FormToData();
     if (SaveUserAircraft(m_aircraft) && SelectUserAircraft(m_aircraft, this)) DataToForm();
 }
@@ -379,6 +385,7 @@ void frmAircraft::cmdUserLibSelect_Click() {
 }
 
 void frmAircraft::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     const MsgResult answer =
         MsgBox(AdjustNozzlesQuestion(cboWingType->currentIndex() != kFixedWingIndex), MsgButtons::YesNoCancel,
                MsgIcon::Question);

@@ -18,6 +18,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/TextFit.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/DropSizeSources.h"
@@ -32,10 +33,10 @@ frmDropParam::frmDropParam(QWidget* parent) : QDialog(parent) {
     auto* values = new QGridLayout;
     txtVMD = Named(new QLineEdit(this), "txtVMD");
     txtRelSpan = Named(new QLineEdit(this), "txtRelSpan");
-    values->addWidget(NewLabel(QStringLiteral("D<sub>V0.5</sub> :"), this), 0, 0, Qt::AlignRight);
+    values->addWidget(NumberCaption(QStringLiteral("D<sub>V0.5</sub> :"), txtVMD, this), 0, 0, Qt::AlignRight);
     values->addWidget(txtVMD, 0, 1);
     values->addWidget(NewLabel(QStringLiteral("µm"), this), 0, 2);
-    values->addWidget(NewLabel(QStringLiteral("Relative Span:"), this), 1, 0, Qt::AlignRight);
+    values->addWidget(NumberCaption(QStringLiteral("Relative Span:"), txtRelSpan, this), 1, 0, Qt::AlignRight);
     values->addWidget(txtRelSpan, 1, 1);
 
     QGroupBox* fraConvert = ConvertFrame(this, chkConvert);
@@ -74,7 +75,8 @@ int32_t frmDropParam::Convert() const { return chkConvert->isChecked() ? 1 : 0; 
 bool frmDropParam::AdjustSwathDisp() const { return chkSwathDispAdjust->isChecked(); }
 
 void frmDropParam::cmdOK_Click() {
-    // A value that is not a number reads as 0 and is refused with it.
+    if (!TypedNumbersOk(this)) return;
+    // An empty box reads as 0 and is refused with it.
     if (!(Dv05() > 0)) {
         MsgBox(QStringLiteral("Invalid Dv0.5"), MsgButtons::OK, MsgIcon::Exclamation);
         txtVMD->setFocus();

@@ -24,6 +24,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/WaitCursor.h"
 #include "inputs/equipment/DropSizeSources.h"
 #include "inputs/equipment/ui/DropDistTarget.h"
@@ -112,6 +113,9 @@ struct ValueInput {
 
     void applyLimits(const QString& prefix, const QVector<float>& values) {
         if (values.size() < 2) return;
+        // A text that is not a number is left for OK to refuse, not bounded
+        // (a box after a library prefix is bounded as before).
+        if (prefix.isEmpty() && !TypedNumberTaken(box->text())) return;
         const double x = LeadingNumber(box->text().mid(prefix.size()));
         if (x < values[0])
             box->setText(prefix + GeneralNumber(values[0]));
@@ -182,7 +186,11 @@ frmDropVosk::frmDropVosk(DropDistTarget& editor, QWidget* parent) : QDialog(pare
     sprayGrid->addWidget(cboNozzleAngle, 1, 1);
     sprayGrid->addWidget(txtNozzleAngle, 1, 1);
     sprayGrid->addWidget(lblNozzleAngleUnits, 1, 2);
-    sprayGrid->addWidget(NewLabel(QStringLiteral("Pressure:"), fraSpray), 2, 0, Qt::AlignRight);
+    sprayGrid->addWidget(NumberCaption(QStringLiteral("Pressure:"), txtPressure, fraSpray), 2, 0, Qt::AlignRight);
+    // A box after a library prefix holds more than its number.
+    WatchTypedNumber(txtOrifice, lblOrifice, [this] { return ValueBoxInUse(txtOrifice, m_nozzle.OfcPrefix); });
+    WatchTypedNumber(txtNozzleAngle, lblNozzleAngle,
+                     [this] { return ValueBoxInUse(txtNozzleAngle, m_nozzle.ModPrefix); });
     sprayGrid->addWidget(txtPressure, 2, 1);
     sprayGrid->addWidget(lblPressureUnits, 2, 2);
     auto* lblNote = NewLabel(QStringLiteral("Specific Gravity and Air Speed must be consistent with drift model inputs."),
@@ -325,7 +333,12 @@ bool frmDropVosk::eventFilter(QObject* watched, QEvent* event) {
 
 void frmDropVosk::optSprayType_Click(int index) { chkSwathDispAdjust->setEnabled(index == 0); }
 
+bool frmDropVosk::ValueBoxInUse(const QLineEdit* box, const QString& prefix) const {
+    return prefix.isEmpty() && box->isVisibleTo(this) && box->isEnabled();
+}
+
 void frmDropVosk::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     int16_t level = 0, category = -1, n = 0;
     std::array<float, kMaxDropClasses> diam{}, frac{};
     bool ran;

@@ -45,6 +45,9 @@ private:
     // A typed orifice or modifier brought within its limits.
     void ApplyOrificeLimits();
     void ApplyModifierLimits();
+    // Whether a value box holds a typed number: shown in the list's place,
+    // and with no library prefix before its number.
+    bool ValueBoxInUse(const QLineEdit* box, const QString& prefix) const;
 
     DropDistTarget& m_editor;
     ARSNozzleData m_nozzle;

@@ -10,6 +10,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/TextFit.h"
+#include "core/ui/TypedNumbers.h"
 #include "inputs/equipment/ui/RegularRowBoxes.h"
 
 frmNozzleRD::frmNozzleRD(QWidget* parent) : QDialog(parent) {
@@ -49,6 +50,7 @@ frmNozzleRD::frmNozzleRD(QWidget* parent) : QDialog(parent) {
 }
 
 void frmNozzleRD::cmdOK_Click() {
+    if (!TypedNumbersOk(this)) return;
     Cancelled = false;
     accept();
 }

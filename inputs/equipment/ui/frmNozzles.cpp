@@ -28,6 +28,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/NozzleLayoutEdit.h"
 #include "inputs/equipment/NozzleLayoutFile.h"
@@ -370,6 +371,7 @@ void frmNozzles::SortNozzles() {
 }
 
 void frmNozzles::cmdGenRegDist_Click() {
+    if (!TypedNumbersOk(this)) return;
     if (MakeRegularNozzles(NozzleLayoutBuffer, HalfSpan, txtNozzles->text(), txtExtent->text(), txtSpacing->text()))
         RefreshAll();
 }

@@ -27,6 +27,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedNumbers.h"
 #include "core/ui/WaitCursor.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
@@ -148,10 +149,11 @@ frmRotaryAtomizer::frmRotaryAtomizer(QWidget* parent) : QDialog(parent) {
     values->addWidget(NewLabel(QStringLiteral("Air Speed:"), fraValues, nullptr, true), 0, 0, Qt::AlignRight);
     values->addWidget(txtAirSpeed, 0, 1);
     values->addWidget(lblAirSpeedUnits, 0, 2);
-    values->addWidget(NewLabel(QStringLiteral("Blade Angle:"), fraValues), 1, 0, Qt::AlignRight);
+    values->addWidget(NumberCaption(QStringLiteral("Blade Angle:"), txtBladeAngle, fraValues), 1, 0, Qt::AlignRight);
     values->addWidget(txtBladeAngle, 1, 1);
     values->addWidget(NewLabel(QStringLiteral("deg"), fraValues), 1, 2);
     values->addWidget(NewLabel(QStringLiteral("Rotation Rate: (Optional)"), fraValues), 2, 0, Qt::AlignRight);
+    WatchTypedNumber(txtBladeRPM, QStringLiteral("Rotation Rate"));
     values->addWidget(txtBladeRPM, 2, 1);
     values->addWidget(NewLabel(QStringLiteral("rpm"), fraValues), 2, 2);
     values->addWidget(NewLabel(QStringLiteral("(blank for model estimate)"), fraValues), 3, 1, 1, 2);
@@ -331,6 +333,7 @@ bool frmRotaryAtomizer::EntriesValid() {
     if (cboSprayMaterial->currentIndex() < 0) return refuse(cboSprayMaterial, "Please select a Spray Material");
     if (!Allows(m_atomizerIndex, m_materialIndex))
         return refuse(cboSprayMaterial, "Please select a different Spray Material for this Atomizer.");
+    if (!TypedNumbersOk(this)) return false;
     if (!IsNumeric(txtBladeAngle->text()))
         return refuse(txtBladeAngle, "Please enter a valid Blade Angle");
     // A blank rate asks the model for its estimate.

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -341,4 +342,91 @@ TEST_F(FileCommandsTest, EachKindOfDialogFiltersItsOwnFiles) {
     QString name = QStringLiteral("keep.txt");
     EXPECT_FALSE(FileDialog(FileMode::Save, FileKind::Text, name));
     EXPECT_EQ(name, QStringLiteral("keep.txt"));
+}
+
+// Save writes over the file it opened or saved last only while the file is
+// as it left it: after a batch run wrote its results there, or another
+// program wrote it, Save asks first, and No leaves the file as that writer
+// left it.
+TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileThatChangedOnDisk) {
+    enum class Since { Nothing, OtherBytes, SameBytes, Touched, Deleted, SavedHereThenOtherBytes };
+    struct Case {
+        const char* what;
+        Since since;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"left alone", Since::Nothing, false},
+        {"written by another program", Since::OtherBytes, true},
+        {"written again with the same bytes", Since::SameBytes, false},
+        {"only its time changed", Since::Touched, false},
+        {"deleted", Since::Deleted, false},
+        {"saved here, then written by another program", Since::SavedHereThenOtherBytes, true},
+    };
+    for (const Case& c : cases) {
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            if (!c.asked && answer == MsgResult::No) continue;
+            SCOPED_TRACE(std::string(c.what) + (answer == MsgResult::Yes ? ", Yes" : ", No"));
+            Script().reset();
+            SetDataChanged(false);
+            const QString path = dataFile(QStringLiteral("b1.tq"), QStringLiteral("on disk"));
+            Script().answerFile(path);
+            ASSERT_TRUE(FileOpen());
+            editScenario();
+            UserData other = UD;
+            other.Title = QStringLiteral("another writer's");
+            switch (c.since) {
+            case Since::Nothing: break;
+            case Since::OtherBytes: ASSERT_TRUE(WriteDataFile(path, other, RD, false)); break;
+            case Since::SameBytes: {
+                const QByteArray bytes = Bytes(path);
+                ASSERT_TRUE(QFile::remove(path));
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+                break;
+            }
+            case Since::Touched: {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+                break;
+            }
+            case Since::Deleted: ASSERT_TRUE(QFile::remove(path)); break;
+            case Since::SavedHereThenOtherBytes:
+                ASSERT_TRUE(FileSave());
+                SetDataChanged(true);
+                ASSERT_TRUE(WriteDataFile(path, other, RD, false));
+                break;
+            }
+            const QByteArray before = Bytes(path);
+            if (c.asked) Script().answer(answer);
+            const bool saved = FileSave();
+            EXPECT_EQ(Script().pending(), 0);
+            if (c.asked) {
+                ASSERT_EQ(Script().texts().size(), 1);
+                EXPECT_TRUE(Script().texts()[0].contains(path));
+                EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk")));
+                EXPECT_EQ(Script().prompts().constLast().buttons, MsgButtons::YesNo);
+            } else {
+                EXPECT_TRUE(Script().texts().isEmpty());
+            }
+            const bool written = !c.asked || answer == MsgResult::Yes;
+            EXPECT_EQ(saved, written);
+            UserData back;
+            ResultData results;
+            if (written) {
+                ASSERT_TRUE(ReadDataFile(path, back, results, false));
+                EXPECT_EQ(back.Title, QStringLiteral("edited"));
+                EXPECT_EQ(AppState.DataChanged, 0);
+                // And as this program wrote it, the next Save asks nothing.
+                SetDataChanged(true);
+                EXPECT_TRUE(FileSave());
+            } else {
+                EXPECT_EQ(Bytes(path), before) << "the other writer's file stays";
+                EXPECT_EQ(AppState.DataChanged, -1);
+            }
+            QFile::remove(path);
+        }
+    }
 }

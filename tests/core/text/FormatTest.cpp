@@ -113,6 +113,8 @@ TEST(IsNumericTest, Cases) {
         {"12", true}, {"  -5 ", true}, {"\t0", true}, {"+4.25", true}, {"3.", true}, {"-.5", true},
         {"1.5E3", true}, {"2e-2", true}, {"", false}, {"   ", false}, {"abc", false}, {"12abc", false},
         {".", false}, {"-", false}, {"1 2", false}, {"1,5", false}, {"1.5E", false}, {"3.4.5", false},
+        // Digits LeadingNumber would not read, and a line break after the number.
+        {"\u0661\u0662", false}, {"\uFF11", false}, {"12\n", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsNumeric(QString::fromUtf8(c.text)), c.numeric) << c.text;
 }

@@ -60,10 +60,10 @@ TEST_F(AdvancedTest, OkStoresTypedValuesAndMarksTheScenario) {
     const UserData before = UD;
     {
         frmAdvanced form;
-        edit(&form, "txtMaxDownwindDist")->setText(QStringLiteral("1000 ft"));
+        edit(&form, "txtMaxDownwindDist")->setText(QStringLiteral(" 1000 "));
         edit(&form, "txtPressure")->setText(QStringLiteral("30"));
-        edit(&form, "txtDragCoeff")->setText(QStringLiteral("abc"));  // no number reads 0
-        edit(&form, "txtEvapRate")->setText(QStringLiteral("  "));    // empty leaves the field
+        edit(&form, "txtDragCoeff")->setText(QStringLiteral("0"));
+        edit(&form, "txtEvapRate")->setText(QStringLiteral("  "));  // empty leaves the field
         click(&form, "chkSaveTraj");
         click(&form, "optSwathOffset_1");
         click(&form, "cmdOK");

@@ -303,12 +303,29 @@ TEST_F(RegressionTabsTest, RunMessagesOfTheRunMenu) {
     Script().answer(MsgResult::OK);
     EXPECT_FALSE(regression->RunEmpirical());
     EXPECT_EQ(Script().texts().last(), QStringLiteral("You need to enter an application rate before proceeding."));
+    // A rate that is not one number is named with its box; nothing runs or
+    // changes (the rate would have become the material's active fraction).
+    const SprayMaterialData material = UD.SprayMaterial;
+    for (const char* rate : {"1,5", "2 lb/acre"}) {
+        C<QLineEdit>("txtAppRate")->setText(QLatin1String(rate));
+        Script().answer(MsgResult::OK);
+        EXPECT_FALSE(regression->RunEmpirical());
+        EXPECT_TRUE(Script().texts().last().startsWith(QStringLiteral("Enter Active Ingredient Application Rate: \"") +
+                                                       QLatin1String(rate) + QLatin1Char('"')))
+            << Script().texts().last().toStdString();
+        EXPECT_EQ(RD.Valid, 0);
+        EXPECT_EQ(UD.SprayMaterial, material);
+    }
     // The custom option reads its own rate box.
     C<QLineEdit>("txtAppRate")->setText(QStringLiteral("1"));
     C<QRadioButton>("optCustom")->click();
     Script().answer(MsgResult::OK);
     EXPECT_FALSE(regression->RunEmpirical());
     EXPECT_EQ(Script().texts().last(), QStringLiteral("You need to enter an application rate before proceeding."));
+    C<QLineEdit>("txtAppRate2")->setText(QStringLiteral("1O"));
+    Script().answer(MsgResult::OK);
+    EXPECT_FALSE(regression->RunEmpirical());
+    EXPECT_TRUE(Script().texts().last().startsWith(QStringLiteral("Active Ingredient Application Rate: \"1O\"")));
     C<QLineEdit>("txtAppRate2")->setText(QStringLiteral("1"));
     Script().answer(MsgResult::OK);
     EXPECT_FALSE(regression->RunEmpirical());

@@ -127,8 +127,8 @@ TEST_F(MainWindowTest, TypingInABoxStoresEachKeystrokeInHeldUnits) {
     static_assert(std::is_same_v<decltype(UD.Control.ReleaseHeight), float>);
     Type("txtReleaseHeight", QStringLiteral("100"));
     EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(100 / 3.2808));
-    Type("txtReleaseHeight", QStringLiteral("100ft"));
-    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(100 / 3.2808)) << "the leading number is read";
+    Type("txtReleaseHeight", QStringLiteral("12ft"));
+    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(100 / 3.2808)) << "a text that is not a number keeps the last";
     Type("txtReleaseHeight", QString());
     EXPECT_EQ(UD.Control.ReleaseHeight, 0.0f);
 
@@ -147,9 +147,9 @@ TEST_F(MainWindowTest, TypingInABoxStoresEachKeystrokeInHeldUnits) {
         {"txtFluxPlane", "32.808", &UD.Control.FluxPlane, 10.0f},
         {"txtSwathWidth", "3.2808", &UD.Control.SwathWidth, 1.0f},
         {"txtMetWindDir", "-90", &UD.Meteorology.WindDir, -90.0f},  // no conversion
-        {"txtMetHumidity", "12abc", &UD.Meteorology.Humidity, 12.0f},
+        {"txtMetHumidity", "+12", &UD.Meteorology.Humidity, 12.0f},
         {"txtUpslope", " 1.5E1 ", &UD.Terrain.Upslope, 15.0f},
-        {"txtSideslope", "abc", &UD.Terrain.Sideslope, 0.0f},
+        {"txtSideslope", "-.5", &UD.Terrain.Sideslope, -0.5f},
         {"txtSwathDisp", "0.25", &UD.Control.SwathDisp, static_cast<float>(0.25 / 3.2808)},  // a fixed distance
         // Beyond the float range: the largest float, never an infinity.
         {"txtMetWindDir", "1e60", &UD.Meteorology.WindDir, FLT_MAX},
@@ -242,13 +242,17 @@ TEST_F(MainWindowTest, SprayLinesGiveNewLinesOneRepetition) {
     EXPECT_TRUE(std::all_of(UD.Control.Reps.begin(), UD.Control.Reps.end(), [](int16_t r) { return r == 3; }))
         << "lowering keeps every repetition";
 
-    // From -3 to a lone minus sign (0): every line, none below index 0.
+    // From -3 to 0: every line, none below index 0. A lone minus sign on
+    // the way is no number and changes nothing.
     Type("txtAcFlightLines", QStringLiteral("-3"));
     std::fill(UD.Control.Reps.begin(), UD.Control.Reps.end(), int16_t(3));
     QLineEdit* box = Box("txtAcFlightLines");
     box->setCursorPosition(2);
     box->backspace();
     EXPECT_EQ(box->text(), QStringLiteral("-"));
+    EXPECT_EQ(UD.Control.SprayLines, -3);
+    EXPECT_TRUE(std::all_of(UD.Control.Reps.begin(), UD.Control.Reps.end(), [](int16_t r) { return r == 3; }));
+    Type("txtAcFlightLines", QStringLiteral("0"));
     EXPECT_EQ(UD.Control.SprayLines, 0);
     EXPECT_TRUE(std::all_of(UD.Control.Reps.begin(), UD.Control.Reps.end(), [](int16_t r) { return r == 1; }));
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "core/run/ModelRun.h"
+#include "core/ui/TypedNumbers.h"
 #include "mainwin/ui/frmCalc.h"
 #include "results/PlotData.h"
 #include "results/PlotSettings.h"
@@ -211,15 +212,19 @@ TEST_F(ExportDialogTest, RefusalsAndCancelsWriteNothingAndKeepTheDialogOpen) {
     EXPECT_EQ(Script().prompts().at(0).icon, MsgIcon::Exclamation);
 
     Box(&form, 2)->setChecked(true);
-    for (const char* width : {"0", "", "letters", "-4", "0.4", "101", "40000"}) {
+    for (const char* width : {"0", "", "letters", "4 wide", "-4", "0.4", "101", "40000"}) {
         Script().reset();
         FixedWidth(&form, QString::fromLatin1(width));
         Script().answer(MsgResult::OK);
         Click(&form, "cmdOk");
         EXPECT_TRUE(form.isVisible()) << width;
         ASSERT_EQ(Script().prompts().size(), 1) << width << ": the width is refused before the file dialog";
-        EXPECT_EQ(Script().texts().at(0), kBadWidth) << width;
-        EXPECT_EQ(Script().prompts().at(0).icon, MsgIcon::Critical) << width;
+        // A text that is not a number is named as such; a number out of range gets the width's own message.
+        const bool number = TypedNumberTaken(QString::fromLatin1(width));
+        EXPECT_EQ(Script().texts().at(0),
+                  number ? kBadWidth : NotANumberMessage(QStringLiteral("Fixed Width, Columns"), QLatin1String(width)))
+            << width;
+        EXPECT_EQ(Script().prompts().at(0).icon, number ? MsgIcon::Critical : MsgIcon::Exclamation) << width;
     }
 
     Script().reset();
@@ -342,7 +347,13 @@ TEST_F(ExportDialogTest, ADecimalCommaLocaleStillWritesPoints) {
     Box(&form, 2)->setChecked(true);
     Headers(&form)->setChecked(true);
     Notes(&form)->setPlainText(QStringLiteral("Field A, north edge\nSprayed at 9:00"));
-    FixedWidth(&form, QStringLiteral("4,9"));  // read as 4: the comma ends the number
+    // A decimal comma is refused, never read as 4 or 49.
+    FixedWidth(&form, QStringLiteral("4,9"));
+    Script().answer(MsgResult::OK);
+    Click(&form, "cmdOk");
+    EXPECT_EQ(Script().texts(), QStringList{NotANumberMessage(QStringLiteral("Fixed Width, Columns"), QStringLiteral("4,9"))});
+    EXPECT_FALSE(QFile::exists(Target()));
+    FixedWidth(&form, QStringLiteral("4"));
     Script().answerFile(Target());
     Script().answer(MsgResult::OK);
     Script().answer(MsgResult::OK);

@@ -316,7 +316,7 @@ TEST_F(PlotOptionsTest, NumbersAsTyped) {
         int16_t minorTics;
         float min;
     };
-    const Case cases[] = {{"2.5", 2, 2.5f}, {"3.5", 4, 3.5f}, {"-2.5", -2, -2.5f}, {"abc", 0, 0}, {"7 tics", 7, 7}};
+    const Case cases[] = {{"2.5", 2, 2.5f}, {"3.5", 4, 3.5f}, {"-2.5", -2, -2.5f}, {" 7 ", 7, 7}, {"1e1", 10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         auto d = Open(kDeposition);

@@ -122,7 +122,7 @@ TEST_F(CurveFitWindowTest, ACoefficientThatIsNotANumberIsNamedAndNothingComputed
         Script().answer(MsgResult::OK);
         Click("cmdPlot");  // the gate: the message and nothing more
         ASSERT_EQ(Script().texts().size(), 1);
-        EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("coefficient %1 ").arg(QLatin1String(k.named))))
+        EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("oefficient %1").arg(QLatin1String(k.named))))
             << qPrintable(Script().texts()[0]);
         EXPECT_EQ(g_scf, 0);
         EXPECT_EQ(w->RecalcNeeded(), -1);

@@ -64,7 +64,7 @@ TEST_F(MultiAppFilesTest, ExamsFileAsGolden) {
     Select("cboMonth_0", 3);
     Select("cboMonth_1", 8);
     Select("cboMaxWS", 8);
-    C<QLineEdit>("txtEvents")->setText(QStringLiteral("2 a year"));
+    C<QLineEdit>("txtEvents")->setText(QStringLiteral("2"));
     C<QLineEdit>("txtYears")->setText(QStringLiteral("30"));
 
     const QString path = files.filePath(QStringLiteral("exams.txt"));

@@ -104,8 +104,8 @@ TEST_F(MultiAppRunTest, TierTwoAsksNothingAndLeavesTheSpeedsToTheSampling) {
     UD.Tier = 2;
     Open();
     C<QRadioButton>("optMetSource_2")->click();
-    C<QLineEdit>("txtUserTemp")->setText(QStringLiteral("25.5 C"));
-    C<QLineEdit>("txtUserRH")->setText(QStringLiteral("x"));
+    C<QLineEdit>("txtUserTemp")->setText(QStringLiteral(" 25.5 "));
+    C<QLineEdit>("txtUserRH")->setText(QString());  // an empty box reads 0
     C<QLineEdit>("txtEvents")->setText(QStringLiteral("2.5"));
     C<QLineEdit>("txtYears")->setText(QStringLiteral("3.5"));
     Forget();

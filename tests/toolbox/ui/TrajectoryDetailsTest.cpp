@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ui/TypedNumbers.h"
 #include "core/text/Units.h"
 #include "core/scenario/UserData.h"
 #include "core/platform/Twips.h"
@@ -213,15 +214,18 @@ TEST_F(TrajectoryDetailsTest, NoDropSizeIsRefusedWithoutCallingTheEngine) {
         const char* typed;
         const char* shown;
     };
-    for (const Case c : {Case{"0", "0"}, Case{"", "0"}, Case{"abc", "0"}, Case{"-20", "-20"}}) {
+    // A text that is not a number is named as such, before any size.
+    for (const Case c : {Case{"0", "0"}, Case{"", "0"}, Case{"abc", nullptr}, Case{"-20", "-20"}}) {
         SCOPED_TRACE(c.typed);
         Script().reset();
         Child<QLineEdit>(w.data(), QStringLiteral("txtDiam"))->setText(QLatin1String(c.typed));
         Script().answer(MsgResult::OK);
         Button("cmdPlot")->click();
-        EXPECT_EQ(Script().texts(), QStringList{QLatin1String(c.shown) +
-                                                QStringLiteral(" \u00B5m is no drop size: type the diameter of the "
-                                                               "drops to follow, in \u00B5m.")});
+        EXPECT_EQ(Script().texts(),
+                  QStringList{c.shown ? QLatin1String(c.shown) +
+                                            QStringLiteral(" \u00B5m is no drop size: type the diameter of the "
+                                                           "drops to follow, in \u00B5m.")
+                                      : NotANumberMessage(QStringLiteral("Drop Size"), QLatin1String(c.typed))});
         EXPECT_EQ(fake.diameter, -1.0f) << "the engine was not asked";
         EXPECT_EQ(DarkPixels(), 0) << "no empty frame is drawn";
         EXPECT_TRUE(Button("cmdPlot")->isVisible());

@@ -5,7 +5,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
+#include "core/ui/TypedNumbers.h"
 #include "inputs/environment/ui/frmSurfaceDetails.h"
 #include "inputs/environment/ui/frmWindDetails.h"
 #include "support/QtPrinters.h"
@@ -81,15 +83,24 @@ TEST_F(SurfaceDetailsTest, BoxesThatDoNotHoldANumberAreRefused) {
         const char* text;
         const char* message;
     };
+    // An empty box has its own message; any other text that is not one
+    // number is named with the box, even when it begins with a number.
     const Case cases[] = {
         {0, "txtCanopyHeight", "", "Please enter a number for Surface Roughness:"},
-        {0, "txtCanopyHeight", "abc", "Please enter a number for Surface Roughness:"},
-        {0, "txtCanopyHeight", "m 0.02", "Please enter a number for Surface Roughness:"},
-        {0, "txtCanopyHeight", ".", "Please enter a number for Surface Roughness:"},
         {2, "txtNDRuff", " ", "Please enter a number for Canopy Roughness:"},
-        {2, "txtNDDisp", "x1", "Please enter a number for Canopy Displacement:"},
+        {0, "txtCanopyHeight", "abc", nullptr},
+        {0, "txtCanopyHeight", "m 0.02", nullptr},
+        {0, "txtCanopyHeight", ".", nullptr},
+        {0, "txtCanopyHeight", "0.02 m", nullptr},
+        {0, "txtCanopyHeight", "1E-3 ice", nullptr},
+        {2, "txtNDRuff", "0.3 m", nullptr},
+        {2, "txtNDDisp", "x1", nullptr},
     };
+    const std::map<QString, QString> captions = {{QStringLiteral("txtCanopyHeight"), QStringLiteral("Surface Roughness")},
+                                                 {QStringLiteral("txtNDRuff"), QStringLiteral("Canopy Roughness")},
+                                                 {QStringLiteral("txtNDDisp"), QStringLiteral("Canopy Displacement")}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         frmSurfaceDetails d;
         Prepare(d, c.type, 2, 0.0075f, 0.1f, 0.7f);
         d.show();
@@ -98,41 +109,17 @@ TEST_F(SurfaceDetailsTest, BoxesThatDoNotHoldANumberAreRefused) {
         Type(&d, c.box, QLatin1String(c.text));
         Script().answer(MsgResult::OK);
         Click(&d, "cmdOK");
-        ASSERT_EQ(Script().texts(), QStringList{QLatin1String(c.message)});
+        const QString message = c.message ? QLatin1String(c.message)
+                                          : NotANumberMessage(captions.at(QLatin1String(c.box)), QLatin1String(c.text));
+        ASSERT_EQ(Script().texts(), QStringList{message});
         EXPECT_EQ(Script().prompts().at(0).icon, MsgIcon::Exclamation);
         EXPECT_TRUE(d.Cancelled());
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), Box(&d, c.box)) << c.box;
+        EXPECT_EQ(d.SurfaceRoughness(), 0.0075f);
+        EXPECT_EQ(d.CanopyRoughness(), 0.1f);
+        EXPECT_EQ(d.CanopyDisplacement(), 0.7f);
         Script().reset();
-    }
-}
-
-// Every box is read by its leading number, as all other boxes are: a unit
-// or a note typed after the number is no reason to refuse it.
-TEST_F(SurfaceDetailsTest, TextsBeginningWithANumberAreReadByIt) {
-    struct Case {
-        int16_t type;
-        const char* box;
-        const char* text;
-        float (frmSurfaceDetails::*result)() const;
-        float stored;  // surface roughness (m), or a fraction of the 2 m canopy
-    };
-    const Case cases[] = {
-        {0, "txtCanopyHeight", "0.02 m", &frmSurfaceDetails::SurfaceRoughness, 0.02f},
-        {0, "txtCanopyHeight", " 0.05m rural", &frmSurfaceDetails::SurfaceRoughness, 0.05f},
-        {0, "txtCanopyHeight", "1E-3 ice", &frmSurfaceDetails::SurfaceRoughness, 0.001f},
-        {2, "txtNDRuff", "0.3 m", &frmSurfaceDetails::CanopyRoughness, 0.15f},
-        {2, "txtNDDisp", "1.4 (m)", &frmSurfaceDetails::CanopyDisplacement, 0.7f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        frmSurfaceDetails d;
-        Prepare(d, c.type, 2, 0.0075f, 0.1f, 0.5f);
-        Type(&d, c.box, QLatin1String(c.text));
-        Click(&d, "cmdOK");
-        EXPECT_TRUE(Script().texts().isEmpty());
-        EXPECT_FALSE(d.Cancelled());
-        EXPECT_FLOAT_EQ((d.*c.result)(), c.stored);
     }
 }
 

@@ -273,7 +273,7 @@ TEST_F(AircraftEditorTest, TypedValuesAreStoredMetric) {
     const QList<QPair<QString, QString>> typed = {
         {"txtName", "   My Plane   "}, {"txtSemiSpan", "32.808"}, {"txtWeight", "2205.5"}, {"txtTypSpeed", "100"},
         {"txtPropRPM", "2100.5"}, {"txtPlanArea", "10.7639"}, {"txtNumEng", "2.5"}, {"txtEngHoriz_0", "-3.2808"},
-        {"txtEngHoriz_1", "abc"}, {"txtBoomVert", "-2ft"}};
+        {"txtEngHoriz_1", ""}, {"txtBoomVert", " -2 "}};
     for (const auto& [box, text] : typed) Box(&form, box)->setText(text);
     Ok(form, MsgResult::No);
     const AircraftData& a = UD.Aircraft;
@@ -286,8 +286,8 @@ TEST_F(AircraftEditorTest, TypedValuesAreStoredMetric) {
     EXPECT_NEAR(a.PlanArea, 1, 1e-4);
     EXPECT_EQ(a.NumEng, 2) << "halves to even";
     EXPECT_NEAR(a.EngHoriz[0], -1, 1e-5);
-    EXPECT_EQ(a.EngHoriz[1], 0) << "no number reads 0";
-    EXPECT_NEAR(a.BoomVert, -0.6096, 1e-5) << "the leading number";
+    EXPECT_EQ(a.EngHoriz[1], 0) << "an empty box reads 0";
+    EXPECT_NEAR(a.BoomVert, -0.6096, 1e-5) << "blanks around a number";
     EXPECT_EQ(a.Source, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/ui/TextFit.h"
+#include "core/ui/TypedNumbers.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/ui/frmDropParam.h"
 #include "support/DropDistRecorder.h"
@@ -84,14 +85,21 @@ TEST_F(DropParamTest, StartsAfreshAndOffersTheDistributionOnlyInTier3) {
 // Dv0.5 is checked first; the dialog stays until both are above 0.
 TEST_F(DropParamTest, OkChecksDv05ThenTheSpan) {
     struct Case {
-        const char *vmd, *span, *message;
+        const char *vmd, *span;
+        QString message;  // empty: accepted
     };
+    // A text that is not a number is named with its box before any range.
     const Case cases[] = {
-        {"0", "-1", "Invalid Dv0.5"},       {"", "1", "Invalid Dv0.5"},
-        {"abc", "1", "Invalid Dv0.5"},      {"-250", "1", "Invalid Dv0.5"},
-        {"250", "-1", "Invalid Relative Span"}, {"250", "", "Invalid Relative Span"},
-        {"250", "x", "Invalid Relative Span"},  {"250", "0", "Invalid Relative Span"},
-        {"250 um", "1.2", nullptr},
+        {"0", "-1", QStringLiteral("Invalid Dv0.5")},
+        {"", "1", QStringLiteral("Invalid Dv0.5")},
+        {"abc", "1", NotANumberMessage(QStringLiteral("DV0.5"), QStringLiteral("abc"))},
+        {"-250", "1", QStringLiteral("Invalid Dv0.5")},
+        {"250", "-1", QStringLiteral("Invalid Relative Span")},
+        {"250", "", QStringLiteral("Invalid Relative Span")},
+        {"250", "x", NotANumberMessage(QStringLiteral("Relative Span"), QStringLiteral("x"))},
+        {"250", "0", QStringLiteral("Invalid Relative Span")},
+        {"250 um", "1.2", NotANumberMessage(QStringLiteral("DV0.5"), QStringLiteral("250 um"))},
+        {" 250 ", "1.2", QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.vmd) + " / " + c.span);
@@ -99,11 +107,11 @@ TEST_F(DropParamTest, OkChecksDv05ThenTheSpan) {
         frmDropParam dialog;
         Box(&dialog, "txtVMD")->setText(QString::fromUtf8(c.vmd));
         Box(&dialog, "txtRelSpan")->setText(QString::fromUtf8(c.span));
-        if (c.message) Script().answer(MsgResult::OK);
+        if (!c.message.isEmpty()) Script().answer(MsgResult::OK);
         Child<QPushButton>(&dialog, QStringLiteral("cmdOK"))->click();
-        if (c.message) {
+        if (!c.message.isEmpty()) {
             ASSERT_EQ(Script().prompts().size(), 1);
-            EXPECT_EQ(Script().prompts()[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(Script().prompts()[0].text, c.message);
             EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Exclamation);
             EXPECT_TRUE(dialog.Canceled);
             EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -11,6 +11,7 @@
 #include "core/text/Errors.h"
 #include "core/text/Format.h"
 #include "core/text/Units.h"
+#include "core/ui/TypedNumbers.h"
 #include "engine/EngineApi.h"
 #include "engine/EngineImage.h"
 #include "inputs/equipment/ui/frmRotaryAtomizer.h"
@@ -164,6 +165,7 @@ TEST_F(RotaryAtomizerTest, OkChecksTheEntries) {
         const char *angle, *rpm;
         const char* message;  // nullptr: the model runs
         const char* focus;
+        bool named = false;   // the refusal of a text that is not a number, naming box and text
     };
     const Case cases[] = {
         {"no atomizer", 7, 0, "35", "", "Please select an Atomizer", "cboAtomizerName"},
@@ -173,13 +175,12 @@ TEST_F(RotaryAtomizerTest, OkChecksTheEntries) {
         {"AU4000 with Hasten", 0, 2, "35", "", "Please select a different Spray Material for this Atomizer.",
          "cboSprayMaterial"},
         {"blank blade angle", 1, 0, "", "", "Please enter a valid Blade Angle", "txtBladeAngle"},
-        {"letters for the angle", 1, 0, "abc", "", "Please enter a valid Blade Angle", "txtBladeAngle"},
+        {"letters for the angle", 1, 0, "abc", "", "Blade Angle", "txtBladeAngle", true},
         {"rate 0", 1, 0, "35", "0", "Please enter a valid Rotation Rate or leave blank to calculate it.",
          "txtBladeRPM"},
         {"rate -5", 1, 0, "35", "-5", "Please enter a valid Rotation Rate or leave blank to calculate it.",
          "txtBladeRPM"},
-        {"letters for the rate", 1, 0, "35", "fast", "Please enter a valid Rotation Rate or leave blank to calculate it.",
-         "txtBladeRPM"},
+        {"letters for the rate", 1, 0, "35", "fast", "Rotation Rate", "txtBladeRPM", true},
         {"blank rate", 1, 0, "35", "", nullptr, nullptr},
         {"rate of blanks", 0, 3, "35", "   ", nullptr, nullptr},
         {"negative angle", 1, 0, "-10", "", nullptr, nullptr},
@@ -198,8 +199,10 @@ TEST_F(RotaryAtomizerTest, OkChecksTheEntries) {
         ClickOK(&d);
         if (c.message) {
             ASSERT_EQ(Script().prompts().size(), 1);
-            EXPECT_EQ(Script().prompts()[0].text, QString::fromUtf8(c.message));
-            EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Critical);
+            const QString typed = QString::fromUtf8(std::strcmp(c.focus, "txtBladeAngle") == 0 ? c.angle : c.rpm);
+            EXPECT_EQ(Script().prompts()[0].text,
+                      c.named ? NotANumberMessage(QString::fromUtf8(c.message), typed) : QString::fromUtf8(c.message));
+            EXPECT_EQ(Script().prompts()[0].icon, c.named ? MsgIcon::Exclamation : MsgIcon::Critical);
             EXPECT_EQ(Script().prompts()[0].title, AppTitle());
             ASSERT_TRUE(d.focusWidget());
             EXPECT_EQ(d.focusWidget()->objectName(), QString::fromUtf8(c.focus));
