@@ -149,6 +149,31 @@ inline const ShippedAircraft& shippedAircraft(const std::string& name) {
     return shippedAircraft().front();
 }
 
+// An even row of nozzles as the nozzle window generates it (in single
+// precision): count nozzles over the given share of the semispan, or
+// nozzles `spacing` apart over it.
+inline void generatedRow(ScenarioBuilder& b, double semiSpan, double share, int count, double spacing = 0) {
+    const float a0 = static_cast<float>(share * semiSpan);
+    float d = static_cast<float>(spacing);
+    int n = count;
+    float a = a0;
+    if (count > 0) {
+        d = static_cast<float>(2.0 * a0 / (count - 1));
+    } else {
+        n = static_cast<int>(std::nearbyint(2.0 * a0 / d + 1));
+        a = static_cast<float>(double(d) * (n - 1) / 2);
+    }
+    namespace L = tq::layout;
+    const int N = L::ud::Nozzles;
+    b.i16(N + L::noz::NumNozzles, n);
+    for (int i = 0; i < 60; ++i) {
+        float hor = i < n ? static_cast<float>(double(a) - double(n - 1 - i) * d) : 0.0f;
+        if (std::fabs(hor) < 0.001f) hor = 0;
+        b.i16(N + L::noz::NozzleType + 2 * i, 0).f32(N + L::noz::Hor + 4 * i, hor);
+        b.f32(N + L::noz::Ver + 4 * i, 0).f32(N + L::noz::Fwd + 4 * i, 0);
+    }
+}
+
 // The Air Tractor AT-502: the shipped aircraft with a propeller speed and radius.
 inline ScenarioBuilder at502(ScenarioBuilder b) { return withAircraft(b, shippedAircraft("Air Tractor AT-502")); }
 // The Bell 47G-3B; the library has no rotor speed for it, so the tests give one.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tolmex32.h"
@@ -128,6 +129,18 @@ inline RunOutput runSequence(uint8_t* image, int runNumber = 0, int units = 1) {
     out.sprayLines = -1;
     tqreps(&out.sprayLines, out.reps.data());
     return out;
+}
+
+// A run's summary numbers by name (of the engine's calls or of its
+// results, which name them alike), the COV first.
+template <class Run>
+std::array<std::pair<const char*, double>, 6> summaryNumbers(const Run& r) {
+    return {{{"COV", r.cov},
+             {"mean deposition", r.meanDep},
+             {"application efficiency", r.appEff},
+             {"downwind deposition", r.downwindDep},
+             {"airborne drift", r.airborneDrift},
+             {"evaporated", r.evapFrac}}};
 }
 
 }  // namespace tqtest
