@@ -46,16 +46,7 @@ void Tier3RunTo20(benchmark::State& state) {
     std::vector<float> table = spreadTable();
     for (auto _ : state) {
         check(12, 20, 20, table);
-        for (int d = 1; d <= 20; ++d) {
-            tqtest::checkSequence(b.data(), d);
-            int32_t n = 0;
-            std::vector<float> diam(200), work(200);
-            tqlims(&n, diam.data(), work.data());
-            for (int32_t c = 1; c <= n; ++c) tqdrop(&c);
-            int32_t nine = 9, count = 0;
-            float s1 = 0, s2 = 0;
-            tqends(&nine, &count, &s1, &s2);
-        }
+        for (int d = 1; d <= 20; ++d) tqtest::speedSequence(b.data(), d);
         sample();
     }
 }

@@ -97,8 +97,10 @@ std::vector<SetUp> setUps() {
         b.i16(L::ud::ApplicationType, 1);
         v.push_back({"dry product from a venturi spreader, 3 m", b});
     }
+    // Those of the time limit's table that the set-ups above do not hold.
     for (tqtest::TimeLimitCase& c : tqtest::timeLimitCases())
-        if (std::string(c.name).rfind("new file", 0) != 0) v.push_back({std::string("time limit: ") + c.name, c.scenario});
+        if (std::none_of(v.begin(), v.end(), [&](const SetUp& u) { return u.scenario.image() == c.scenario.image(); }))
+            v.push_back({std::string("time limit: ") + c.name, c.scenario});
     return v;
 }
 

@@ -483,7 +483,7 @@ void DepositionAsFraction(Driver& d, const QPointer<QWidget>& main, const QStrin
     QPointer<QWidget> prefs = d.Window(QStringLiteral("frmPrefs"));
     d.Set(prefs, QStringLiteral("chkUnitsDepFraction"));
     d.Set(prefs, QStringLiteral("chkUnitsFluxFraction"));
-    d.Shot(shot, prefs);
+    if (!shot.isEmpty()) d.Shot(shot, prefs);
     d.Click(prefs, QStringLiteral("cmdOK"));
     d.WaitClosed(prefs);
 }
@@ -1319,6 +1319,23 @@ void Settings(Driver& d, const QPointer<QWidget>& main) {
     QPointer<QWidget> advanced = d.Window(QStringLiteral("frmAdvanced"));
     d.Shot(QStringLiteral("advanced-settings"), advanced);
     d.Cancel(advanced);
+
+    // A deposit in an amount unit: the first run's mean deposit in g/ha,
+    // which the preferences page sets beside the active material applied
+    // (the deposition assessment's sums).
+    d.Menu(main, {QStringLiteral("mnuEdit"), QStringLiteral("mnuPrefs")});
+    QPointer<QWidget> prefs = d.Window(QStringLiteral("frmPrefs"));
+    d.Set(prefs, QStringLiteral("chkUnitsDepFraction"), false);
+    d.Choose(prefs, QStringLiteral("cboUnitsNum"), QStringLiteral("g"));
+    d.Choose(prefs, QStringLiteral("cboUnitsDen"), QStringLiteral("ha"));
+    d.Click(prefs, QStringLiteral("cmdOK"));
+    d.WaitClosed(prefs);
+    d.Menu(main, {QStringLiteral("mnuView"), QStringLiteral("mnuViewNumerics")});
+    QPointer<QWidget> numerics = d.Window(QStringLiteral("frmNumerics"));
+    Driver::Figure(QStringLiteral("aerial.meandep.gperha"), d.Text(numerics, QStringLiteral("lblMeanDep")));
+    Driver::Note(QStringLiteral("mean deposit unit"), d.Text(numerics, QStringLiteral("lblMeanDepUnits")));
+    d.Cancel(numerics);
+    DepositionAsFraction(d, main, QString());
 }
 
 void Help(Driver& d, const QPointer<QWidget>& main) {

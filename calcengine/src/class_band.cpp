@@ -1,7 +1,7 @@
 // A class's band of diameters: the diameter standing for a band and its
 // settling speeds, the share of the class's volume across the band, and how
 // many diameters a class's path needs followed where its ridges are narrower
-// than the band would lay them.
+// than the band would lay them (one count, or two blended).
 #include "transport.h"
 
 namespace tq {
@@ -23,6 +23,10 @@ constexpr double kNarrowShare = 0.02;
 constexpr int kMostSamples = 15;
 constexpr double kSharpRidge = 0.2;
 constexpr double kFinestPart = 0.007;
+// Where a count steps at a limit, the two counts are blended over this much
+// either side of it (a share of the limit, or of a pair of diameters): no
+// result steps where an input carries a path across it.
+constexpr double kBlend = 0.05;
 }  // namespace
 
 RunModel::Band RunModel::band(double d, double lo, double hi) const {
@@ -91,12 +95,13 @@ std::vector<RunModel::Band> RunModel::subBands(int index, int count) const {
     return out;
 }
 
-int RunModel::samplesNeeded(const Track& tr) const {
+RunModel::BandNeed RunModel::bandNeed(const Track& tr) const {
     // The deposits narrower than half the stretch of ground the band would
     // spread them over if all their descent were settling (a single
     // diameter's ridge shows through there: the band's drops may land
     // elsewhere altogether, as where the wake carries some of them off),
-    // and by how much at most.
+    // and by how much at most. A deposit counts in full from a band a
+    // little over two blurs on, in part from a little under.
     double total = 0, narrow = 0, worst = 0;
     const double h0 = tr.z0 - depositionPlane;
     for (const Step& st : tr.steps) {
@@ -106,18 +111,52 @@ int RunModel::samplesNeeded(const Track& tr) const {
         const double len = st.depAt - st.depFrom;
         const double band = (tr.further - tr.nearer) * share * std::fabs(0.5 * (st.depFrom + st.depAt) - tr.y0);
         // The blur is never below the spread (in floating point too): a
-        // band within twice the spread is not narrow.
-        if (!(band > 2.0 * st.depSpread)) continue;
+        // band within as many spreads is not narrow.
+        const double from = 2.0 * (1.0 - kBlend);
+        if (!(band > from * st.depSpread)) continue;
         const double blur = std::sqrt(st.depSpread * st.depSpread + len * len / 12.0);
-        if (band > 2.0 * blur) {
-            narrow += st.dep;
-            worst = std::max(worst, band / std::max(blur, 1e-12));
+        const double ratio = band / std::max(blur, 1e-12);
+        if (ratio > from) {
+            narrow += st.dep * std::min(1.0, (ratio - from) / (4.0 * kBlend));
+            worst = std::max(worst, ratio);
         }
     }
-    if (!(narrow > kNarrowShare * total)) return 1;
-    // An odd number, at least three.
-    const double parts = finestBands || worst * kSharpRidge > 1.0 ? std::max(0.5 * worst, tr.logWidth / kFinestPart) : 0.5 * worst;
-    return 2 * std::clamp(static_cast<int>(std::ceil(0.5 * parts - 0.5)), 1, kMostSamples / 2) + 1;
+    BandNeed need;
+    need.share = total > 0 ? narrow / total : 0.0;
+    // Ridges sharper than kSharpRidge of the band's stretch are followed in
+    // its finest parts.
+    const double sharp =
+        finestBands ? 1.0 : std::clamp((worst * kSharpRidge - 1.0 + kBlend) / (2.0 * kBlend), 0.0, 1.0);
+    need.parts = 0.5 * worst + sharp * std::max(0.0, tr.logWidth / kFinestPart - 0.5 * worst);
+    return need;
+}
+
+RunModel::SampleCounts RunModel::sampleCounts(const BandNeed& need) {
+    // Three diameters or more (an odd number) where more than kNarrowShare
+    // of the deposits lie in narrow ridges, as many as the parts they ask
+    // for. Each choice is blended with the next across its margin.
+    SampleCounts c;
+    auto add = [&c](int count, double weight) {
+        if (!(weight > 0)) return;
+        c.count[static_cast<size_t>(c.n)] = count;
+        c.weight[static_cast<size_t>(c.n)] = weight;
+        ++c.n;
+    };
+    const double several =
+        std::clamp((need.share - (1.0 - kBlend) * kNarrowShare) / (2.0 * kBlend * kNarrowShare), 0.0, 1.0);
+    add(1, 1.0 - several);
+    if (several > 0) {
+        // Pairs of diameters either side of the class's own: ceil(pairs)
+        // from 1 to kMostSamples / 2, the next pair blended in about each
+        // whole number.
+        const double pairs = 0.5 * need.parts - 0.5;
+        const int most = kMostSamples / 2;
+        const int lower = std::clamp(static_cast<int>(std::ceil(pairs - kBlend)), 1, most);
+        const double up = lower < most ? std::clamp((pairs - lower + kBlend) / (2.0 * kBlend), 0.0, 1.0) : 0.0;
+        add(2 * lower + 1, several * (1.0 - up));
+        add(2 * lower + 3, several * up);
+    }
+    return c;
 }
 
 }  // namespace tq

@@ -50,7 +50,6 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         }
     const size_t k = static_cast<size_t>(index);
     const Band whole = band(classes_.diam[k], bandEdges_[k], bandEdges_[k + 1]);
-    std::vector<Band> parts;
     // On the caller's thread, with workers to spare (the last classes of a
     // run, a class asked for alone), the families' paths are traced side by
     // side first: a path depends on nothing but its release. They are laid
@@ -59,74 +58,88 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     // each is laid at half its weight, or one path stands for both where
     // they barely part (traceWays).
     const bool twoWays = swirl_.active();
-    std::vector<Track> traced, tracedBack;
-    std::vector<int> tracedWays;
+    std::vector<Track> traced, tracedBack, tracedMean;
+    std::vector<double> tracedShare;
+    std::vector<BandNeed> tracedNeed;
+    auto trace = [&](const Family& f, const Band& b, Track& left, Track& right, Track& mean, BandNeed* need) {
+        if (twoWays) return traceWays(f.members.front(), f, b, left, right, mean, need);
+        tracePath(releases_[f.members.front()], f, b, left);
+        if (need) *need = bandNeed(left);
+        return 0.0;
+    };
     if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
         traced.resize(active.size());
-        tracedWays.resize(active.size());
-        if (twoWays) tracedBack.resize(active.size());
+        tracedShare.resize(active.size());
+        tracedNeed.resize(active.size());
+        if (twoWays) {
+            tracedBack.resize(active.size());
+            tracedMean.resize(active.size());
+        }
         parallel::forEach(active.size(), [&](size_t i) {
-            const Family& f = families_[active[i]];
-            tracedWays[i] = traceWays(releases_[f.members.front()], f, whole, traced[i],
-                                      twoWays ? tracedBack[i] : traced[i]);
+            Track* back = twoWays ? &tracedBack[i] : &traced[i];
+            Track* mean = twoWays ? &tracedMean[i] : &traced[i];
+            tracedShare[i] = trace(families_[active[i]], whole, traced[i], *back, *mean, &tracedNeed[i]);
         });
     }
+    // The parts of the band at each count the classes' paths ask for.
+    std::vector<Band> parts[3];
     for (size_t ai = 0; ai < active.size(); ++ai) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return false;
         const Family& f = families_[active[ai]];
         const Release& q = releases_[f.members.front()];
+        // The pass with the wind on the aircraft's left is traced first
+        // (w.track), whichever side the scenario gives it; the other
+        // (w.trackBack) where it is needed.
+        const Release qb = twoWays ? otherWay(f.members.front()) : q;
+        const Release& qLeft = backFirst_ ? qb : q;
+        const Release& qRight = backFirst_ ? q : qb;
         for (size_t m : f.members) {
             const Release& r = releases_[m];
             const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
             if (!(wt > 0)) continue;
-            if (twoWays && !backMirrors_) {
-                cr.released[static_cast<size_t>(r.group)] += 0.5 * wt;
-                cr.released[static_cast<size_t>(mirrored(r).group)] += 0.5 * wt;
+            if (twoWays) {
+                cr.released[static_cast<size_t>(qLeft.group)] += 0.5 * wt;
+                cr.released[static_cast<size_t>(qRight.group)] += 0.5 * wt;
             } else {
                 cr.released[static_cast<size_t>(r.group)] += wt;
             }
         }
-        // The pass with the wind on the aircraft's left is traced first
-        // (w.track), whichever side the scenario gives it; the other
-        // (w.trackBack) where it is needed.
-        const Release qb = otherWay(q);
-        const Release& qLeft = backFirst_ ? qb : q;
-        const Release& qRight = backFirst_ ? q : qb;
-        int ways = 1;
+        double exact = 0;
+        BandNeed need;
         if (traced.empty()) {
-            ways = traceWays(q, f, whole, w.track, w.trackBack);
+            exact = trace(f, whole, w.track, w.trackBack, w.trackMean, &need);
         } else {
-            ways = tracedWays[ai];
+            exact = tracedShare[ai];
+            need = tracedNeed[ai];
             std::swap(w.track, traced[ai]);
-            if (ways == 2) std::swap(w.trackBack, tracedBack[ai]);
-        }
-        // Where the class's deposits form ridges narrower than its band
-        // stretches them, the band is followed at several diameters: the
-        // class's own (traced above) and others across its band. Both ways
-        // decide, so that the wind's side does not.
-        int count = samplesNeeded(w.track);
-        if (ways == 2) count = std::max(count, samplesNeeded(w.trackBack));
-        if (count > 1 && static_cast<int>(parts.size()) != count) parts = subBands(index, count);
-        if (count <= 1) parts.assign(1, whole);
-        // The own path lays its deposits over its own part of the band, on
-        // the way back as on the way out.
-        for (Track* t : {&w.track, &w.trackBack}) {
-            t->nearer = parts[0].nearer;
-            t->further = parts[0].further;
-            t->logWidth = parts[0].logWidth;
-        }
-        for (size_t bi = 0; bi < parts.size(); ++bi) {
-            if (bi > 0) {
-                if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-                ways = traceWays(q, f, parts[bi], w.track, w.trackBack);
+            if (twoWays) {
+                std::swap(w.trackBack, tracedBack[ai]);
+                std::swap(w.trackMean, tracedMean[ai]);
             }
-            const double half = ways == 2 ? 0.5 : 1.0;
-            for (int way = 0; way < ways; ++way) {
-                if (way == 1) std::swap(w.track, w.trackBack);
-                // Where one path stands for both, it is the left one's
-                // release: the layout mirrors itself, so q's own.
-                const Release& qw = ways == 1 ? q : way == 0 ? qLeft : qRight;
-                const bool mirror = ways == 2 && &qw == &qb && !backMirrors_;
+        }
+        // Lays the paths in hand (the two ways' mean, the traced ways, or
+        // both at the blend's shares) for a part of the class's band at a
+        // share of it.
+        auto lay = [&](const Band& part, double share) {
+            // What is laid, at which weight and as which way.
+            struct Laying {
+                Track* track;
+                double weight;
+                int way;  // -1 the two ways' mean, laid once
+                const Release* release;
+            };
+            Laying layings[3];
+            int count = 0;
+            if (exact < 1) layings[count++] = {exact > 0 ? &w.trackMean : &w.track, 1.0 - exact, -1, twoWays ? &qLeft : &q};
+            if (exact > 0) {
+                layings[count++] = {&w.track, 0.5 * exact, 0, &qLeft};
+                layings[count++] = {&w.trackBack, 0.5 * exact, 1, &qRight};
+            }
+            for (int li = 0; li < count; ++li) {
+                const Laying& lg = layings[li];
+                if (lg.track != &w.track) std::swap(w.track, *lg.track);
+                w.laying = lg.way;
+                const Release& qw = *lg.release;
                 const Track& tr = w.track;
                 const bool shared = f.members.size() > 1;
                 if (shared) {
@@ -136,9 +149,9 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 }
                 for (size_t m : f.members) {
                     // A family of several releases has no columns: one way.
-                    const Release& r = mirror ? qb : releases_[m];
+                    const Release& r = twoWays ? qw : releases_[m];
                     const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
-                    const double wt = half * parts[bi].weight[slot] * r.share * classes_.frac[k][slot];
+                    const double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
                     if (!(wt > 0)) continue;
                     const double offset = r.y - qw.y;
                     double impact = 0;
@@ -154,17 +167,55 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     accountShared(w);
                     clearShared(w);
                 }
-                if (way == 1) std::swap(w.track, w.trackBack);
+                if (lg.track != &w.track) std::swap(w.track, *lg.track);
             }
+            w.laying = -1;
+        };
+        // Where the class's deposits form ridges narrower than its band
+        // stretches them, the band is followed at several diameters: the
+        // class's own (traced above) and others across its band, at one
+        // count or two blended.
+        const SampleCounts counts = sampleCounts(need);
+        for (int c = 0; c < counts.n; ++c) {
+            const int count = counts.count[static_cast<size_t>(c)];
+            std::vector<Band>& p = parts[c];
+            if (count <= 1) p.assign(1, whole);
+            else if (static_cast<int>(p.size()) != count) p = subBands(index, count);
+            // The own path lays its deposits over its own part of the band,
+            // on the way back as on the way out.
+            for (Track* t : {&w.track, &w.trackBack, &w.trackMean}) {
+                t->nearer = p[0].nearer;
+                t->further = p[0].further;
+                t->logWidth = p[0].logWidth;
+            }
+            lay(p[0], counts.weight[static_cast<size_t>(c)]);
         }
+        for (int c = 0; c < counts.n; ++c)
+            for (size_t bi = 1; bi < parts[c].size(); ++bi) {
+                if (abandon && abandon->load(std::memory_order_relaxed)) return false;
+                exact = trace(f, parts[c][bi], w.track, w.trackBack, w.trackMean, nullptr);
+                lay(parts[c][bi], counts.weight[static_cast<size_t>(c)]);
+            }
     }
     for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
         for (auto& lineGroups : *v)
             for (ClassResult::Airborne& a : lineGroups) a.finish();
     for (int g = 0; g < kGroups; ++g) {
         const size_t i = static_cast<size_t>(g);
-        collapse(w, g, cr.first[i], cr.footprint[i]);
-        if (layLanded) collapse(w, g + kGroups, cr.landedFirst[i], cr.landedFootprint[i]);
+        for (int landed = 0; landed < (layLanded ? 2 : 1); ++landed) {
+            const size_t slot = i + static_cast<size_t>(landed * kGroups);
+            if (twoWays) {
+                // Both ways' deposits join the footprint; half their
+                // difference is kept apart too.
+                auto& [ways0, ways1] = w.wayLevels;
+                auto& [touched0, touched1] = w.wayTouched;
+                partWays(ways0[slot], touched0[slot], ways1[slot], touched1[slot], w.levels[slot], w.levelsTouched[slot]);
+                collapse(ways0[slot], touched0[slot], landed ? cr.landedHalfDifferenceFirst[i] : cr.halfDifferenceFirst[i],
+                         landed ? cr.landedHalfDifference[i] : cr.halfDifference[i], true);
+            }
+            collapse(w.levels[slot], w.levelsTouched[slot], landed ? cr.landedFirst[i] : cr.first[i],
+                     landed ? cr.landedFootprint[i] : cr.footprint[i]);
+        }
     }
     return true;
 }

@@ -66,8 +66,12 @@ void RunModel::sizeWork(Work& w) const {
     fit(w.transport, transport.size());
     fit(w.planeClouds, planeClouds.size());
     fit(w.canopy, canopyCapture.size());
-    for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g)
-        sizeLevels(w.levels[static_cast<size_t>(g)], w.levelsTouched[static_cast<size_t>(g)]);
+    for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g) {
+        const size_t i = static_cast<size_t>(g);
+        sizeLevels(w.levels[i], w.levelsTouched[i]);
+        if (swirl_.active())
+            for (size_t way = 0; way < 2; ++way) sizeLevels(w.wayLevels[way][i], w.wayTouched[way][i]);
+    }
 }
 
 void RunModel::sizeLevels(std::vector<std::vector<double>>& lv) const {

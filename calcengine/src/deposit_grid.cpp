@@ -10,20 +10,32 @@ namespace tq {
 using namespace phys;
 
 void RunModel::splat(Work& w, int g, double mass, double from, double to, double s) const {
-    splatInto(w.levels[static_cast<size_t>(g)], &w.levelsTouched[static_cast<size_t>(g)], nullptr, mass, from, to, s);
+    const size_t i = static_cast<size_t>(g);
+    if (w.laying >= 0) {
+        const size_t way = static_cast<size_t>(w.laying);
+        splatInto(w.wayLevels[way][i], &w.wayTouched[way][i], nullptr, mass, from, to, s);
+    } else {
+        splatInto(w.levels[i], &w.levelsTouched[i], nullptr, mass, from, to, s);
+    }
 }
 
 void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,
                          std::array<double, 2>* outside, double mass, double from, double to, double s) const {
     if (!(mass > 0) || !std::isfinite(from + to) || !(s >= 0)) return;
-    const double lo = std::min(from, to);
+    double lo = std::min(from, to);
     double len = std::fabs(to - from);
     // A segment no longer than its blur is laid as the Gaussian of their
-    // combined variance: consecutive ones then join within 1e-9, and the
-    // shape differs only in its fourth moment (0.7 % of the variance
-    // squared at the longest).
+    // combined variance about its middle: consecutive ones then join within
+    // 1e-9, and the shape differs only in its fourth moment (0.7 % of the
+    // variance squared at the longest). Laid about the segment's near end,
+    // each such deposit came down half its segment short, up to half its
+    // blur where the steps are long, far out: what a run laid there
+    // depended on where its steps fell (a boom in a 1 m/s wind read 4 %
+    // less at 795 m with the stored 600 s, which cuts a step, than with
+    // 3600 s).
     if (len <= s) {
         s = std::sqrt(s * s + len * len / 12.0);
+        lo += 0.5 * len;
         len = 0;
     }
     const double eff = std::sqrt(s * s + len * len / 12.0);
@@ -98,10 +110,30 @@ void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<s
     }
 }
 
-void RunModel::collapse(Work& w, int g, int& first, std::vector<float>& out) const {
-    auto& lv = w.levels[static_cast<size_t>(g)];
+void RunModel::partWays(std::vector<std::vector<double>>& first, std::vector<std::array<int, 2>>& firstTouched,
+                        std::vector<std::vector<double>>& second, std::vector<std::array<int, 2>>& secondTouched,
+                        std::vector<std::vector<double>>& into, std::vector<std::array<int, 2>>& intoTouched) const {
+    for (size_t k = 0; k < first.size(); ++k) {
+        auto &r0 = firstTouched[k], &r1 = secondTouched[k];
+        const int n = static_cast<int>(first[k].size());
+        const int a = std::max(std::min(r0[0], r1[0]), 0), b = std::min(std::max(r0[1], r1[1]), n);
+        r1 = {INT32_MAX, -1};
+        if (a >= b) continue;
+        double *f = first[k].data(), *s = second[k].data(), *t = into[k].data();
+        for (int i = a; i < b; ++i) {
+            t[i] += f[i] + s[i];
+            f[i] -= s[i];
+            s[i] = 0.0;
+        }
+        r0 = {a, b};
+        auto& r = intoTouched[k];
+        r = {std::min(r[0], a), std::max(r[1], b)};
+    }
+}
+
+void RunModel::collapse(std::vector<std::vector<double>>& lv, std::vector<std::array<int, 2>>& touched, int& first,
+                        std::vector<float>& out, bool isSigned) const {
     // Only the bins written are visited: the rest are zero.
-    auto& touched = w.levelsTouched[static_cast<size_t>(g)];
     // Hand each coarse level down to the next finer one: each bin's mass
     // splits between its halves as the quartic through the averages of it
     // and two neighbours on either side does (average-interpolating
@@ -124,7 +156,7 @@ void RunModel::collapse(Work& w, int g, int& first, std::vector<float>& out) con
             const bool inside = i >= 2 && i + 2 < n;
             const double d = inside ? (22.0 * (cv[i + 1] - cv[i - 1]) - 3.0 * (cv[i + 2] - cv[i - 2])) / 128.0
                                     : (22.0 * (at(i + 1) - at(i - 1)) - 3.0 * (at(i + 2) - at(i - 2))) / 128.0;
-            const double split = std::clamp(d, -m, m);
+            const double split = isSigned ? d : std::clamp(d, -m, m);
             f[static_cast<size_t>(2 * i)] += 0.5 * (m - split);
             f[static_cast<size_t>(2 * i + 1)] += 0.5 * (m + split);
         }

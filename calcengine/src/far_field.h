@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace tq::farfield {
@@ -97,6 +98,9 @@ struct Plume {
     // shear's tilt, which lands its deposit behind its middle.
     double tilt = 0;
     double landing = 0;  // spread across the lines of where its deposits land, m
+    // Time since its drops' release, s: a plume younger than the eddies'
+    // time scale spreads more slowly. Old enough not to matter unless given.
+    double age = std::numeric_limits<double>::infinity();
     Drop drop;
 };
 

@@ -24,7 +24,7 @@ ClassResult::Airborne merged(const std::vector<const ClassResult::Airborne*>& pa
         const ClassResult::Airborne& a = *parts[i];
         if (!(a.mass > 0) || !(weights[i] > 0)) continue;
         m.add(weights[i] * a.mass, a.y, a.height, a.sigma * a.sigma, a.diameter, a.settled, a.tilt,
-              a.landing * a.landing);
+              a.landing * a.landing, a.age);
         inner += weights[i] * a.mass * a.inner * a.inner;
     }
     m.finish();
@@ -184,6 +184,7 @@ void GaussianExtension::farField(int index) {
         p.settled = a.settled;
         p.tilt = a.tilt;
         p.landing = a.landing;
+        p.age = a.age;
         p.drop = drop;
         p.drop.diameter = std::max(a.diameter, drop.core);
         return p;

@@ -553,7 +553,7 @@ std::vector<CheckMessage> checkScenario(const Scenario& s) {
 void checkTimeLimit(double limit, double carryTime, std::vector<CheckMessage>& out) {
     const Limit& l = kLimits[MaxTimeLim];
     if (!(limit < carryTime)) return;
-    out.push_back(limitMessage(1, std::string(l.name) + " at this wind", 2, None, limit, carryTime,
+    out.push_back(limitMessage(1, std::string(l.name) + " at this wind (s)", 2, None, limit, carryTime,
                                std::max(carryTime, l.warnMax)));
 }
 

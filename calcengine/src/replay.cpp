@@ -222,14 +222,15 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     double scale = 1, vap = 0, can = 0, gnd = 0;
     double Hprev[kAccounts] = {w, 0, 0, 0}, Hnow[kAccounts];
     double y = tr.y0 + offset, z = tr.z0, sz2 = tr.sz20, syz = 0, M = 1, d = tr.d0, sunk = 0, land2 = tr.sz20;
+    double t = 0;
     // The state at the start of the step in progress: a cloud crossing a
     // plane within the step is recorded as it was there.
-    double yP = y, zP = z, sz2P = sz2, syzP = syz, dP = d, sunkP = sunk, mP = w, land2P = land2;
+    double yP = y, zP = z, sz2P = sz2, syzP = syz, dP = d, sunkP = sunk, mP = w, land2P = land2, tP = t;
     auto cloudAt = [&](double X, ClassResult::Airborne& into) {
         const double f = y > yP ? std::clamp((X - yP) / (y - yP), 0.0, 1.0) : 1.0;
         auto at = [f](double a, double b) { return a + f * (b - a); };
         into.add(at(mP, w * scale * M), X, at(zP, z), at(sz2P, sz2), at(dP, d), at(sunkP, sunk), at(syzP, syz),
-                 at(land2P, land2));
+                 at(land2P, land2), at(tP, t));
     };
     int frozen = 0, node = 0;
     auto freeze = [&](const double H[kAccounts], int nodeFrom) {
@@ -267,6 +268,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             land2P = land2;
             dP = d;
             sunkP = sunk;
+            tP = t;
             mP = w * scale * M;
             y = st.y + offset;
             z = st.z;
@@ -275,6 +277,7 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
             land2 = st.depSpread * st.depSpread;
             d = st.d;
             sunk = st.settled;
+            t = st.t;
             const double ws = w * scale;
             if (st.dVap > 0) {
                 vap += scale * st.dVap;
@@ -378,7 +381,8 @@ void RunModel::replay(Work& wk, double offset, double w, int g, double impact, C
     // far-field model continues it from where it stopped.
     if (M * scale > 0 && frozen < lines && std::isfinite(y + z + sz2 + d))
         for (int l = frozen; l < lines; ++l)
-            cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2);
+            cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, y, z, sz2, d, sunk, syz, land2,
+                                                                         t);
     if (node < nt)
         for (int a = 0; a < kAccounts; ++a) timeTail[timeIndex(g, frozen, a, node)] += Hprev[a];
 }
@@ -519,13 +523,13 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
     mb.rows.clear();
 
     struct State {
-        double y, z, sz2, syz, land2, d, sunk;
+        double y, z, sz2, syz, land2, d, sunk, t;
     };
     // At the end of step k; k = -1 at the release.
     auto stateAt = [&](int k) -> State {
-        if (k < 0) return {tr.y0 + offset, tr.z0, tr.sz20, 0.0, tr.sz20, tr.d0, 0.0};
+        if (k < 0) return {tr.y0 + offset, tr.z0, tr.sz20, 0.0, tr.sz20, tr.d0, 0.0, 0.0};
         const Step& s = tr.steps[static_cast<size_t>(k)];
-        return {s.y + offset, s.z, s.sz2, s.syz, s.depSpread * s.depSpread, s.d, s.settled};
+        return {s.y + offset, s.z, s.sz2, s.syz, s.depSpread * s.depSpread, s.d, s.settled, s.t};
     };
     double scale = 1, vap = 0, can = 0, gnd = 0, M = 1;
     double y = tr.y0 + offset;
@@ -536,7 +540,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
         const double f = c.y > p.y ? std::clamp((X - p.y) / (c.y - p.y), 0.0, 1.0) : 1.0;
         auto at = [f](double a, double b) { return a + f * (b - a); };
         into.add(at(mP, m), X, at(p.z, c.z), at(p.sz2, c.sz2), at(p.d, c.d), at(p.sunk, c.sunk), at(p.syz, c.syz),
-                 at(p.land2, c.land2));
+                 at(p.land2, c.land2), at(p.t, c.t));
         return p.z + f * (c.z - p.z);
     };
     int frozen = 0;
@@ -646,7 +650,7 @@ void RunModel::replayMember(Work& wk, double offset, double w, int g, double imp
         if (M * scale > 0 && std::isfinite(c.y + c.z + c.sz2 + c.d))
             for (int l = frozen; l < lines; ++l)
                 cr.stopped[static_cast<size_t>(l)][static_cast<size_t>(g)].add(w * M * scale, c.y, c.z, c.sz2, c.d, c.sunk,
-                                                                             c.syz, c.land2);
+                                                                             c.syz, c.land2, c.t);
     }
     if (node < nt)
         for (int a = 0; a < kAccounts; ++a) wk.timeTail[timeIndex(g, frozen, a, node)] += H[a];

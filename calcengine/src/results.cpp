@@ -71,6 +71,19 @@ public:
             }
             total_[static_cast<size_t>(g)] = Profile(m.footprintBins, std::move(mass));
         }
+        // Half the one way's pass less the other's, of both groups.
+        for (const ClassResult& cr : m.classResults()) {
+            if (!cr.done) continue;
+            for (size_t g = 0; g < kGroups; ++g) {
+                const auto& d = cr.halfDifference[g];
+                if (d.empty()) continue;
+                if (halfDifference_.empty()) halfDifference_.assign(static_cast<size_t>(m.footprintBins.n), 0.0);
+                for (size_t i = 0; i < d.size(); ++i) {
+                    const size_t k = static_cast<size_t>(cr.halfDifferenceFirst[g]) + i;
+                    if (k < halfDifference_.size()) halfDifference_[k] += d[i];
+                }
+            }
+        }
         lineY_ = m.lineY;
     }
 
@@ -203,6 +216,7 @@ public:
     std::vector<int> reps_;
     bool halfBoom_ = false;
     std::array<Profile, kGroups> total_;
+    std::vector<double> halfDifference_;  // empty where the two ways are one
     std::vector<double> lineY_;
 };
 
@@ -352,11 +366,15 @@ RunResults assembleResults(const RunModel& m) {
         // The grid's end bins hold what landed beyond it, spread thinly far
         // out: it adds to every lane alike.
         double beyond = 0;
+        std::vector<double> half = a.halfDifference_;
         if (fp.size() > 2) {
             beyond = fp.front() + fp.back();
             fp.front() = fp.back() = 0.0;
+            if (!half.empty()) half.front() = half.back() = 0.0;
         }
-        const swath::PassOverlap pass(fp, h0, beyond, 10.0 * sw);
+        // A block is flown back and forth: where the two ways differ, its
+        // passes alternate them.
+        const swath::PassOverlap pass(fp, h0, beyond, 10.0 * sw, half);
         std::vector<double> wx, cv, md;
         if (pass.total() > 0) {
             constexpr size_t widths = 120;

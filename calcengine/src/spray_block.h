@@ -44,6 +44,10 @@ struct FlightLine {
     double y = 0;                          // block frame, m
     std::vector<poly::Interval> spans;     // stretches of X sprayed
     std::array<double, kGroups> weight{};  // passes laid by each nozzle group
+    // The share of its passes flown in the flight direction less the share
+    // flown back: the block is flown back and forth, its first pass (along
+    // the downwind edge) in the flight direction.
+    double ways = 1;
 };
 
 struct BlockSetup {
@@ -141,7 +145,10 @@ private:
     Quantity quantity_ = Quantity::Plain;
     double factor_ = 0;  // applied amount per area in the chosen units
     std::array<std::vector<double>, kGroups> active_, units_;  // by footprint bin
-    std::array<Profile, kGroups> activeProfile_, unitsProfile_;
+    // Half the pass flown in the flight direction less the pass flown back,
+    // as active and in the chosen quantity.
+    std::array<std::vector<double>, kGroups> activeHalf_, unitsHalf_;
+    std::array<Profile, kGroups> activeProfile_, unitsProfile_, activeHalfProfile_, unitsHalfProfile_;
     double supportLo_ = 0, supportHi_ = 0;  // relative distances with any deposit
     int profilesAt_ = -1;
 

@@ -80,7 +80,25 @@ void transform(std::vector<std::complex<double>>& a, bool inverse) {
 
 }  // namespace
 
-PassOverlap::PassOverlap(const std::vector<double>& mass, double h, double even, double taper)
+namespace {
+
+// The autocorrelation sum of v_i v_(i+j) at every lag j of a pattern laid
+// out in the first m places of a, through its transform padded to twice its
+// length (no wrap-around); a is used up.
+std::vector<double> autocorrelationOf(std::vector<std::complex<double>>& a, size_t m) {
+    const size_t n = a.size();
+    transform(a, false);
+    for (auto& c : a) c = std::norm(c);
+    transform(a, true);
+    std::vector<double> r(m);
+    for (size_t j = 0; j < m; ++j) r[j] = a[j].real() / double(n);
+    return r;
+}
+
+}  // namespace
+
+PassOverlap::PassOverlap(const std::vector<double>& mass, double h, double even, double taper,
+                         const std::vector<double>& halfDifference)
     : h_(h > 0 ? h : 1.0), even_(even > 0 && std::isfinite(even) ? even : 0.0) {
     // The bins that hold the pattern: all but a billionth of its mass at
     // either end (the far drift tail adds nothing a curve could show).
@@ -99,29 +117,56 @@ PassOverlap::PassOverlap(const std::vector<double>& mass, double h, double even,
     // the mean keeps the deposit as it is.
     const size_t ramp = std::min<size_t>(static_cast<size_t>(std::max(0.0, taper / h_)), 1u << 20);
     const size_t m = hi - lo + 2 * ramp;
-    // The autocorrelation at every lag through the transform of the
-    // pattern padded to twice its length (no wrap-around).
     size_t n = 1;
     while (n < 2 * m) n <<= 1;
-    std::vector<std::complex<double>> a(n);
-    const double first = std::max(0.0, mass[lo]), last = std::max(0.0, mass[hi - 1]);
-    for (size_t k = 0; k < ramp; ++k) {
-        const double f = double(k + 1) / double(ramp + 1);
-        a[k] = first * f;
-        a[m - 1 - k] = last * f;
-    }
-    for (size_t i = lo; i < hi; ++i) a[ramp + i - lo] = std::max(0.0, mass[i]);
+    // The pattern on bins lo to hi, ramped down at either end.
+    auto laidOut = [&](auto value) {
+        std::vector<std::complex<double>> a(n);
+        const double first = value(lo), last = value(hi - 1);
+        for (size_t k = 0; k < ramp; ++k) {
+            const double f = double(k + 1) / double(ramp + 1);
+            a[k] = first * f;
+            a[m - 1 - k] = last * f;
+        }
+        for (size_t i = lo; i < hi; ++i) a[ramp + i - lo] = value(i);
+        return a;
+    };
+    std::vector<std::complex<double>> a = laidOut([&](size_t i) { return std::max(0.0, mass[i]); });
     for (size_t i = 0; i < m; ++i) shaped_ += a[i].real();
+    // The two ways' half difference, where passes alternate them.
+    bool alternates = halfDifference.size() == mass.size();
+    if (alternates) {
+        alternates = false;
+        for (size_t i = lo; i < hi && !alternates; ++i)
+            alternates = halfDifference[i] != 0.0 && std::isfinite(halfDifference[i]);
+    }
+    if (!alternates) {
+        r_ = autocorrelationOf(a, m);
+        return;
+    }
+    // Both patterns through one transform: the mean as the real part, the
+    // difference as the imaginary; their spectra part by symmetry.
+    const std::vector<std::complex<double>> d =
+        laidOut([&](size_t i) { return std::isfinite(halfDifference[i]) ? halfDifference[i] : 0.0; });
+    for (size_t i = 0; i < n; ++i) a[i] += std::complex<double>(0.0, d[i].real());
     transform(a, false);
-    for (auto& c : a) c = std::norm(c);
-    transform(a, true);
+    std::vector<std::complex<double>> power(n);
+    for (size_t k = 0; k < n; ++k) {
+        const std::complex<double> z = a[k], w = std::conj(a[(n - k) & (n - 1)]);
+        power[k] = {0.25 * std::norm(z + w), 0.25 * std::norm(z - w)};
+    }
+    transform(power, true);
     r_.resize(m);
-    for (size_t j = 0; j < m; ++j) r_[j] = a[j].real() / double(n);
+    alternate_.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+        r_[j] = power[j].real() / double(n);
+        alternate_[j] = power[j].imag() / double(n);
+    }
 }
 
-double PassOverlap::autocorrelation(double lag) const {
-    // r_ at |j| >= its size is 0; four knots carry the spline at a lag.
-    const long size = static_cast<long>(r_.size());
+double PassOverlap::autocorrelation(const std::vector<double>& r, double lag) {
+    // r at |j| >= its size is 0; four knots carry the spline at a lag.
+    const long size = static_cast<long>(r.size());
     const long j0 = static_cast<long>(std::floor(lag)) - 1;
     double sum = 0;
     for (long j = j0; j <= j0 + 3; ++j) {
@@ -129,7 +174,7 @@ double PassOverlap::autocorrelation(double lag) const {
         if (a >= size) continue;
         const double t = std::fabs(lag - double(j));
         const double b = t < 1.0 ? 2.0 / 3.0 - t * t + 0.5 * t * t * t : t < 2.0 ? (2.0 - t) * (2.0 - t) * (2.0 - t) / 6.0 : 0.0;
-        sum += r_[static_cast<size_t>(a)] * b;
+        sum += r[static_cast<size_t>(a)] * b;
     }
     return sum;
 }
@@ -139,11 +184,22 @@ double PassOverlap::cov(double width) const {
     // var = (1/W) sum R(kW) - (S/W)^2 for the shaped pattern's mass S, over
     // the whole deposit's mean (T + even)/W.
     const double step = width / h_, last = double(r_.size()) + 1.0;
-    double sum = autocorrelation(0.0);
+    double sum = autocorrelation(r_, 0.0);
     for (double k = 1;; ++k) {
         const double lag = k * step;
         if (!(lag < last)) break;
-        sum += 2.0 * autocorrelation(lag);
+        sum += 2.0 * autocorrelation(r_, lag);
+    }
+    // Passes that alternate the ways f + d and f - d repeat every two
+    // lanes: their mean square adds (1/W) sum (-1)^k R_d(kW), the part of
+    // d's variation that the mean pattern cancels.
+    if (!alternate_.empty()) {
+        sum += autocorrelation(alternate_, 0.0);
+        for (double k = 1, sign = -1.0;; ++k, sign = -sign) {
+            const double lag = k * step;
+            if (!(lag < last)) break;
+            sum += 2.0 * sign * autocorrelation(alternate_, lag);
+        }
     }
     return std::sqrt(std::max(0.0, step * sum - shaped_ * shaped_)) / (total_ + even_);
 }

@@ -21,18 +21,25 @@ public:
     // Bin masses of the pass's deposit on consecutive bins of width h, a
     // mass that lands evenly over many lanes (what lands beyond the bins,
     // far out, adds to every lane alike), and the length (m) over which a
-    // pattern cut short by its bins' ends runs down to nothing.
-    PassOverlap(const std::vector<double>& mass, double h, double even = 0.0, double taper = 0.0);
+    // pattern cut short by its bins' ends runs down to nothing. Where the
+    // passes alternate two ways, mass is their mean and halfDifference
+    // (on the same bins) half the first way's pattern less the second's:
+    // the block then lays mass + halfDifference and mass - halfDifference
+    // in turn, lanes W apart.
+    PassOverlap(const std::vector<double>& mass, double h, double even = 0.0, double taper = 0.0,
+                const std::vector<double>& halfDifference = {});
     double total() const { return total_ + even_; }
     // Coefficient of variation of the deposit of passes `width` apart; 0
     // for an empty pattern or a width that is not positive.
     double cov(double width) const;
 
 private:
-    // Sum of f(y) f(y + lag h) dy times h, lag in bins.
-    double autocorrelation(double lag) const;
+    // Sum of f(y) f(y + lag h) dy times h, lag in bins, of the pattern
+    // whose bins' sums r are.
+    static double autocorrelation(const std::vector<double>& r, double lag);
     double h_ = 1, total_ = 0, even_ = 0, shaped_ = 0;
-    std::vector<double> r_;  // sum of m_i m_(i+j) at lag j
+    std::vector<double> r_;          // sum of m_i m_(i+j) at lag j
+    std::vector<double> alternate_;  // the same of the half difference; empty for one way
 };
 
 class SwathCurves {

@@ -73,6 +73,14 @@ struct ClassResult {
     // active, laid alike (only when the model is asked to lay them).
     std::array<int, kGroups> landedFirst{};
     std::array<std::vector<float>, kGroups> landedFootprint;
+    // What the two ways' mean (footprint) hides: half the pass flown with
+    // the wind on the aircraft's left less the pass flown the other way,
+    // from the paths traced both ways, laid as footprint (signed). Empty
+    // where one path stands for both ways everywhere.
+    std::array<int, kGroups> halfDifferenceFirst{};
+    std::array<std::vector<float>, kGroups> halfDifference;
+    std::array<int, kGroups> landedHalfDifferenceFirst{};
+    std::array<std::vector<float>, kGroups> landedHalfDifference;
     std::array<double, kGroups> released{};  // the class's share of a pass
     std::array<double, kGroups> canopy{};    // captured by the canopy
     // Active mass aloft at the flux plane, by spray line and group.
@@ -86,12 +94,15 @@ struct ClassResult {
     // diameter (m), how far its drops have sunk through the air since
     // their release (m), which the ground's uptake of a settling cloud
     // depends on, the covariance of its spread across the wind and in
-    // height (m², the shear's tilt: a cloud deposits behind its middle) and
-    // the spread across the wind of where its deposits land (m).
+    // height (m², the shear's tilt: a cloud deposits behind its middle),
+    // the spread across the wind of where its deposits land (m) and the
+    // time since its release (s), on which its spread's growth still
+    // depends while it is young against the eddies' time scale.
     struct Airborne {
         double mass = 0, y = 0, height = 0, sigma = 0, diameter = 0, settled = 0, tilt = 0, landing = 0, inner = 0;
+        double age = 0;
         void add(double m, double atY, double z, double variance, double d, double sunk, double covariance = 0,
-                 double landingVariance = 0) {
+                 double landingVariance = 0, double t = 0) {
             mass += m;
             y += m * atY;
             height += m * z;
@@ -101,6 +112,7 @@ struct ClassResult {
             tilt += m * (atY * z + covariance);
             landing += m * landingVariance;
             inner += m * variance;
+            age += m * t;
         }
         void finish() {
             if (!(mass > 0)) return;
@@ -112,6 +124,7 @@ struct ClassResult {
             tilt = tilt / mass - y * height;
             landing = std::sqrt(std::max(0.0, landing / mass));
             inner = std::sqrt(std::max(0.0, inner / mass));
+            age /= mass;
         }
     };
     std::vector<std::array<Airborne, kGroups>> atFlux, atLimit, stopped;
@@ -156,6 +169,18 @@ private:
     std::vector<uint8_t> touched_;
 };
 
+// The share of a packet that one step of a path counts as laid out of
+// place where one path, made the two ways' mean, stands for both: of what
+// the step lays (laid, on the leaves and the ground; dep, on the ground),
+// by how far the other way's estimate parts from the path (half of it,
+// halfY across the wind and halfZ in height) against the cloud's spread
+// (sz2, its variance in height; syz, its covariance; depSpread, its
+// deposits' spread across the wind), the cloud's middle `above` metres
+// over the canopy's top (or the ground). An estimate that is not finite
+// counts the whole packet.
+double partedPart(double laid, double dep, double above, double sz2, double syz, double depSpread, double halfY,
+                  double halfZ);
+
 class RunModel {
 public:
     RunModel() = default;
@@ -197,6 +222,9 @@ public:
     const Propulsion& propulsion() const { return propulsion_; }
     const phys::SwirlColumns& swirl() const { return swirl_; }
     const std::vector<Release>& releases() const { return releases_; }
+    // True where the scenario's wind blows from the aircraft's left: the
+    // way whose half difference (ClassResult::halfDifference) is added.
+    bool windFromLeft() const { return !backFirst_; }
     int classesDone() const { return done_; }
     bool complete() const { return done_ == classes_.diam.size(); }
 
@@ -292,6 +320,12 @@ public:
     struct LayerEfficiency {
         double d = -1, rho = -1;
         std::vector<double> e;  // -1: not worked out yet
+        // canopyUptake's moments over the canopy's depth of the leaves'
+        // rates a (E U + 0.5 vs) for the drop d, rho settling at vs, weighted
+        // by the square, fourth, ... power of the height above the deposition
+        // plane, each over (2m)!.
+        double momentD = -1, momentRho = -1, momentVs = -1;
+        std::array<double, 15> moments{};
     };
     // The rate (1/s) at which the canopy's leaves take up a cloud centred h
     // above the deposition plane with vertical spread sz (reflected at the
@@ -335,7 +369,7 @@ private:
         int limitStep = -1;      // the step that ends at the time limit
         double impactShare = 0;  // the share of the airborne drops it lands there
         double nearer = 1, further = 1, logWidth = 0;  // the band's stretch and width (Band)
-        bool swirled = false;  // the slipstreams or the rotor's column reached the path
+        bool parts = false;  // the estimate of the other way parts from the path anywhere
     };
 public:
     // What a class is computed in: its traced path, its deposit grids and
@@ -344,6 +378,7 @@ public:
     struct Work {
         Track track;
         Track trackBack;  // the same release as flown the other way
+        Track trackMean;  // the two ways' mean, where it is laid beside them
         PartialSum timeOpen, timeTail, timeFrozen, distance, height, transport, planeClouds, canopy;
         // Multi-level deposit grids of the class, [g][level]; from kGroups
         // on, the landed tank mix by group.
@@ -351,6 +386,12 @@ public:
         // The bins of each level written since it was last handed down,
         // [from, to); every bin outside is zero.
         std::array<std::vector<std::array<int, 2>>, 2 * kGroups> levelsTouched;
+        // The deposits of the paths traced both ways, laid apart by way
+        // ([way][slot], the slots as levels'); added into levels as the
+        // class is handed down. laying: the way replay lays apart, -1 none.
+        std::array<std::array<std::vector<std::vector<double>>, 2 * kGroups>, 2> wayLevels;
+        std::array<std::array<std::vector<std::array<int, 2>>, 2 * kGroups>, 2> wayTouched;
+        int laying = -1;
         // A family's parts (3 more for the landed tank mix).
         std::array<std::vector<std::vector<double>>, 6> shared;
         std::array<std::vector<std::array<int, 2>>, 6> sharedTouched;
@@ -379,10 +420,14 @@ private:
     // built (side: +1 when the wind blows towards the aircraft's right), for
     // the passes flown out and for those flown back.
     void buildSwirl(const Scenario& s, double side);
-    // True when the passes flown back release where those flown out do (the
-    // nozzles and engines mirror each other about the centreline): a path
-    // the columns never reach is then the same both ways.
-    bool layoutMirrors() const;
+    // True when the engines mirror each other about the centreline (or one
+    // sits on it, or a rotor's column is centred): the columns of the passes
+    // flown back then turn the other way where those flown out turn, which
+    // the estimate of the other way takes them to do.
+    bool enginesMirror() const;
+    // Pairs each release with the one lying nearest its mirror image
+    // (partner_): the first with the last of those alike, and so on.
+    void pairReleases();
     void buildColumns(const Scenario& s, double side, phys::SwirlColumns& columns) const;
     // A work sized for this run: one of the run's own, else one that an
     // earlier run handed back (its memory already in use, so no fresh
@@ -412,26 +457,44 @@ private:
     // The diameters that follow a class: its own first, then count / 2
     // more on either side of it across its band.
     std::vector<Band> subBands(int classIndex, int count) const;
-    // How many diameters a class's band needs, from the path of its own.
-    int samplesNeeded(const Track& tr) const;
-    // The release flown the other way: this one where the layout mirrors
-    // itself (standing for its partner's mirror image), else its mirror
-    // image.
-    Release otherWay(const Release& q) const { return backMirrors_ ? q : mirrored(q); }
-    // The paths of a release flown both ways: the one with the wind on the
+    // How finely a class's band is followed, from the path of its own: the
+    // share of its deposits in ridges narrower than the band stretches
+    // them, and the parts of the band they ask for.
+    struct BandNeed {
+        double share = 0, parts = 0;
+    };
+    BandNeed bandNeed(const Track& tr) const;
+    // The diameters (counts, an odd number) that follow the band, one or
+    // two blended, with their shares; where the share is short of narrow,
+    // one.
+    struct SampleCounts {
+        int n = 0;
+        std::array<int, 3> count{};
+        std::array<double, 3> weight{};
+    };
+    static SampleCounts sampleCounts(const BandNeed& need);
+    // The release flown the other way that goes with release i: its
+    // partner's mirror image, the partner the release lying where i's
+    // mirror image does (its own where the layout has none).
+    Release otherWay(size_t i) const { return mirrored(releases_[partner_[i]]); }
+    // The paths of release i flown both ways: the one with the wind on the
     // aircraft's left into left, the other into right where it is needed.
-    // 1 where left stands for both (as traced, or made their mean),
-    // 2 where each is to be laid at half weight.
-    int traceWays(const Release& q, const Family& f, const Band& band, Track& left, Track& right) const;
-    // Where the other way's estimate parts from a traced path by little
-    // against its spread, makes it the two ways' mean (true); else leaves
-    // it as it is.
-    bool makeMean(Track& tr) const;
+    // Returns the share laid as traced: 0 where left is made the two ways'
+    // mean and stands for both, 1 where each is to be laid at half weight,
+    // between them the mean (in mean) at the rest.
+    // need: how finely the band is to be followed, from the way traced first.
+    double traceWays(size_t i, const Family& f, const Band& band, Track& left, Track& right, Track& mean,
+                     BandNeed* need = nullptr) const;
+    // The share of a traced path's packet laid where the other way's
+    // estimate parts from it by more than a little against its spread.
+    double partedShare(const Track& tr) const;
+    // Makes a traced path the two ways' mean.
+    void makeMean(Track& tr) const;
     // back: as flown the other way (the slipstreams turning the other way
     // about the flight line); estimate: the other way's difference from
-    // this path too (Step::otherY, otherZ).
+    // this path too (Step::otherY, otherZ), the other way released as other.
     void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
-                   bool estimate = false) const;
+                   bool estimate = false, const Release& other = {}) const;
     // Each canopy layer the cloud (reflected at the deposition plane) reaches:
     // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
     template <class Layer>
@@ -472,8 +535,15 @@ private:
                    std::array<double, 2>* outside, double mass, double from, double to, double s) const;
     void addTransport(Work& w, int group, int line, double mass, double height, double spread) const;
     void splat(Work& w, int g, double mass, double from, double to, double s) const;
-    // Hands grid slot g down to its finest level, trimmed: out from first on.
-    void collapse(Work& w, int g, int& first, std::vector<float>& out) const;
+    // Adds the two ways' deposit grids into the footprint's and leaves
+    // half their difference in the first (the second cleared).
+    void partWays(std::vector<std::vector<double>>& first, std::vector<std::array<int, 2>>& firstTouched,
+                  std::vector<std::vector<double>>& second, std::vector<std::array<int, 2>>& secondTouched,
+                  std::vector<std::vector<double>>& into, std::vector<std::array<int, 2>>& intoTouched) const;
+    // Hands a deposit grid down to its finest level, trimmed: out from
+    // first on. A signed grid (a difference) is handed down unlimited.
+    void collapse(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>& touched, int& first,
+                  std::vector<float>& out, bool isSigned = false) const;
 
     Scenario sc_;
     DropClasses classes_;
@@ -484,7 +554,8 @@ private:
     Propulsion propulsion_;
     phys::SwirlColumns swirl_;
     phys::SwirlColumns swirlBack_;  // the passes flown back
-    bool backMirrors_ = false;      // layoutMirrors()
+    bool backMirrors_ = false;      // enginesMirror()
+    std::vector<size_t> partner_;   // into releases_: whose mirror image flies the other way (otherWay)
     bool backFirst_ = false;        // the way out has the wind from the aircraft's right: laid second
     phys::PlaneJet jet_;
     std::vector<Family> families_;

@@ -1,5 +1,6 @@
 #include "core/platform/FileUtil.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,9 +79,9 @@ mode_t NewFileMode() {
 
 // Opens path for reading without waiting and makes sure it is a regular
 // file; the descriptor stays open in fd.
-bool OpenRegular(const QString& path, Descriptor& fd, struct stat& st, QString* error) {
+bool OpenRegular(const QByteArray& path, Descriptor& fd, struct stat& st, QString* error, int flags = 0) {
     // Non-blocking, so opening a named pipe returns at once and is refused.
-    const int f = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int f = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
     if (f < 0) {
         SetError(error, SystemError(errno));
         return false;
@@ -95,6 +96,38 @@ bool OpenRegular(const QString& path, Descriptor& fd, struct stat& st, QString* 
         return false;
     }
     return true;
+}
+
+// The file that path leads to when only trusted links are followed: every
+// link on the way must be the user's own or the system's. False, with
+// the reason, at a link of anyone else.
+bool ResolveTrusted(const QString& path, QByteArray& target, QString* error) {
+    QByteArray at = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = at;
+            return true;
+        }
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            SetError(error, QStringLiteral("The file is a symbolic link of another user, which is not followed."));
+            return false;
+        }
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), to.data(), static_cast<size_t>(to.size()));
+        if (n < 0 || n >= to.size()) {
+            SetError(error, SystemError(n < 0 ? errno : ENAMETOOLONG));
+            return false;
+        }
+        to.truncate(n);
+        if (!to.startsWith('/')) {
+            const qsizetype slash = at.lastIndexOf('/');
+            to = (slash < 0 ? QByteArray() : at.left(slash + 1)) + to;
+        }
+        at = to;
+    }
+    SetError(error, SystemError(ELOOP));
+    return false;
 }
 
 }  // namespace
@@ -134,7 +167,47 @@ bool IsRegularFile(const QString& path, QString* error) {
         return false;
     }
     Descriptor fd;
-    return OpenRegular(path, fd, st, error);
+    return OpenRegular(QFile::encodeName(path), fd, st, error);
+}
+
+FileStamp StampFile(const QString& path, qint64 maxBytes) {
+    FileStamp stamp;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    Descriptor fd;
+    if (!S_ISREG(st.st_mode) || !OpenRegular(QFile::encodeName(path), fd, st, nullptr)) return stamp;
+    stamp.size = st.st_size;
+    if (st.st_size > maxBytes) return stamp;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    qint64 read = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk.data(), static_cast<size_t>(chunk.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return stamp;
+        if (n == 0) break;
+        hash.addData(QByteArrayView(chunk.constData(), n));
+        read += n;
+        // Grown while it was read.
+        if (read > maxBytes) {
+            stamp.size = read;
+            return stamp;
+        }
+    }
+    stamp.size = read;
+    stamp.hash = hash.result();
+    return stamp;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    const bool ea = !a.isEmpty() && ::stat(QFile::encodeName(a).constData(), &sa) == 0;
+    const bool eb = !b.isEmpty() && ::stat(QFile::encodeName(b).constData(), &sb) == 0;
+    if (ea && eb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (ea || eb || a.isEmpty() || b.isEmpty()) return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 bool FileExists(const QString& path) {
@@ -143,10 +216,22 @@ bool FileExists(const QString& path) {
     return fi.exists() && !fi.isDir();
 }
 
-FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes) {
+FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes, Links links) {
     Descriptor fd;
     struct stat st {};
-    if (!OpenRegular(path, fd, st, error)) return FileRead::OpenFailed;
+    if (links == Links::Trusted) {
+        // The file the trusted links lead to, opened only if it is still
+        // no link itself, and read only if it is the user's own.
+        QByteArray target;
+        if (!ResolveTrusted(path, target, error) || !OpenRegular(target, fd, st, error, O_NOFOLLOW))
+            return FileRead::OpenFailed;
+        if (st.st_uid != ::geteuid()) {
+            SetError(error, QStringLiteral("The file belongs to another user, and is not read."));
+            return FileRead::OpenFailed;
+        }
+    } else if (!OpenRegular(QFile::encodeName(path), fd, st, error)) {
+        return FileRead::OpenFailed;
+    }
     if (st.st_size > maxBytes) {
         SetError(error, SystemError(EFBIG));
         return FileRead::OpenFailed;
@@ -214,38 +299,6 @@ QByteArray ResolveTarget(const QString& path) {
     const QFileInfo link(path);
     if (link.isSymLink()) target = QFile::encodeName(link.symLinkTarget());
     return target;
-}
-
-// The file a save of path replaces when only trusted links are followed:
-// every link on the way must be the user's own or the system's. False, with
-// the reason, at a link of anyone else.
-bool ResolveTrusted(const QString& path, QByteArray& target, QString* error) {
-    QByteArray at = QFile::encodeName(path);
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = at;
-            return true;
-        }
-        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-            SetError(error, QStringLiteral("The file is a symbolic link of another user, which is not followed."));
-            return false;
-        }
-        QByteArray to(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(at.constData(), to.data(), static_cast<size_t>(to.size()));
-        if (n < 0 || n >= to.size()) {
-            SetError(error, SystemError(n < 0 ? errno : ENAMETOOLONG));
-            return false;
-        }
-        to.truncate(n);
-        if (!to.startsWith('/')) {
-            const qsizetype slash = at.lastIndexOf('/');
-            to = (slash < 0 ? QByteArray() : at.left(slash + 1)) + to;
-        }
-        at = to;
-    }
-    SetError(error, SystemError(ELOOP));
-    return false;
 }
 
 bool IsTemporaryName(const char* name, const QByteArray& prefix) {

@@ -6,14 +6,22 @@
 // True when path names an existing file; false for a folder or nothing.
 bool FileExists(const QString& path);
 
+// How a file of a fixed name is reached in a folder that others may write;
+// see WriteFileAtomically and ReadRegularFile.
+enum class Links { Any, Trusted };
+
 // The whole contents of the regular file at path, read at once. Anything
 // else (a folder, a named pipe, a device) is refused when it is opened, so
 // a read never waits on a pipe nobody writes into or runs on for ever on a
 // device; so is a file above maxBytes. On failure *error holds the system's
 // reason and the result says whether the file could not be opened or could
-// not be read.
+// not be read. With Links::Trusted only links of the user's own or of the
+// system's are followed, as a save follows them, and only a file of the
+// user's own is read: one that another user put there could choose what
+// the program does next.
 enum class FileRead { Ok, OpenFailed, ReadFailed };
-FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes);
+FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes,
+                         Links links = Links::Any);
 
 // The same guard without reading, for a file that others will open and
 // read as they please (a database): true when path names a regular file
@@ -24,6 +32,25 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error,
 // with the reason in *error ("Not a regular file", "Is a directory", or why
 // the file cannot be opened).
 bool IsRegularFile(const QString& path, QString* error);
+
+// What a file held when it was looked at: whether it was there, its size
+// and a SHA-256 hash of its contents (empty when it could not be read, is
+// no regular file or holds more than maxBytes, which are not read). Two
+// stamps of the same file differ when a writer has changed its contents in
+// between; a file only touched, or written again with the same bytes,
+// keeps its stamp.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    QByteArray hash;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampFile(const QString& path, qint64 maxBytes);
+
+// Whether a and b name the same file (the same device and inode, whatever
+// links or folder names lead there); for names of no file, whether they
+// are the same absolute path.
+bool SameFile(const QString& a, const QString& b);
 
 // The name of the kernel's file system that holds path ("proc", "sysfs",
 // ...), or "" for any other file system, or when it cannot be told.
@@ -56,7 +83,6 @@ void IgnoreFileSizeSignal();
 // (each save keeps a lock on its temporary file until it has taken the
 // target's name) and that are a minute old.
 enum class FileWrite { Ok, OpenFailed, WriteFailed };
-enum class Links { Any, Trusted };
 FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                               Links links = Links::Any);
 

@@ -34,7 +34,6 @@ const IntKey kIntKeys[] = {
 };
 
 const QString kUserLibKey = QStringLiteral("UserLib");
-constexpr int kUserLibMax = 254;  // the reader's buffer held 255 characters with the terminator
 
 }  // namespace
 
@@ -52,7 +51,9 @@ void LoadPreferences(PreferenceData& prefs) {
         if (v < k.lo || v > k.hi) v = k.def;
         prefs.*(k.field) = static_cast<int16_t>(v);
     }
-    prefs.UserLib = file.value(kSection, kUserLibKey, DefaultUserLib()).left(kUserLibMax);
+    // Whole, however long: the file holds any length the dialog takes, and a
+    // path cut short would name another library.
+    prefs.UserLib = file.value(kSection, kUserLibKey, DefaultUserLib());
 }
 
 bool SavePreferences(const PreferenceData& prefs) {

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -53,18 +55,30 @@ QByteArrayView trimmed(QByteArrayView s) {
 
 bool isBlankLine(QByteArrayView text) { return std::all_of(text.begin(), text.end(), isBlank); }
 
-// The end of the line that starts at p: its "\n", or stop. A hostile file's
-// lines are mostly a few bytes long, looked at here byte by byte.
-[[gnu::always_inline]] inline const char* lineFeed(const char* p, const char* stop) {
+// The end of the line that starts at p: its "\r" or "\n", or stop. A lone
+// CR ends a line as it does in the data file, so what an editor shows as a
+// line is one here too. A hostile file's lines are mostly a few bytes long,
+// looked at here byte by byte; a longer one is searched a window at a time,
+// so a file of no CR at all (or of no LF) is never searched to its end for
+// each of its lines.
+[[gnu::always_inline]] inline const char* lineEnd(const char* p, const char* stop) {
+    // One comparison for most bytes: both line ends lie below every printable one.
     for (const char* near = stop - p > 16 ? p + 16 : stop; p < near; ++p)
-        if (*p == '\n') return p;
-    if (p == stop) return stop;
-    const void* at = std::memchr(p, '\n', size_t(stop - p));
-    return at ? static_cast<const char*>(at) : stop;
+        if (static_cast<unsigned char>(*p) <= '\r' && (*p == '\r' || *p == '\n')) return p;
+    constexpr qsizetype kWindow = 4096;
+    while (p < stop) {
+        const char* window = stop - p > kWindow ? p + kWindow : stop;
+        const void* lf = std::memchr(p, '\n', size_t(window - p));
+        const char* until = lf ? static_cast<const char*>(lf) : window;
+        if (const void* cr = std::memchr(p, '\r', size_t(until - p))) return static_cast<const char*>(cr);
+        if (lf) return until;
+        p = window;
+    }
+    return stop;
 }
 
-// One line of the file: its text without its line end, and where the next
-// line starts.
+// One line of the file: its text without its line end (CR LF, CR or LF),
+// and where the next line starts.
 struct LineAt {
     QByteArrayView text;
     qsizetype next;
@@ -74,10 +88,11 @@ struct LineAt {
 [[gnu::always_inline]] inline LineAt lineAt(QByteArrayView data, qsizetype start) {
     const char* d = data.data();
     const char* stop = d + data.size();
-    const char* nl = lineFeed(d + start, stop);
-    if (nl == stop) return {QByteArrayView(d + start, stop - d - start), data.size()};
-    const char* end = nl > d + start && nl[-1] == '\r' ? nl - 1 : nl;
-    return {QByteArrayView(d + start, end - d - start), nl + 1 - d};
+    const char* end = lineEnd(d + start, stop);
+    const QByteArrayView text(d + start, end - d - start);
+    if (end == stop) return {text, data.size()};
+    const qsizetype next = end + 1 - d;
+    return {text, *end == '\r' && end + 1 < stop && end[1] == '\n' ? next + 1 : next};
 }
 
 // True for a section's header line, with its section name in *name.
@@ -142,26 +157,74 @@ QString Folded(const QString& name) {
     return out;
 }
 
-size_t HashOf(QStringView folded) { return qHash(folded, QHashSeed::globalSeed()); }
+// The 128-bit product of a and b, its halves folded together.
+inline quint64 MultiplyMix(quint64 a, quint64 b) {
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return quint64(r) ^ quint64(r >> 64);
+}
+
+// A hash of a folded name, seeded once per process so that a file cannot be
+// prepared of names that collide, and cheap for the short names a hostile
+// file holds by the million: Qt's seeded string hash cost some 200 ns a
+// name.
+size_t HashOf(QStringView folded) {
+    static const quint64 seed = QRandomGenerator::system()->generate64();
+    constexpr quint64 k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull, k2 = 0x8ebc6af09c88c6e3ull;
+    const auto* p = reinterpret_cast<const char*>(folded.utf16());
+    size_t n = size_t(folded.size()) * sizeof(char16_t);
+    quint64 h = MultiplyMix(seed ^ k0, n ^ k1);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = MultiplyMix(h ^ w ^ k2, k1 ^ seed);
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p, n);
+    return MultiplyMix(h ^ w ^ k0, k2 ^ seed);
+}
 
 // Before a line added behind the end of a file whose last line has no line
 // end.
 void EndLastLine(QByteArray& out) {
-    if (!out.isEmpty() && !out.endsWith('\n')) out += kCRLF;
+    if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r')) out += kCRLF;
 }
 
 }  // namespace
 
 qint64 ProfileLinesExamined() { return g_linesExamined.load(std::memory_order_relaxed); }
 
+namespace {
+
+// A slot of a name index: the ref + 1 in its low 25 bits (the file's
+// offsets, below 2^24, or 2^24 + the number of a line added) and the top
+// seven bits of the name's hash above them.
+constexpr quint32 kRefBits = 25;
+constexpr quint32 kRefMask = (1u << kRefBits) - 1;
+static_assert(kMaxSettingsBytes <= (qint64(1) << 24), "a file's offsets fit in 24 bits");
+
+quint32 Tag(size_t hash) { return quint32(quint64(hash) >> 57) << kRefBits; }
+
+}  // namespace
+
+quint32 ProfileFile::NameIndex::slotOf(Ref ref, size_t hash) {
+    const quint32 at = (ref & kAdded) ? (ref & ~kAdded) + (1u << 24) : ref;
+    return (at + 1) | Tag(hash);
+}
+
+ProfileFile::Ref ProfileFile::NameIndex::refOf(quint32 slot) {
+    const quint32 at = (slot & kRefMask) - 1;
+    return at >= (1u << 24) ? (at - (1u << 24)) | kAdded : at;
+}
+
 template <typename NameOf>
 qint64 ProfileFile::NameIndex::find(QStringView folded, size_t hash, const NameOf& nameOf) const {
     if (m_slots.empty()) return -1;
     const size_t mask = m_slots.size() - 1;
+    const quint32 tag = Tag(hash);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Ref slot = m_slots[i];
+        const quint32 slot = m_slots[i];
         if (slot == 0) return -1;
-        if (FoldsTo(nameOf(slot - 1), folded)) return slot - 1;
+        if ((slot & ~kRefMask) == tag && FoldsTo(nameOf(refOf(slot)), folded)) return refOf(slot);
     }
 }
 
@@ -173,23 +236,80 @@ bool ProfileFile::NameIndex::insert(Ref ref, QStringView folded, size_t hash, co
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
     while (m_slots[i] != 0) i = (i + 1) & mask;
-    m_slots[i] = ref + 1;
+    m_slots[i] = slotOf(ref, hash);
     ++m_used;
     return true;
 }
 
 template <typename NameOf>
 void ProfileFile::NameIndex::grow(const NameOf& nameOf) {
-    std::vector<Ref> old = std::move(m_slots);
+    std::vector<quint32> old = std::move(m_slots);
     m_slots.assign(old.empty() ? 16 : old.size() * 2, 0);
     const size_t mask = m_slots.size() - 1;
-    for (const Ref slot : old) {
+    // The lines are read again in the order of the slots, all over the
+    // file: each is fetched a few slots ahead of its turn.
+    constexpr size_t kAhead = 8;
+    for (size_t j = 0; j < old.size(); ++j) {
+        if (m_lines && j + kAhead < old.size()) {
+            const quint32 ahead = old[j + kAhead];
+            if (ahead != 0 && !(refOf(ahead) & kAdded)) __builtin_prefetch(m_lines + refOf(ahead));
+        }
+        const quint32 slot = old[j];
         if (slot == 0) continue;
-        size_t i = HashOf(Fold(nameOf(slot - 1), m_scratch)) & mask;
+        size_t i = HashOf(Fold(nameOf(refOf(slot)), m_scratch)) & mask;
         while (m_slots[i] != 0) i = (i + 1) & mask;
         m_slots[i] = slot;
     }
 }
+
+void ProfileFile::NameIndex::prefetch(size_t hash) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+namespace {
+
+// Fills an index a few names behind the reading of their lines: the slot of
+// each is fetched from memory while the next lines are read. In a file of a
+// million names almost every slot lies outside the cache, and waiting for
+// each in turn took most of the time of a read.
+template <typename Index, typename NameOf>
+class IndexFeed {
+public:
+    IndexFeed(Index& index, const NameOf& nameOf) : m_index(index), m_nameOf(nameOf) {}
+    ~IndexFeed() {
+        for (; m_count > 0; --m_count, m_head = (m_head + 1) % kAhead) insert(m_waiting[m_head]);
+    }
+    // In the order of the file, so the first of a name is still the one kept.
+    void add(quint32 ref, QByteArrayView name) {
+        if (m_count == kAhead) {
+            insert(m_waiting[m_head]);
+            m_head = (m_head + 1) % kAhead;
+            --m_count;
+        }
+        Waiting& w = m_waiting[(m_head + m_count) % kAhead];
+        w.ref = ref;
+        w.hash = HashOf(Fold(name, w.folded));
+        m_index.prefetch(w.hash);
+        ++m_count;
+    }
+
+private:
+    static constexpr size_t kAhead = 8;
+    struct Waiting {
+        quint32 ref = 0;
+        size_t hash = 0;
+        std::vector<char16_t> folded;
+    };
+    void insert(const Waiting& w) {
+        m_index.insert(w.ref, QStringView(w.folded.data(), qsizetype(w.folded.size())), w.hash, m_nameOf);
+    }
+    Index& m_index;
+    const NameOf& m_nameOf;
+    std::array<Waiting, kAhead> m_waiting;
+    size_t m_head = 0, m_count = 0;
+};
+
+}  // namespace
 
 QByteArrayView ProfileFile::sectionName(Ref ref) const {
     if (ref & kAdded) return m_newSections[ref & ~kAdded];
@@ -220,21 +340,21 @@ bool ProfileFile::load(const QString& path, QString* error) {
     m_replaced.clear();
     if (!QFileInfo::exists(path)) return true;
     if (ReadRegularFile(path, m_data, error, kMaxSettingsBytes) != FileRead::Ok) return false;
+    m_sections = NameIndex(m_data.constData());
     const auto nameOf = [this](Ref ref) { return sectionName(ref); };
-    std::vector<char16_t> scratch;
     qint64 examined = 0;
-    const QByteArrayView all(m_data);
-    for (qsizetype pos = 0; pos < all.size();) {
-        const LineAt line = lineAt(all, pos);
-        QByteArrayView name;
-        if (headerName(line.text, &name)) {
+    {
+        IndexFeed feed(m_sections, nameOf);
+        const QByteArrayView all(m_data);
+        for (qsizetype pos = 0; pos < all.size();) {
+            const LineAt line = lineAt(all, pos);
+            QByteArrayView name;
             // The first section of a name is the one that counts; a later
             // twin is kept as lines only.
-            const QStringView folded = Fold(name, scratch);
-            m_sections.insert(Ref(pos), folded, HashOf(folded), nameOf);
+            if (headerName(line.text, &name)) feed.add(Ref(pos), name);
+            ++examined;
+            pos = line.next;
         }
-        ++examined;
-        pos = line.next;
     }
     g_linesExamined.fetch_add(examined, std::memory_order_relaxed);
     return true;
@@ -249,10 +369,11 @@ ProfileFile::Opened& ProfileFile::open(Ref section) const {
     const auto found = m_opened.find(section);
     if (found != m_opened.end()) return *found;
     Opened s;
+    s.keys = NameIndex(m_data.constData());
     if (!(section & kAdded)) {
         const auto nameOf = [this, &s](Ref ref) { return keyName(s, ref); };
-        std::vector<char16_t> scratch;
         qint64 examined = 0;
+        IndexFeed feed(s.keys, nameOf);
         const QByteArrayView all(m_data);
         qsizetype pos = lineAt(all, section).next;
         s.insertAt = pos;
@@ -264,10 +385,7 @@ ProfileFile::Opened& ProfileFile::open(Ref section) const {
             // the keys added to it.
             if (!isBlankLine(line.text)) s.insertAt = line.next;
             QByteArrayView name;
-            if (::keyName(line.text, &name)) {
-                const QStringView folded = Fold(name, scratch);
-                s.keys.insert(Ref(pos), folded, HashOf(folded), nameOf);
-            }
+            if (::keyName(line.text, &name)) feed.add(Ref(pos), name);
             pos = line.next;
         }
         g_linesExamined.fetch_add(examined, std::memory_order_relaxed);

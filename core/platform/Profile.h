@@ -68,10 +68,14 @@ private:
     using Ref = quint32;
     static constexpr Ref kAdded = 0x80000000u;
 
-    // Refs found by a name without regard to case. Open addressing over the
-    // refs alone: a name is compared by reading it again from its line.
+    // Refs found by a name without regard to case. Open addressing over one
+    // 32-bit word a name: its ref and seven bits of its hash, so a name is
+    // compared, by reading it again from its line, almost only where it is
+    // the one sought.
     class NameIndex {
     public:
+        // lines: the file's bytes, which the refs of its lines point into.
+        explicit NameIndex(const char* lines = nullptr) : m_lines(lines) {}
         // nameOf(ref) gives the bytes of the name in ref's line; folded is
         // the name sought, folded, and hash its HashOf().
         template <typename NameOf>
@@ -79,11 +83,16 @@ private:
         // False, leaving the first, when the name is there already.
         template <typename NameOf>
         bool insert(Ref ref, QStringView folded, size_t hash, const NameOf& nameOf);
+        // Starts fetching the slot where a search for hash begins.
+        void prefetch(size_t hash) const;
 
     private:
+        static quint32 slotOf(Ref ref, size_t hash);
+        static Ref refOf(quint32 slot);
         template <typename NameOf>
         void grow(const NameOf& nameOf);
-        std::vector<Ref> m_slots;  // ref + 1; 0 for a free slot
+        const char* m_lines;
+        std::vector<quint32> m_slots;  // 0 for a free slot
         size_t m_used = 0;
         std::vector<char16_t> m_scratch;
     };

@@ -1,11 +1,14 @@
 #include "core/run/ModelRun.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <algorithm>
+#include <cctype>
 
 #include "core/platform/AppState.h"
 #include "core/scenario/DataFile.h"
 #include "core/platform/Profile.h"
+#include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
 
 const std::array<ResultCode, kResultCurveCount> kResultCodes{{
@@ -76,29 +79,83 @@ namespace {
 
 const QString kRunFileKey = QStringLiteral("RunFile:");
 
+// Why the last run could not be kept, or "" when it was.
+QString g_revertUnavailable;
+
+// The data file that the revert file's line names, or why the name is
+// refused: the name becomes the file Save writes without a question, so it
+// must be a whole line, escaped as it was written, and name an absolute
+// path without control characters (a NUL would cut the name the system
+// sees, a line break give the title another name than the file's).
+struct RunFileName {
+    QString path;
+    QString refused;
+};
+
+RunFileName DecodeRunFile(const QString& encoded, bool lineEnded) {
+    if (!lineEnded) return {{}, QStringLiteral("its line is cut short")};
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 128 && std::isxdigit(u);
+    };
+    QByteArray utf8;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded[i];
+        if (c == QLatin1Char('%')) {
+            if (i + 2 >= encoded.size() || !hex(encoded[i + 1]) || !hex(encoded[i + 2]))
+                return {{}, QStringLiteral("it holds an invalid escape")};
+            utf8 += char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else if (c.unicode() >= 128) {
+            return {{}, QStringLiteral("it holds a character that is not escaped")};
+        } else {
+            utf8 += char(c.unicode());
+        }
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString path = decode(utf8);
+    if (decode.hasError()) return {{}, QStringLiteral("it is not UTF-8 text")};
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control) return {{}, QStringLiteral("it holds a control character")};
+    // The system's own rule: Qt would also count a name after a colon,
+    // one of its resources, as absolute.
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char('/'))) return {{}, QStringLiteral("it is not a full path")};
+    return {path, {}};
+}
+
 }  // namespace
 
 bool WriteRevertFile(const UserData& scenario, const ResultData& results, const QString& runFile) {
     // Percent-encoded UTF-8: the file's single-byte text cannot hold every
     // character a path may have.
     const QString line = kRunFileKey + QString::fromLatin1(runFile.toUtf8().toPercentEncoding());
-    const bool written = WriteDataFile(RevertFile(), scenario, results, false, nullptr, QStringList{line}, Links::Trusted);
+    QString error;
+    const bool written =
+        WriteDataFile(RevertFile(), scenario, results, false, &error, QStringList{line}, Links::Trusted);
     AppState.RevertAvailable = written ? -1 : 0;
+    g_revertUnavailable = written ? QString() : WithoutPath(error, RevertFile());
     return written;
 }
 
+QString RevertUnavailableReason() { return AppState.RevertAvailable != 0 ? QString() : g_revertUnavailable; }
+
 bool RevertToLastRun(bool showErrors) {
-    QStringList tail;
-    if (!ReadDataFile(RevertFile(), UD, RD, showErrors, nullptr, &tail)) return false;
+    DataFileTail tail;
+    if (!ReadDataFile(RevertFile(), UD, RD, showErrors, nullptr, &tail, Links::Trusted)) return false;
     // Without the line (a file of an older build) the run counts as never
     // saved: Save then asks for a name rather than guess one.
-    QString runFile;
-    for (const QString& line : tail)
-        if (line.startsWith(kRunFileKey)) {
-            runFile = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kRunFileKey.size()).toLatin1()));
+    RunFileName name;
+    for (qsizetype i = 0; i < tail.lines.size(); ++i)
+        if (tail.lines[i].startsWith(kRunFileKey)) {
+            name = DecodeRunFile(tail.lines[i].mid(kRunFileKey.size()), i + 1 < tail.lines.size() || tail.lastLineEnded);
             break;
         }
-    AppState.CurrentFile = runFile;
+    AppState.CurrentFile = name.path;
+    if (!name.refused.isEmpty() && showErrors)
+        MsgBox(QStringLiteral("The last run is restored without the name of its data file: the name in the revert "
+                              "file was refused, as %1.\rSave will ask for a name.")
+                   .arg(name.refused),
+               MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }
 

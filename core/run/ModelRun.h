@@ -61,10 +61,19 @@ QString RevertFile();
 // AppState.RevertAvailable becomes -1 when the file was written and 0 when
 // it was not, so Revert never brings back an older run than the last one.
 bool WriteRevertFile(const UserData& scenario, const ResultData& results, const QString& runFile);
+// Why the last run could not be kept, one line, while Revert is not
+// available for that reason; else "".
+QString RevertUnavailableReason();
 // The Revert command's read: the revert file into UD and RD, which change
-// only when the whole file was read. The run's own file becomes the
-// current file (none when it was never saved), so that Save never writes
-// the run over a file opened since. The changed mark is not touched.
+// only when the whole file was read. It is read only when it is the user's
+// own, reached through no link of anyone else: another user who can write
+// the program folder must not choose what the next Save overwrites. The
+// run's own file becomes the current file (none when it was never saved),
+// so that Save never writes the run over a file opened since. A name that
+// is not an absolute path, holds a control character, an invalid escape
+// or text that is not UTF-8, or whose line was cut short, is refused: the
+// run comes back without a name, said in a box when showErrors is true.
+// The changed mark is not touched.
 bool RevertToLastRun(bool showErrors = false);
 
 // Whether to calculate now, where results are needed and missing: true

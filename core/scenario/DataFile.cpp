@@ -103,8 +103,8 @@ public:
 
     // False with the reason when the file cannot be opened (or is not a
     // regular file); a failure while reading it throws.
-    bool open(const QString& path, QString& error) {
-        const FileRead r = ReadRegularFile(path, m_data, &error, kMaxDataFileBytes);
+    bool open(const QString& path, QString& error, Links links) {
+        const FileRead r = ReadRegularFile(path, m_data, &error, kMaxDataFileBytes, links);
         if (r == FileRead::ReadFailed) throw LayoutFailure{error};
         return r == FileRead::Ok;
     }
@@ -171,9 +171,6 @@ public:
     }
 
 private:
-    // A data file holds no more than this; anything larger is not one.
-    static constexpr qint64 kMaxDataFileBytes = qint64(256) << 20;
-
     // A number token, widened in place for the number parsers; no token of
     // a number comes near the buffer's length.
     struct Token {
@@ -208,6 +205,7 @@ private:
         if (end - m_pos > kMaxDataFileLine) throw LayoutFailure{where() + QStringLiteral("the line is too long")};
         m_line = data + m_pos;
         m_lineLength = end - m_pos;
+        m_lineEnded = end < size;
         m_pos = end;
         if (m_pos < size) m_pos += data[m_pos] == '\r' && m_pos + 1 < size && data[m_pos + 1] == '\n' ? 2 : 1;
         m_col = 0;
@@ -262,11 +260,12 @@ private:
 
 public:
     // Every line after the layout, up to the end of the file.
-    QStringList rest() {
-        QStringList lines;
-        if (m_pending) lines << wholeLine();
-        while (nextLine()) lines << wholeLine();
-        return lines;
+    DataFileTail rest() {
+        DataFileTail tail;
+        if (m_pending) tail.lines << wholeLine();
+        while (nextLine()) tail.lines << wholeLine();
+        tail.lastLineEnded = tail.lines.isEmpty() || m_lineEnded;
+        return tail;
     }
 
 private:
@@ -277,6 +276,7 @@ private:
     qsizetype m_lineLength = 0;
     qsizetype m_col = 0;
     bool m_pending = false;  // the current line holds unread characters
+    bool m_lineEnded = false;  // the current line has its line end
     int m_lineNumber = 0;
 };
 
@@ -542,12 +542,18 @@ void Report(const QString& text, bool show, QString* error) {
     if (show) MsgBox(text, MsgButtons::OK, MsgIcon::Critical);
 }
 
-void Refuse(const QString& text, QString* error) {
+void Refuse(const QString& text, bool show, QString* error) {
     if (error) *error = text;
-    MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, kReadTitle);
+    if (show) MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, kReadTitle);
 }
 
 }  // namespace
+
+QString WithoutPath(const QString& error, const QString& path) {
+    QString line = error;
+    line.replace(path + QLatin1Char('\r'), QString());
+    return line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
 
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error, const QStringList& tail, Links links) {
@@ -584,23 +590,25 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
     return false;
 }
 
-bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors, QString* error,
-                  QStringList* tail) {
+bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, ReadBoxes boxes, QString* error,
+                  DataFileTail* tail, Links links) {
+    const bool showErrors = boxes == ReadBoxes::All;
+    const bool showRefusals = boxes != ReadBoxes::None;
     Reader in;
     try {
         QString openError;
-        if (!in.open(path, openError)) {
+        if (!in.open(path, openError, links)) {
             Report(QStringLiteral("Error opening file: ") + path + QLatin1Char('\r') + openError, showErrors, error);
             return false;
         }
         if (in.firstValue() != DataFileHeader()) {
-            Refuse(QStringLiteral("Not an TOLMEX input file."), error);
+            Refuse(QStringLiteral("Not an TOLMEX input file."), showRefusals, error);
             return false;
         }
         int16_t version = 0;
         in.i16(version);
         if (version < 0 || version > kDataFileVersion) {
-            Refuse(QStringLiteral("Unknown file format"), error);
+            Refuse(QStringLiteral("Unknown file format"), showRefusals, error);
             return false;
         }
         in.version = version;
@@ -615,7 +623,7 @@ bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, 
         InitResults(rd);
         ScenarioLayout(in, ud);
         ResultsLayout(in, rd);
-        QStringList rest;
+        DataFileTail rest;
         if (tail) rest = in.rest();
 
         userData = std::move(ud);

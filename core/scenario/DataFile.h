@@ -22,6 +22,8 @@ inline QString DataFileHeader() { return QStringLiteral("TOLMEX_userdata"); }
 // No line of a scenario comes near it; a longer one marks a file that is
 // not a data file, and the writer refuses to write one.
 constexpr int kMaxDataFileLine = 1 << 20;
+// The most a data file holds; anything larger is not one.
+constexpr qint64 kMaxDataFileBytes = qint64(256) << 20;
 
 // Writes userData and results in the version 8 layout. Table counts are
 // checked against their capacities before anything is written, and the new
@@ -38,6 +40,22 @@ constexpr int kMaxDataFileLine = 1 << 20;
 bool WriteDataFile(const QString& path, const UserData& userData, const ResultData& results, bool showErrors,
                    QString* error = nullptr, const QStringList& tail = {}, Links links = Links::Any);
 
+// The text of a failure of WriteDataFile or ReadDataFile on path as one
+// line, without the path: "Error opening file: Permission denied".
+QString WithoutPath(const QString& error, const QString& path);
+
+// The lines after a file's layout, and whether the last of them has its
+// line end (a file cut short inside that line has none).
+struct DataFileTail {
+    QStringList lines;
+    bool lastLineEnded = true;
+};
+
+// Which boxes a read shows: every failure's (All); only those of a file
+// that is not a data file or of an unknown version (Refusals); none, for a
+// caller that reports the text of *error itself (None).
+enum class ReadBoxes { All, Refusals, None };
+
 // Reads a data file of version 0 to 8 into userData and results: the
 // fields its version lacks get the defaults of InitUserData and
 // InitResults; a file below version 8 carries no results. Lines after the
@@ -45,14 +63,20 @@ bool WriteDataFile(const QString& path, const UserData& userData, const ResultDa
 //
 // The file is read into scratch copies that replace the records only when
 // every line was read, so a refused, unreadable or damaged file leaves
-// userData and results exactly as they were. A file that is not a data file
-// ("Not an TOLMEX input file.") or of a version above 8 ("Unknown file
-// format") always shows its "Read data" box; the open and read failures
-// ("Error opening file: ", "Error reading file: ") show theirs only when
-// showErrors is true. The text of any of these goes to *error.
+// userData and results exactly as they were. The texts: a file that is not
+// a data file ("Not an TOLMEX input file.") or of a version above 8
+// ("Unknown file format"), shown in the "Read data" box; the open and read
+// failures ("Error opening file: ", "Error reading file: "). The text of
+// any of these goes to *error.
 //
 // Reading into UD resets SavedMaterialValues and their flag, as InitUserData
 // on UD does. The lines after the layout go to *tail (when the file was
-// read and tail is given).
-bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors,
-                  QString* error = nullptr, QStringList* tail = nullptr);
+// read and tail is given). links as for ReadRegularFile.
+bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, ReadBoxes boxes,
+                  QString* error = nullptr, DataFileTail* tail = nullptr, Links links = Links::Any);
+// showErrors true: ReadBoxes::All; false: ReadBoxes::Refusals.
+inline bool ReadDataFile(const QString& path, UserData& userData, ResultData& results, bool showErrors,
+                         QString* error = nullptr, DataFileTail* tail = nullptr, Links links = Links::Any) {
+    return ReadDataFile(path, userData, results, showErrors ? ReadBoxes::All : ReadBoxes::Refusals, error, tail,
+                        links);
+}

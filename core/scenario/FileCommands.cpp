@@ -1,8 +1,13 @@
 #include "core/scenario/FileCommands.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
 #include "core/platform/AppState.h"
 #include "core/scenario/DataFile.h"
 #include "core/platform/FileDialog.h"
+#include "core/platform/FileUtil.h"
 #include "core/platform/Prompt.h"
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
@@ -10,9 +15,34 @@
 namespace {
 
 std::function<void(const QString&)> g_captionHandler;
+std::function<bool()> g_scenarioPrecheck;
+
+// What each data file held when this program last read or wrote it, by
+// its absolute path.
+QHash<QString, FileStamp> g_stamps;
+
+QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Whether Save may write over path: yes when this program never read or
+// wrote it (Save As has asked for it by name), when nothing is there any
+// more, or when the file is as this program last read or wrote it; else (a
+// batch run or another program wrote it since) only when the user says so.
+bool MayReplace(const QString& path) {
+    const auto known = g_stamps.constFind(StampKey(path));
+    if (known == g_stamps.cend()) return true;
+    const FileStamp now = StampFile(path, kMaxDataFileBytes);
+    if (!now.exists || *known == now) return true;
+    return MsgBox(QStringLiteral("This file has changed on disk since it was last opened or saved here; a batch run "
+                                 "or another program may have written it:\r%1\rDo you want to replace it with the "
+                                 "current data?")
+                      .arg(path),
+                  MsgButtons::YesNo, MsgIcon::Exclamation) == MsgResult::Yes;
+}
 
 bool SaveTo(const QString& path) {
+    if (!MayReplace(path)) return false;
     if (!WriteDataFile(path, UD, RD, true)) return false;
+    g_stamps.insert(StampKey(path), StampFile(path, kMaxDataFileBytes));
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
@@ -31,6 +61,10 @@ QString MainCaption() {
 }
 
 void SetCaptionHandler(std::function<void(const QString&)> handler) { g_captionHandler = std::move(handler); }
+
+void SetScenarioPrecheck(std::function<bool()> check) { g_scenarioPrecheck = std::move(check); }
+
+bool ScenarioPrecheck() { return !g_scenarioPrecheck || g_scenarioPrecheck(); }
 
 void RefreshCaption() {
     if (g_captionHandler) g_captionHandler(MainCaption());
@@ -66,8 +100,12 @@ bool FileOpen() {
     if (!QuerySaveChanges()) return false;
     QString path = AppState.CurrentFile;
     if (!FileDialog(FileMode::Open, FileKind::Data, path)) return false;
+    // Taken before the read: a writer in between makes Save ask, never the
+    // other way round.
+    const FileStamp stamp = StampFile(path, kMaxDataFileBytes);
     // The reader replaces the records only when the whole file was read.
     if (!ReadDataFile(path, UD, RD, true)) return false;
+    g_stamps.insert(StampKey(path), stamp);
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
@@ -75,12 +113,14 @@ bool FileOpen() {
 }
 
 bool FileSave() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (path.isEmpty() && !FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);
 }
 
 bool FileSaveAs() {
+    if (!ScenarioPrecheck()) return false;
     QString path = AppState.CurrentFile;
     if (!FileDialog(FileMode::Save, FileKind::Data, path)) return false;
     return SaveTo(path);

@@ -22,6 +22,14 @@ void RefreshCaption();
 // Stores the mark and refreshes the caption, only when the mark changes.
 void SetDataChanged(bool changed);
 
+// Whether the scenario may be saved or run as the window holding it shows
+// it: the check installed (the main window's of the numbers typed; nullptr
+// removes it), true without one. A refusal has been shown when it is
+// false. Save and Save As ask it before any dialog, also where the
+// question below leads to them, and so does every single run.
+void SetScenarioPrecheck(std::function<bool()> check);
+bool ScenarioPrecheck();
+
 // At tier 2 or 3 with changed data, asks whether to save them: Yes saves
 // through Save As, No goes on, Cancel stops. False when the caller must
 // stop (Cancel, or the save was cancelled or failed).
@@ -39,6 +47,9 @@ bool FileOpen();
 
 // Writes UD and RD to the current file, asking for a name when there is
 // none; Save As always asks. True when written: the file becomes the current
-// one and the mark is cleared. A failed write changes nothing.
+// one and the mark is cleared. A failed write changes nothing. A file that
+// changed on disk since this program last opened or saved it (a batch run
+// wrote its results there, another program changed it) is replaced only
+// when the user says Yes to the question; No saves nothing.
 bool FileSave();
 bool FileSaveAs();

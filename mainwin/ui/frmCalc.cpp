@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/platform/AppState.h"
 #include "core/scenario/DataFile.h"
 #include "core/scenario/FileCommands.h"
 #include "core/platform/FileDialog.h"
+#include "core/platform/FileUtil.h"
 #include "core/text/Format.h"
 #include "core/run/InputCheck.h"
 #include "core/run/ModelRun.h"
@@ -372,7 +375,56 @@ int16_t frmCalc::Calculate() {
 
 // ---- batch ----------------------------------------------------------------
 
+namespace {
+
+// What became of one file of a batch, for the list at its end.
+struct BatchOutcome {
+    QString path;
+    QString what;
+    bool computed = false;  // written back with new results
+};
+
+// The lines that end a batch: each file by its name, or by its whole path
+// where two files of the list share a name.
+QStringList OutcomeLines(const std::vector<BatchOutcome>& outcomes) {
+    QStringList lines;
+    for (const BatchOutcome& o : outcomes) {
+        const QString name = QFileInfo(o.path).fileName();
+        const bool shared = std::any_of(outcomes.begin(), outcomes.end(), [&](const BatchOutcome& other) {
+            return other.path != o.path && QFileInfo(other.path).fileName() == name;
+        });
+        lines << (shared ? o.path : name) + QStringLiteral(": ") + o.what;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The open scenario with unsaved changes is not what its file holds: the
+// batch would compute the file and write its results there, and a Save of
+// the open scenario would later write over them. False when the user
+// cancels the batch; *skip when the file is to be left out.
+bool frmCalc::AskAboutTheOpenFile(bool* skip) {
+    *skip = false;
+    const QString open = AppState.CurrentFile;
+    if (AppState.DataChanged == 0 || open.isEmpty()) return true;
+    bool listed = false;
+    for (int i = 0; i < lstNames->count() && !listed; ++i) listed = SameFile(lstNames->item(i)->text(), open);
+    if (!listed) return true;
+    switch (MsgBox(QStringLiteral("%1\ris open with unsaved changes. The batch computes the file as it is on disk "
+                                  "and writes its results there; the open changes are not part of it.\r"
+                                  "Include this file in the batch?")
+                       .arg(open),
+                   MsgButtons::YesNoCancel, MsgIcon::Question)) {
+    case MsgResult::Yes: return true;
+    case MsgResult::No: *skip = true; return true;
+    default: return false;
+    }
+}
+
 void frmCalc::RunBatch() {
+    bool skipOpen = false;
+    if (!AskAboutTheOpenFile(&skipOpen)) return;
     cmdAdd->setEnabled(false);
     cmdRemove->setEnabled(false);
     AddListItem(lstCalcStat, QStringLiteral("Batch calculations starting..."));
@@ -397,20 +449,30 @@ void frmCalc::RunBatch() {
     m_closed = false;
 
     bool halted = false;
+    std::vector<BatchOutcome> outcomes;
     const int count = lstNames->count();
     for (int i = 0; i < count && i < lstNames->count(); ++i) {
+        const QString path = lstNames->item(i)->text();
         // Closed between two runs: nothing was running that could halt, so
         // the batch ends here rather than go on in a hidden window.
-        if (m_closed) {
-            halted = true;
-            break;
+        if (m_closed) halted = true;
+        if (halted) {
+            outcomes.push_back({path, QStringLiteral("not computed, the batch was halted")});
+            continue;
         }
         lstNames->setCurrentRow(i);
-        const QString path = lstNames->item(i)->text();
         AppState.CurrentFile = path;
         AddListItem(lstCalcStat, QStringLiteral("File: ") + path);
-        if (!ReadDataFile(path, scenario, results, false)) {
+        if (skipOpen && SameFile(path, restore.openFile)) {
+            outcomes.push_back({path, QStringLiteral("left out, open with unsaved changes")});
+            continue;
+        }
+        // No box: a file that is not a data file is one line of the list,
+        // and the batch goes on.
+        QString error;
+        if (!ReadDataFile(path, scenario, results, ReadBoxes::None, &error)) {
             AddListItem(lstCalcStat, QStringLiteral("Error reading file."));
+            outcomes.push_back({path, QStringLiteral("refused, ") + WithoutPath(error, path)});
             continue;
         }
         AppState.InputCheckPending = -1;
@@ -418,22 +480,37 @@ void frmCalc::RunBatch() {
         const int16_t outcome = m_closed ? 2 : Calculate();
         if (outcome == 2) {
             halted = true;
-            break;
+            outcomes.push_back({path, QStringLiteral("not written, the batch was halted")});
+            continue;
         }
         // The file keeps the results it had.
-        if (outcome == 3) continue;
-        if (!WriteDataFile(path, scenario, results, false))
+        if (outcome == 3) {
+            outcomes.push_back({path, QStringLiteral("not written, the engine returned no results")});
+            continue;
+        }
+        if (!WriteDataFile(path, scenario, results, false, &error)) {
             AddListItem(lstCalcStat, QStringLiteral("Error writing file."));
+            outcomes.push_back({path, QStringLiteral("not written, ") + WithoutPath(error, path)});
+            continue;
+        }
+        if (outcome == 0)
+            outcomes.push_back({path, QStringLiteral("written with new results"), true});
+        else
+            outcomes.push_back({path, QStringLiteral("written without results, its input has errors")});
     }
     AddListItem(lstCalcStat, halted ? QStringLiteral("Batch calculations halted.")
                                     : QStringLiteral("Batch calculations complete."));
+    for (const QString& line : OutcomeLines(outcomes)) AddListItem(lstCalcStat, line);
+    const auto computed = std::count_if(outcomes.begin(), outcomes.end(), [](const BatchOutcome& o) { return o.computed; });
+    lblStatusMessage_0->setText(QStringLiteral("%1: %2 of %3 written with new results.")
+                                    .arg(halted ? QStringLiteral("Batch halted") : QStringLiteral("Batch complete"))
+                                    .arg(computed)
+                                    .arg(outcomes.size()));
 }
 
 // ---- openers --------------------------------------------------------------
 
 namespace {
-
-std::function<bool()> g_runPrecheck;
 
 bool RefuseWhileCalculating() {
     if (AppState.Calculating == 0) return false;
@@ -441,11 +518,10 @@ bool RefuseWhileCalculating() {
     return true;
 }
 
-bool RefuseSingleRun() { return RefuseWhileCalculating() || (g_runPrecheck && !g_runPrecheck()); }
+// Before any question: the scenario as its window shows it (ScenarioPrecheck).
+bool RefuseSingleRun() { return RefuseWhileCalculating() || !ScenarioPrecheck(); }
 
 }  // namespace
-
-void SetRunPrecheck(std::function<bool()> check) { g_runPrecheck = std::move(check); }
 
 int16_t RunCalculation(int16_t pauseFirst) {
     if (RefuseSingleRun()) return 0;

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <cstdint>
-#include <functional>
 
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
@@ -32,7 +31,9 @@ public:
     // The model run: 0 complete, 1 halted by input errors, 2 halted by the
     // user, 3 failed in the engine (no results).
     int16_t Calculate();
-    // Runs every file of lstNames: read, recompute, write back.
+    // Runs every file of lstNames: read, recompute, write back; then lists
+    // what became of each file. A file that is open in the main window
+    // with unsaved changes is run only when the user agrees.
     void RunBatch();
     // The open-file dialog for one data file: true with its full path.
     bool GetDataFileName(QString& path);
@@ -58,6 +59,7 @@ private:
     void cmdRemove_Click();
     void Timer1_Timer();
     void placeControls();
+    bool AskAboutTheOpenFile(bool* skip);
 
     // Lines of the run: listed and logged.
     void listAndLog(const QString& line);
@@ -101,11 +103,6 @@ private:
 // all along): the Run command, a plot's or a Toolbox tool's question,
 // every single run passes here.
 int16_t RunCalculation(int16_t pauseFirst);
-// What every single run asks first, before any question: whether the
-// scenario may be run as the window holding it shows it (the main window
-// installs its check of the numbers typed; nullptr removes it). A refusal
-// has been shown when it returns false.
-void SetRunPrecheck(std::function<bool()> check);
 // Asks whether to calculate now (results are needed and missing): on OK
 // the result of RunCalculation with the preference PauseBeforeCalc, on
 // Cancel 0 without opening the dialog.

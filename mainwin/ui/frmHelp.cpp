@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/platform/AppState.h"
+#include "core/platform/FileUtil.h"
 #include "core/platform/Prompt.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
@@ -27,6 +28,10 @@ bool IsPage(const QString& path) {
     return suffix == QLatin1String("md") || suffix == QLatin1String("markdown");
 }
 
+bool IsPicture(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+}
+
 // The guide's page or picture a local path names, as its real path (links
 // resolved); empty when that lies outside the help folder or is anything
 // else. Compared after decoding and resolving, so neither "..", an encoded
@@ -35,9 +40,37 @@ QString GuideFile(const QString& path) {
     const QString folder = QFileInfo(HelpFolder()).canonicalFilePath();
     const QFileInfo file(QFileInfo(path).canonicalFilePath());
     if (folder.isEmpty() || !file.isFile() || !file.filePath().startsWith(folder + QLatin1Char('/'))) return {};
-    if (!IsPage(file.filePath()) && file.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) return {};
+    if (!IsPage(file.filePath()) && !IsPicture(file.filePath())) return {};
     return file.filePath();
 }
+
+// Far above any page or screenshot of the guide.
+constexpr qint64 kMaxGuideFileBytes = qint64(16) << 20;
+
+// The browser loads a page's pictures itself, from wherever the page
+// names them: every page and picture it loads is held to the guide's rule,
+// and read without waiting on a pipe and within a size.
+class GuideBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        // Not null: the document would otherwise read the file itself.
+        const QVariant refused = QByteArray();
+        const QUrl url = source().resolved(name);
+        if (!url.isLocalFile() || !url.host().isEmpty()) return refused;
+        const QString file = GuideFile(url.toLocalFile());
+        if (file.isEmpty()) return refused;
+        const bool asPage = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
+        // A picture followed as a link: a page that shows it.
+        if (asPage && IsPicture(file))
+            return QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+        if (asPage ? !IsPage(file) : type != QTextDocument::ImageResource || !IsPicture(file)) return refused;
+        QByteArray bytes;
+        if (ReadRegularFile(file, bytes, nullptr, kMaxGuideFileBytes) != FileRead::Ok) return refused;
+        return bytes;
+    }
+};
 
 }  // namespace
 
@@ -51,7 +84,7 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(true);
 
-    txtHelp = Named(new QTextBrowser(this), "txtHelp");
+    txtHelp = Named(new GuideBrowser(this), "txtHelp");
     // Links are followed here: pages and pictures of the help open in
     // the window, web addresses in the desktop's browser.
     txtHelp->setOpenLinks(false);

@@ -111,8 +111,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // The file commands and the changed mark show their caption here.
     s_captionOwner = this;
     SetCaptionHandler([this](const QString& caption) { setWindowTitle(caption); });
-    // Every run of the scenario, whoever starts it, runs what this tab shows.
-    SetRunPrecheck([this] { return ModelNumbersOk(); });
+    // Every run and save of the scenario, whoever starts it, takes what this
+    // tab shows.
+    SetScenarioPrecheck([this] { return ModelNumbersOk(); });
     Form_Load();
 }
 
@@ -121,7 +122,7 @@ frmMain* frmMain::s_captionOwner = nullptr;
 frmMain::~frmMain() {
     if (s_captionOwner == this) {
         SetCaptionHandler(nullptr);
-        SetRunPrecheck(nullptr);
+        SetScenarioPrecheck(nullptr);
         s_captionOwner = nullptr;
     }
 }

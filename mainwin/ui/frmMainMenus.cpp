@@ -76,6 +76,7 @@ void frmMain::BuildMenus() {
     mnuView = addMenu("mnuView", tr("&View"));
 
     mnuRun = addMenu("mnuRun", tr("&Run"));
+    mnuRun->setToolTipsVisible(true);
     mnuRunRun = AddItem(mnuRun, "mnuRunRun", tr("&Run Tolmex 8.26 Calculations"));
     mnuRunRevert = AddItem(mnuRun, "mnuRunRevert", tr("Revert to &Last Tolmex Calculations"));
     mnuRunEmpirical = AddItem(mnuRun, "mnuRunEmpirical", tr("&Run Selected Empirical Equation"));
@@ -148,6 +149,11 @@ void frmMain::UpdateCommandStates() {
     const bool calculating = AppState.Calculating != 0;
     for (QAction* item : {mnuNew, mnuOpen, mnuRunRun, mnuBatch}) item->setEnabled(!calculating);
     mnuRunRevert->setEnabled(!calculating && AppState.RevertAvailable != 0);
+    // A grey item cannot be chosen to ask why: its tip says it.
+    const QString why = RevertUnavailableReason();
+    const QString tip = why.isEmpty() ? QString() : tr("The last run could not be kept: ") + why;
+    mnuRunRevert->setToolTip(tip);
+    mnuRunRevert->setStatusTip(tip);
     mnuRunEmpirical->setEnabled(!calculating && m_empiricalRun);
     for (QPushButton* b : {cmdEditAc, cmdEditNozzles, cmdEditDSD, cmdDryDeliveryDetails, cmdEditCarrier,
                            cmdEditCanopy, cmdSurfaceDetails, cmdWindDetails, cmdStability, cmdEditFlightLines,
@@ -187,14 +193,13 @@ void frmMain::mnuOpen_Click() {
     if (FileOpen()) ScenarioReplaced();
 }
 
-// A box holding a text that is not a number keeps the last number typed in
-// the scenario, which the file would then hold unseen: refused as a run is.
+// A box holding a text that is not a number is refused (ScenarioPrecheck).
 void frmMain::mnuSave_Click() {
-    if (ModelNumbersOk() && FileSave()) setWindowTitle(MainCaption());
+    if (FileSave()) setWindowTitle(MainCaption());
 }
 
 void frmMain::mnuSaveAs_Click() {
-    if (ModelNumbersOk() && FileSaveAs()) setWindowTitle(MainCaption());
+    if (FileSaveAs()) setWindowTitle(MainCaption());
 }
 
 // The printer and page chosen here are what the print commands then use;

@@ -5,12 +5,16 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 #include "far_field.h"
 #include "gaussian_extension.h"
+#include "physics.h"
+#include "scenario.h"
+#include "transport.h"
 #include "tolmex32.h"
 
 using namespace tqtest;
@@ -175,6 +179,48 @@ TEST(FarField, TheEndOfTheGridCutsNothingShort) {
         F::addPlume(p, air, to20, dep20);
         F::addPlume(p, air, to30, dep30);
         for (size_t i = 1; i < to20.size(); ++i) EXPECT_NEAR(dep20[i] / dep30[i], 1.0, c.within) << to20[i];
+    }
+}
+
+// The canopy's whole uptake rate of a plume deep against it, as the far
+// field asks for it at every sub-step: the sum over the layers of each
+// one's share of the reflected cloud (worked out here with erfc) times its
+// leaves' rate a (E U + 0.5 vs), for the new file's forest and a 1 m crop,
+// drops from 20 to 150 µm, plumes from as deep as the canopy to 50 times
+// deeper, centred in it, above it and (all but landed) below the ground.
+// The rate from the moments holds it within 1e-9; the layers' shares read
+// off the table of the normal distribution, which the near field's steps
+// use, hold it within 1e-4.
+TEST(FarField, CanopyUptakeOfADeepPlume) {
+    for (const double canopy : {21.336, 1.0}) {
+        ScenarioBuilder b;
+        b.heightCanopy(canopy);
+        tq::RunModel m;
+        std::string why;
+        ASSERT_TRUE(m.setup(tq::readScenario(b.data(), 0), 300, why)) << why;
+        const tq::CanopyLayers& layers = m.canopyLayers();
+        ASSERT_FALSE(layers.empty());
+        const double zg = m.depositionPlane, top = layers.top.back() - zg;
+        auto cdf = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+        for (const double d : {20e-6, 60e-6, 150e-6}) {
+            const double rho = 1000.0, vs = tq::phys::terminalVelocity(d, rho, m.air);
+            for (const double deep : {1.0, 1.5, 3.0, 10.0, 50.0})
+                for (const double centre : {0.0, 0.5, 1.0, 2.5, -1.5}) {
+                    const double s = deep * top, h = centre * s;
+                    double exact = 0;
+                    auto below = [&](double z) { return cdf((z - zg - h) / s) - cdf((zg - z - h) / s); };
+                    for (size_t k = 0; k < layers.area.size(); ++k) {
+                        const double u = m.atmosphere().at(0.5 * (layers.bottom[k] + layers.top[k])).u;
+                        const double e = tq::phys::impactionEfficiency(d, rho, u, m.scenario().elementSize, m.air);
+                        exact += (below(layers.top[k]) - below(layers.bottom[k])) * layers.area[k] * (e * u + 0.5 * vs);
+                    }
+                    tq::RunModel::LayerEfficiency kept;
+                    SCOPED_TRACE(testing::Message() << canopy << " m canopy, " << d * 1e6 << " um, spread " << s
+                                                    << " m, centre " << h << " m");
+                    EXPECT_NEAR(m.canopyUptake(h, s, d, rho, vs, &kept) / exact, 1.0, 1e-9);
+                    EXPECT_NEAR(m.canopyUptake(h, s, d, rho, vs) / exact, 1.0, 1e-4);
+                }
+        }
     }
 }
 
@@ -344,15 +390,23 @@ TEST(GaussianExtension, DefaultAerialScenarioAfterItsRun) {
 // are mostly down, some lying on the ground and laying their last deposits
 // ahead of them, some still aloft; over a 1 m crop the canopy goes on
 // taking up what comes down into it beyond the hand-off, as the run's
-// canopy does. It goes on as the near field would: at 1000, 1500 and
-// 1900 m it holds what a run to a farther limit gives there, and handed off
-// at 100 m it reads at 795 m what the run's own curve reads. The deposits
-// the clouds laid beyond the hand-off before they reached it, laid as an
-// exponential of their mean distance, once made the neutral cases 7 to 10 %
-// high at 1000 m, and the coarse spray was once 11 % low there, a third off
-// at 795 m from 100 m; over the crop, where the far field took nothing into
-// the canopy, the new file's scenario read 1.52 times the run at 795 m from
-// 100 m and 12 and 15 % high at 1.5 and 1.9 km.
+// canopy does, over the new file's forest and over crops too. It goes on as
+// the near field would: at 1000, 1500 and 1900 m it holds within 5 % what a
+// run to a farther limit gives there, and handed off at 100 m it reads at
+// 795 m what the run's own curve reads (within 6 %: from 100 m the run's
+// own steps count, which over the crop on one line lay 6 % more at 795 m
+// than steps a sixteenth as long). The deposits the clouds laid beyond the
+// hand-off before they reached it, laid as an exponential of their mean
+// distance, once made the neutral cases 7 to 10 % high at 1000 m, and the
+// coarse spray was once 11 % low there, a third off at 795 m from 100 m;
+// over the crop, where the far field took nothing into the canopy, the new
+// file's scenario read 1.52 times the run at 795 m from 100 m and 12 and
+// 15 % high at 1.5 and 1.9 km. Over the canopies the run then laid each
+// deposit no longer than its blur about its near end, and gave a step's
+// catch to the canopy before the ground took its part: the far field read
+// up to 10 % high at 1.5 and 1.9 km and 12 % at 795 m from 100 m. The
+// convective case spread too fast from 100 m, missing Taylor's start
+// (8 % low at 795 m).
 TEST(GaussianExtension, JoinsTheNearField) {
     struct Case {
         const char* name;
@@ -381,7 +435,14 @@ TEST(GaussianExtension, JoinsTheNearField) {
                            [](ScenarioBuilder& b) { b.noCanopy().releaseHeight(3.0).allSlots(150.0, 2.4); }},
                           {"medium from 10 m, convective",
                            [](ScenarioBuilder& b) { b.noCanopy().releaseHeight(10.0).stability(0); }},
-                          {"new file over a 1 m crop", [](ScenarioBuilder& b) { b.heightCanopy(1.0); }}};
+                          {"new file over a 1 m crop", [](ScenarioBuilder& b) { b.heightCanopy(1.0); }},
+                          {"new file over its forest", [](ScenarioBuilder&) {}},
+                          {"5 m over a 2 m crop, stable",
+                           [](ScenarioBuilder& b) { b.heightCanopy(2.0).releaseHeight(5.0).stability(6); }},
+                          {"5 m over a 1 m crop, stability 5",
+                           [](ScenarioBuilder& b) { b.heightCanopy(1.0).releaseHeight(5.0).stability(5); }},
+                          {"one line from 3 m over a 1 m crop",
+                           [](ScenarioBuilder& b) { b.heightCanopy(1.0).releaseHeight(3.0).sprayLines(1); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScenarioBuilder b;
@@ -396,7 +457,7 @@ TEST(GaussianExtension, JoinsTheNearField) {
         ASSERT_FALSE(e.x.empty());
         EXPECT_EQ(e.x.front(), run.x[0].back());
         EXPECT_NEAR(e.y.front() / run.y[0].back(), 1.0, 0.002);
-        for (const double x : {1000.0, 1500.0, 1900.0}) EXPECT_NEAR(e.at(x) / beyond.at(0, x), 1.0, 0.06) << x << " m";
+        for (const double x : {1000.0, 1500.0, 1900.0}) EXPECT_NEAR(e.at(x) / beyond.at(0, x), 1.0, 0.05) << x << " m";
         expectSmoothFall(e);
         const Extension early = extend(b, Options().handoff(100.0f));
         EXPECT_NEAR(early.at(795.0) / run.at(0, 795.0), 1.0, 0.06) << "handed off at 100 m";

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the 795 m limit at its speed at the 3 m release, by the log law
         // over 0.75 cm: 1 m/s × ln(3.0075/0.0075)/ln(2.0075/0.0075).
         Case{"TimeLimitShortOfTheWind", [](ScenarioBuilder& b) { b.windSpeed(1.0); }, 1, 1, 2,
-             "Maximum compute time at this wind", 600, 1151.6199f / 1.0723150f, 1800},
+             "Maximum compute time at this wind (s)", 600, 1151.6199f / 1.0723150f, 1800},
         Case{"FourEngines", [](ScenarioBuilder& b) { b.i16(L::ud::Aircraft + L::ac::NumEng, 4); }, 1, 1, 3,
              "Number of engines", 4, 1, 2},
         // A value near the top of the float range is shown as held.
@@ -163,7 +163,7 @@ TEST(InputCheckProtocol, TheTimeLimitIsMeasuredAgainstTheWind) {
         bool warned = false;
         for (const Message& m : messages) {
             EXPECT_NE(m.text, "Maximum compute time");
-            if (m.text == "Maximum compute time at this wind") {
+            if (m.text == "Maximum compute time at this wind (s)") {
                 warned = true;
                 EXPECT_EQ(m.status, 1);
                 EXPECT_EQ(m.limits[0], static_cast<float>(c.limit));

@@ -122,15 +122,8 @@ Bytes multipleApplicationBytes(ScenarioBuilder& s, int maxSpeed, bool halfOfEach
     EXPECT_TRUE(checkSampling(table, maxSpeed));
     Bytes b;
     for (int d = 1; d <= maxSpeed; ++d) {
-        checkSequence(s.data(), d);
-        int32_t n = 0;
-        std::vector<float> diam(200), work(200);
-        tqlims(&n, diam.data(), work.data());
-        for (int32_t c = 1; c <= (halfOfEach ? n / 2 : n); ++c) tqdrop(&c);
-        int32_t nine = 9, count = 0;
-        float s1 = 0, s2 = 0;
-        tqends(&nine, &count, &s1, &s2);
-        int32_t zero = 0;
+        speedSequence(s.data(), d, halfOfEach);
+        int32_t zero = 0, count = 0;
         std::vector<float> x(TQ_CURVE_CAPACITY), y(TQ_CURVE_CAPACITY);
         tqends(&zero, &count, x.data(), y.data());
         x.resize(static_cast<size_t>(count));
@@ -377,25 +370,30 @@ TEST_F(Workers, SpeedsComputedAheadAreForgottenWhenTheScenarioChanges) {
     EXPECT_TRUE(multipleApplicationBytes(second, 3) == expected);
 }
 
-// The program quits while the faster speeds of a stopped tier 3 assessment
-// are still computed ahead: the test runs itself again as child processes
-// that set up speed 1, compute two of its classes, stop and exit; each
-// child must end cleanly (under ThreadSanitizer: no report). Child i waits
-// i half seconds before it exits, so the exits meet the speeds ahead at
-// different points of their work: exits at once all came before the
-// speeds reached what exit frees.
+// The program quits while the faster speeds of a tier 3 assessment stopped
+// after its first speed are still computed ahead: the test runs itself
+// again as child processes that compute speed 1, stop and exit; each child
+// must end cleanly (under ThreadSanitizer: no report). A worker that is in
+// a speed's last class when exit begins goes on to fold its swath curves,
+// reading what exit may already have freed; with two drop classes a speed
+// is mostly its last class and its fold, so nearly every exit finds a
+// worker there. Child i exits i/24 of its speed 1's time after it, so the
+// exits fall at different points of the speeds ahead however loaded the
+// machine is.
 TEST(Exit, WhileSpeedsAreComputedAheadEndsCleanly) {
     constexpr const char* kChild = "TOLMEX_TEST_EXIT_CHILD";
     constexpr const char* kExiting = "speeds ahead set up, exiting";
     if (const char* index = std::getenv(kChild)) {
         ScenarioBuilder s;
+        s.allSlots(250.0, 2.2, 2);
         std::vector<float> table = windTable(12);
         if (!checkSampling(table, 12)) std::exit(3);
-        checkSequence(s.data(), 1);
-        for (int32_t c = 1; c <= 2; ++c) tqdrop(&c);
+        const auto start = std::chrono::steady_clock::now();
+        speedSequence(s.data(), 1);
+        const auto took = std::chrono::steady_clock::now() - start;
         std::fprintf(stderr, "%s\n", kExiting);
         std::fflush(stderr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500) * std::atoi(index));
+        std::this_thread::sleep_for(took * std::atoi(index) / 24);
         std::exit(0);
     }
     char self[4096];

@@ -93,8 +93,9 @@ inline const std::vector<DistanceFigure>& aerialDriftCurve() {
 // Scenarios whose clouds the default time limit (600 s) once stopped short
 // of the downwind limit, or whose deposits inside it were still landing
 // then: the scenario of a new file (30 m over a forest, 2.2 m/s), a 25 m
-// release over a 20 m forest at 2.2 m/s, and the aerial trial's set-up in
-// a 1 m/s wind.
+// release over a 20 m forest at 2.2 m/s, the aerial trial's set-up in a
+// 1 m/s wind, and the field trial's 0.5 m boom in a 1 m/s wind, whose
+// clouds pass the downwind limit after the limit.
 struct TimeLimitCase {
     const char* name;
     ScenarioBuilder scenario;
@@ -105,7 +106,8 @@ inline std::vector<TimeLimitCase> timeLimitCases() {
     trial.windSpeed(1.0);
     return {{"new file: 30 m over a forest, 2.2 m/s", ScenarioBuilder()},
             {"25 m over a 20 m forest, 2.2 m/s", forest},
-            {"aerial trial's set-up, 1 m/s", trial}};
+            {"aerial trial's set-up, 1 m/s", trial},
+            {"boom 0.5 m, VMD 200 um, 1 m/s", groundTrial(0.5, 200.0, 1.0)}};
 }
 
 // The aircraft the main library ships (data/tolmex/20-aircraft.sql), as the
@@ -145,6 +147,31 @@ inline const ShippedAircraft& shippedAircraft(const std::string& name) {
     for (const ShippedAircraft& a : shippedAircraft())
         if (name == a.name) return a;
     return shippedAircraft().front();
+}
+
+// An even row of nozzles as the nozzle window generates it (in single
+// precision): count nozzles over the given share of the semispan, or
+// nozzles `spacing` apart over it.
+inline void generatedRow(ScenarioBuilder& b, double semiSpan, double share, int count, double spacing = 0) {
+    const float a0 = static_cast<float>(share * semiSpan);
+    float d = static_cast<float>(spacing);
+    int n = count;
+    float a = a0;
+    if (count > 0) {
+        d = static_cast<float>(2.0 * a0 / (count - 1));
+    } else {
+        n = static_cast<int>(std::nearbyint(2.0 * a0 / d + 1));
+        a = static_cast<float>(double(d) * (n - 1) / 2);
+    }
+    namespace L = tq::layout;
+    const int N = L::ud::Nozzles;
+    b.i16(N + L::noz::NumNozzles, n);
+    for (int i = 0; i < 60; ++i) {
+        float hor = i < n ? static_cast<float>(double(a) - double(n - 1 - i) * d) : 0.0f;
+        if (std::fabs(hor) < 0.001f) hor = 0;
+        b.i16(N + L::noz::NozzleType + 2 * i, 0).f32(N + L::noz::Hor + 4 * i, hor);
+        b.f32(N + L::noz::Ver + 4 * i, 0).f32(N + L::noz::Fwd + 4 * i, 0);
+    }
 }
 
 // The Air Tractor AT-502: the shipped aircraft with a propeller speed and radius.

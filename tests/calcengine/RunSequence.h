@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tolmex32.h"
@@ -91,6 +92,20 @@ inline std::vector<Message> runNotes() {
     return notes;
 }
 
+// One speed of a multiple application assessment as its tool computes it:
+// the check for the speed, its drop classes in turn (with halfOfClasses,
+// the first half only), then code 9, which ends the speed.
+inline void speedSequence(uint8_t* image, int speed, bool halfOfClasses = false) {
+    checkSequence(image, speed);
+    int32_t n = 0;
+    std::vector<float> diam(300), work(300);
+    tqlims(&n, diam.data(), work.data());
+    for (int32_t c = 1; c <= (halfOfClasses ? n / 2 : n); ++c) tqdrop(&c);
+    int32_t nine = 9, count = 0;
+    float s1 = 0, s2 = 0;
+    tqends(&nine, &count, &s1, &s2);
+}
+
 inline RunOutput runSequence(uint8_t* image, int runNumber = 0, int units = 1) {
     RunOutput out;
     out.messages = checkSequence(image, runNumber, units);
@@ -114,6 +129,18 @@ inline RunOutput runSequence(uint8_t* image, int runNumber = 0, int units = 1) {
     out.sprayLines = -1;
     tqreps(&out.sprayLines, out.reps.data());
     return out;
+}
+
+// A run's summary numbers by name (of the engine's calls or of its
+// results, which name them alike), the COV first.
+template <class Run>
+std::array<std::pair<const char*, double>, 6> summaryNumbers(const Run& r) {
+    return {{{"COV", r.cov},
+             {"mean deposition", r.meanDep},
+             {"application efficiency", r.appEff},
+             {"downwind deposition", r.downwindDep},
+             {"airborne drift", r.airborneDrift},
+             {"evaporated", r.evapFrac}}};
 }
 
 }  // namespace tqtest

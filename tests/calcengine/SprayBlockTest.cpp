@@ -25,6 +25,14 @@ ScenarioBuilder lowAerial() {
     b.noCanopy().releaseHeight(3.0).windSpeed(4.0);
     return b;
 }
+// The same without the propeller: its passes are the same either way
+// flown, so a block of them lays what the run's curves (the two ways'
+// mean) hold.
+ScenarioBuilder oneWayAerial() {
+    ScenarioBuilder b = lowAerial();
+    b.f32(L::ud::Aircraft + L::ac::PropRad, 0);
+    return b;
+}
 
 // The deposition unit factor of the scenario handed over last.
 float unitFactor(int num, int den) {
@@ -124,7 +132,7 @@ TEST(SprayBlockFrame, PureRotationOntoTheFlightDirection) {
 class LongBlock : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ScenarioBuilder b = lowAerial();
+        ScenarioBuilder b = oneWayAerial();
         b.sprayLines(6, 1).fluxPlane(0.5 * kSwath);
         run_ = new RunOutput(runSequence(b.data()));
         BlockInput in;
@@ -337,7 +345,7 @@ TEST(SprayBlockReceptors, FacesAndSizes) {
 // deposit of the active, of the nonvolatile, of the drops as they land, or
 // the number of drops, which the run's number deposition shows.
 TEST(SprayBlockUnits, ComponentsAndUnits) {
-    ScenarioBuilder b = lowAerial();
+    ScenarioBuilder b = oneWayAerial();
     b.sprayLines(4, 1);
     const RunOutput run = runSequence(b.data());
     BlockInput in;
@@ -364,7 +372,7 @@ TEST(SprayBlockUnits, ComponentsAndUnits) {
     for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(nonvol[k], 2 * grams[k], 1e-4 * nonvol[k]) << k;
     // The drops land as they left without evaporation: the whole tank mix,
     // 1 / 0.015 times the active (specific gravities of 1).
-    ScenarioBuilder dry = lowAerial();
+    ScenarioBuilder dry = oneWayAerial();
     dry.sprayLines(4, 1).evaporates(false);
     const auto activeDry = deposits(dry, 5, 4, 0);
     const auto landedDry = deposits(dry, 5, 4, 2);
@@ -582,7 +590,7 @@ TEST(SprayBlockLines, RepetitionsAndHalfBoom) {
     BlockInput in;
     in.block = rectangle(0, 0, 600, 4 * kSwath);
     in.receptors = {{0, 300, -15, 0, 0, 0, 1, 0}, {0, 300, 2 * kSwath, 0, 0, 0, 1, 0}};
-    ScenarioBuilder once = lowAerial(), twice = lowAerial(), half = lowAerial();
+    ScenarioBuilder once = oneWayAerial(), twice = oneWayAerial(), half = oneWayAerial();
     twice.sprayLines(20, 2);
     half.i16(L::ud::Control + L::ctl::HalfBoom, 1);
     const auto a = blockSequence(once.data(), in).receptorDeposits;
@@ -591,6 +599,44 @@ TEST(SprayBlockLines, RepetitionsAndHalfBoom) {
     for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(b[k], 2 * a[k], 1e-5 * b[k]) << k;
     EXPECT_LT(c[0], 0.9f * a[0]) << "less drifts off the edge";
     EXPECT_NEAR(c[1], a[1], 0.01 * a[1]) << "inside, far from the edge line";
+}
+
+// A block is flown back and forth, line after line from the downwind edge:
+// where the propeller's swirl tells the two ways apart, its deposit inside
+// varies as the run's COV says (which holds that difference), flying it
+// the other way round swaps the ways, and repeating every line twice (once
+// each way) lays their mean. Along two lanes across the middle of a block
+// thirty swaths deep, the wind from the north.
+TEST(SprayBlockLines, FlownBackAndForth) {
+    auto across = [](ScenarioBuilder b, float flight, float wind) {
+        BlockInput in;
+        in.block = rectangle(0, 0, 1000, 30 * kSwath);
+        in.flightDirection = flight;
+        in.hasWind = true;
+        in.wind = wind;
+        for (int k = 0; k < 100; ++k) in.receptors.push_back({0, 500, (14 + k / 50.0f) * kSwath, 0, 0, 0, 1, 0});
+        return blockSequence(b.data(), in).receptorDeposits;
+    };
+    auto cov = [](const std::vector<float>& v) {
+        const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+        double s2 = 0;
+        for (float x : v) s2 += (x - mean) * (x - mean);
+        return std::sqrt(s2 / v.size()) / mean;
+    };
+    ScenarioBuilder b = lowAerial(), twice = lowAerial();
+    b.sprayLines(20, 1);
+    twice.sprayLines(20, 2);
+    const RunOutput run = runSequence(b.data());
+    // East with the wind from the aircraft's left, west with it from its right.
+    const auto east = across(b, 90, -90), west = across(b, 270, 90), both = across(twice, 90, -90);
+    EXPECT_NEAR(cov(east), run.cov, 0.03 * run.cov);
+    EXPECT_NEAR(cov(west), run.cov, 0.03 * run.cov);
+    double apart = 0;
+    for (size_t k = 0; k < east.size(); ++k) {
+        apart = std::max(apart, std::fabs(double(east[k]) / west[k] - 1.0));
+        EXPECT_NEAR(east[k] + west[k], both[k], 1e-3 * both[k]) << k;
+    }
+    EXPECT_GT(apart, 0.05) << "the two ways differ";
 }
 
 class AreaCoverage : public ::testing::Test {

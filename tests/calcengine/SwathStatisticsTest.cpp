@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -183,6 +184,76 @@ TEST(PassOverlap, TaperTakesTheStepOffAPatternCutShort) {
     for (const double w : {3.7, 7.3, 9.8}) {
         EXPECT_GT(cut.cov(w), 0.004) << w;
         EXPECT_LT(tapered.cov(w), 0.03 * cut.cov(w)) << w;
+    }
+}
+
+// Passes flown alternately two ways lay the two ways' patterns in turn,
+// lanes W apart, repeating every two lanes; given their mean and half
+// their difference the fold gives that block's COV. Against the block
+// summed pass by pass over two lanes, for ways that part a little, much,
+// and not at all, and ways whose deposits differ in shape as well as place.
+TEST(PassOverlap, PassesAlternatingTwoWaysAsTheBlockSumsThem) {
+    const double h = 0.05;
+    const int n = 2400;  // 120 m
+    auto gaussian = [](double mid, double s) {
+        return [mid, s](double x) { return std::exp(-0.5 * (x - mid) * (x - mid) / (s * s)) / (s * std::sqrt(2.0 * M_PI)); };
+    };
+    auto box = [](double from, double to) {
+        return [from, to](double x) { return x >= from && x < to ? 1.0 / (to - from) : 0.0; };
+    };
+    using Density = std::function<double(double)>;
+    struct Case {
+        const char* name;
+        Density out, back;
+    };
+    const Case cases[] = {
+        {"the same both ways", gaussian(60, 4), gaussian(60, 4)},
+        {"shifted by a tenth of the spread", gaussian(60.2, 4), gaussian(59.8, 4)},
+        {"shifted by the spread", gaussian(62, 4), gaussian(58, 4)},
+        {"narrower one way", gaussian(60, 3), gaussian(60.5, 5)},
+        {"flat, shifted", box(50, 70), box(51, 71)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bin masses by the midpoint rule on a finer grid.
+        std::vector<double> mean(static_cast<size_t>(n)), half(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            double a = 0, b = 0;
+            for (int k = 0; k < 20; ++k) {
+                const double x = (i + (k + 0.5) / 20.0) * h;
+                a += c.out(x) * h / 20.0;
+                b += c.back(x) * h / 20.0;
+            }
+            mean[static_cast<size_t>(i)] = 0.5 * (a + b);
+            half[static_cast<size_t>(i)] = 0.5 * (a - b);
+        }
+        const PassOverlap block(mean, h, 0.0, 0.0, half), meanOnly(mean, h);
+        // Each way's pattern read as the fold reads it: linear between the
+        // bins' centres.
+        auto read = [&](int sign, double x) {
+            const double f = x / h - 0.5;
+            const int i = static_cast<int>(std::floor(f));
+            auto at = [&](int j) {
+                if (j < 0 || j >= n) return 0.0;
+                return (mean[static_cast<size_t>(j)] + sign * half[static_cast<size_t>(j)]) / h;
+            };
+            return at(i) + (f - i) * (at(i + 1) - at(i));
+        };
+        for (const double w : {6.0, 9.3, 14.0, 18.29, 25.0}) {
+            // Over two lanes, each pass where it lies.
+            double s1 = 0, s2 = 0;
+            const int points = 4000;
+            for (int j = 0; j < points; ++j) {
+                const double p = 2.0 * w * (j + 0.5) / points;
+                double dep = 0;
+                for (int k = -20; k <= 20; ++k) dep += read(k % 2 == 0 ? 1 : -1, p + k * w);
+                s1 += dep;
+                s2 += dep * dep;
+            }
+            const double m = s1 / points, sum = std::sqrt(std::max(0.0, s2 / points - m * m)) / m;
+            EXPECT_NEAR(block.cov(w), sum, 1e-3 * sum + 1e-5) << w << " m";
+            EXPECT_GE(block.cov(w), meanOnly.cov(w) - 1e-12) << w << " m";
+        }
     }
 }
 

@@ -27,7 +27,10 @@ const std::string kAloft = "Aloft within max. downwind distance (%)";
 // still to land was lost: the scenario of a new file read 0.96, 0.91, 0.85
 // and 0.75 of the longer run at 100, 300, 500 and 795 m, the 25 m release
 // over a forest 0.95 to 0.72, the 1 m/s trial 0.56 at 500 m and 0.02 at
-// 795 m (its airborne drift 15 % high).
+// 795 m (its airborne drift 15 % high). The boom in a 1 m/s wind then read
+// 0.968 at 700 m and 0.956 at 795 m: each deposit no longer than its blur
+// was laid about its near end, and the longer steps a plume takes past the
+// limits after the time limit moved its deposits back further.
 TEST(TimeLimit, TheDefaultLimitCutsNoDepositInsideTheDownwindLimit) {
     for (const TimeLimitCase& c : timeLimitCases()) {
         SCOPED_TRACE(c.name);
@@ -35,7 +38,7 @@ TEST(TimeLimit, TheDefaultLimitCutsNoDepositInsideTheDownwindLimit) {
         const RunOutput longer = runSequence(withLimit(c.scenario, 3600.0).data());
         ASSERT_TRUE(stored.checkPassed);
         ASSERT_TRUE(longer.checkPassed);
-        for (const double x : {100.0, 300.0, 500.0, 795.0})
+        for (const double x : {100.0, 300.0, 500.0, 700.0, 795.0})
             EXPECT_NEAR(stored.at(0, x) / longer.at(0, x), 1.0, 0.02) << x << " m";
         EXPECT_NEAR(stored.downwindDep / longer.downwindDep, 1.0, 0.02);
         EXPECT_NEAR(stored.airborneDrift / longer.airborneDrift, 1.0, 0.02);

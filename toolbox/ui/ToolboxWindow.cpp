@@ -75,14 +75,23 @@ bool ToolboxWindow::Gate() {
 QString ToolboxWindow::SourceState() const { return QString::number(ResultsGeneration()); }
 
 void ToolboxWindow::ForgetStaleAnswers() {
-    if (m_calculating) return;
+    // A calculation may change its own source (the engine writes to the
+    // scenario): meanwhile only answers outdated by the window go.
+    if (m_calculating && !m_answersOutdated) return;
     const QString source = SourceState();
     // Nothing computed yet: nothing to forget.
     if (!m_answersSource) m_answersSource = source;
-    if (*m_answersSource == source) return;
+    if (!m_answersOutdated && *m_answersSource == source) return;
     m_answersSource = source;
+    m_answersOutdated = false;
+    m_answersForgotten = true;
     recalcNeeded = -1;
     ClearComputed();
+}
+
+void ToolboxWindow::OutdateAnswers() {
+    m_answersOutdated = true;
+    ForgetStaleAnswers();
 }
 
 void ToolboxWindow::Recalculate() {
@@ -90,6 +99,7 @@ void ToolboxWindow::Recalculate() {
     ForgetStaleAnswers();
     m_calculating = true;
     m_justShown = false;
+    m_answersForgotten = false;
     // Taken before as well: the calculation's own message box closing
     // activates the window again meanwhile, which must find nothing new.
     m_lastState = ActivationState();
@@ -116,7 +126,10 @@ QString ToolboxWindow::ActivationState() const {
 }
 
 void ToolboxWindow::RecalculateOnActivation() {
-    if (!m_justShown && m_stateKnown && ActivationState() == m_lastState) return;
+    // Each showing computes afresh: the answers of the last are stale.
+    if (m_justShown && m_stateKnown) OutdateAnswers();
+    else ForgetStaleAnswers();
+    if (!m_answersForgotten && m_stateKnown && ActivationState() == m_lastState) return;
     Recalculate();
 }
 
@@ -244,8 +257,7 @@ void ToolboxWindow::cmdOK_Click() {
         hide();
         break;
     case CloseRule::StaleClearHide:
-        recalcNeeded = -1;
-        ClearComputed();
+        OutdateAnswers();
         hide();
         break;
     case CloseRule::AskWhenCurrentHide:

@@ -17,11 +17,15 @@
 //    just shown or when what the results depend on changed, so a message box
 //    closing over the window (which activates it again) brings no second
 //    calculation and no second message.
-//  - Stale answers: what the answers were computed from besides the
-//    window's own inputs (SourceState(): the results RD by default) is
-//    noted with every calculation. When it has changed (a new run, a file
-//    opened), the window forgets the answers before it shows, activates,
-//    calculates or passes the gate: recalcNeeded := -1 and ClearComputed().
+//  - Stale answers, forgotten in one place (ForgetStaleAnswers): what the
+//    answers were computed from besides the window's own inputs
+//    (SourceState(): the results RD by default) is noted with every
+//    calculation. When it has changed (a new run, a file opened), or the
+//    answers were declared outdated (OutdateAnswers: by the Close rule that
+//    clears them, and at each showing of a window that computes afresh
+//    when shown), the window forgets the answers before it shows,
+//    activates, calculates or passes the gate: recalcNeeded := -1 and
+//    ClearComputed().
 //
 // A tool window is loaded once (LoadToolWindow) and Close usually only
 // hides it, so its inputs survive until the program ends.
@@ -84,8 +88,10 @@ protected:
     // text; by default the results RD (ResultsGeneration).
     virtual QString SourceState() const;
     // Forgets the answers when SourceState() has changed since they were
-    // computed.
+    // computed, or when they were outdated.
     void ForgetStaleAnswers();
+    // The answers held are stale whatever their source: forgotten now.
+    void OutdateAnswers();
     // Whether the AskWhenResultsUnload rule asks.
     virtual bool HasResults() const { return recalcNeeded == 0; }
     // Everything besides the unit system and the deposition units that the
@@ -99,9 +105,10 @@ protected:
     // Every calculation goes through here (Calc, the gate, activation), so
     // that the next activation knows what it was made for.
     void Recalculate();
-    // Calculate() when the window has just been shown or InputState(), the
-    // unit system or the deposition units changed since the last time; for
-    // the Form_Activate of a tool that recalculates when activated.
+    // For the Form_Activate of a tool whose every showing computes afresh:
+    // a showing outdates the answers of the last; Calculate() when the
+    // answers were forgotten or InputState(), the unit system or the
+    // deposition units changed since the last time.
     void RecalculateOnActivation();
 
     // cmdPlot: the gate, then the toolbox plot of code with one series per
@@ -197,6 +204,8 @@ private:
     bool m_stateKnown = false;
     QString m_lastState;
     std::optional<QString> m_answersSource;  // SourceState() of the answers held
+    bool m_answersOutdated = false;
+    bool m_answersForgotten = false;  // since the last calculation
 };
 
 // The topmost window of the opener's chain (the main window), which owns the

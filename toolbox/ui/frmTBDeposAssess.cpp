@@ -272,8 +272,12 @@ void frmTBDeposAssess::Form_Activate() {
     RecalculateOnActivation();
 }
 
+QString frmTBDeposAssess::SourceState() const {
+    return ToolboxWindow::SourceState() + QLatin1Char('|') + QString::number(m_curveGeneration);
+}
+
 QString frmTBDeposAssess::InputState() const {
-    QStringList parts{QString::number(m_curveGeneration), QString::number(bodyType), QString::number(calcInput),
+    QStringList parts{QString::number(bodyType), QString::number(calcInput),
                       txtAquaticWidth->text(), txtAquaticDepth->text(), txtTerrestrialWidth->text()};
     if (calcInput >= 0) parts << txtCalc[calcInput]->text();
     return parts.join(QLatin1Char('|'));

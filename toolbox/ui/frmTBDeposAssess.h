@@ -51,6 +51,8 @@ public:
 
 protected:
     void Calculate() override { CalcDepositionAssessment(); }
+    // The curve handed over, beside the results.
+    QString SourceState() const override;
     QString InputState() const override;
 
 private:
@@ -70,7 +72,7 @@ private:
     int16_t bodyType = 0;
     int16_t calcInput = -1;
     // The curve LoadDeposition kept (metres, fractions of applied); a new
-    // one counts as a change for the next activation.
+    // one makes the answers stale.
     std::vector<float> m_depd, m_depv;
     int m_curveGeneration = 0;
     // The last calculation's plot series (display units).

@@ -404,7 +404,7 @@ void frmTBMultiApp::Close_Click() {
     }
     cmdOK_Click();
     // Hidden, the tool starts its speeds again when next calculated.
-    if (isHidden()) m_speedsRun = 0;
+    if (isHidden()) OutdateAnswers();
 }
 
 QString frmTBMultiApp::SourceState() const {

@@ -153,8 +153,7 @@ void frmTBSBStats::Form_Activate() {
 }
 
 QString frmTBSBStats::InputState() const {
-    // The run's curves: a new run brings a new date and time.
-    QStringList parts{RD.RunDate, RD.RunTime, QString::number(RD.SwathCOV.Count), QString::number(calcInput)};
+    QStringList parts{QString::number(calcInput)};
     if (calcInput >= 0) parts << txtCalc[calcInput]->text();
     return parts.join(QLatin1Char('|'));
 }

@@ -286,6 +286,12 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
         connect(n.box, &QLineEdit::textChanged, this, [this, n] {
             if (m_loaded && TypedNumberTaken(n.box->text())) m_data.*n.field = BoxNumber(n.box, n.kind);
         });
+    connect(txtCanHgt, &QLineEdit::textChanged, this, [this] {
+        if (m_loaded) m_typedHeight = true;
+    });
+    connect(txtCanLAI, &QLineEdit::textChanged, this, [this] {
+        if (m_loaded) m_typedLAI = true;
+    });
     connect(cboEleTyp, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_loaded && index >= 0) m_data.ElementType = static_cast<int16_t>(index);
     });
@@ -359,6 +365,11 @@ void frmCanopy::DataToForm() {
     // The shape of a library canopy comes only from its own entry.
     if (matched && entry) TakeEntryShape(*entry);
     ShowLibraryEntry(entry);
+    // A library canopy's height and LAI are the user's unless they are its
+    // entry's; those of any other canopy are not this one's.
+    const bool library = c.Type == 2 && c.LAISource == 2;
+    m_typedHeight = library && !(matched && c.LAIHeight == entry->height);
+    m_typedLAI = library && !(matched && c.LAI == entry->lai);
 
     clsEditGrid& lai = m_lai->Grid();
     lai.ArrayToGrid(1, c.NumLAI, c.LAIEnvHeight, 2);
@@ -383,6 +394,18 @@ void frmCanopy::TakeEntryShape(const CanopyLibraryEntry& entry) {
     m_data.B = entry.b;
     m_data.C = entry.c;
     m_data.DataQuality = entry.dataQuality;
+}
+
+void frmCanopy::TakeEntry(const CanopyLibraryEntry& entry, bool blankCounts) {
+    if (!m_typedHeight || (blankCounts && txtCanHgt->text().isEmpty())) {
+        m_data.LAIHeight = entry.height;
+        m_typedHeight = false;
+    }
+    if (!m_typedLAI || (blankCounts && txtCanLAI->text().isEmpty())) {
+        m_data.LAI = entry.lai;
+        m_typedLAI = false;
+    }
+    TakeEntryShape(entry);
 }
 
 void frmCanopy::ShowCanopyTypeFrame() {
@@ -484,7 +507,8 @@ void frmCanopy::optOptType_Click(int index) {
         SetFixed(m_data.Name, cboCanLib->currentText(), kCanopyNameWidth);
         txtName->setText(Trimmed(m_data.Name));
         // Naming the canopy after the selected entry chooses that entry.
-        if (cboCanLib->currentIndex() >= 0) TakeEntryShape(m_library.at(cboCanLib->currentIndex()));
+        // The boxes are blank only because the source was the user's.
+        if (cboCanLib->currentIndex() >= 0) TakeEntry(m_library.at(cboCanLib->currentIndex()), false);
     }
     UpdateLibraryControls();
     DrawCanopyPreview();
@@ -500,9 +524,7 @@ void frmCanopy::cboCanLib_Click() {
         txtName->setText(entry->name);
     }
     ShowLibraryEntry(entry);
-    if (txtCanHgt->text().isEmpty()) m_data.LAIHeight = entry->height;
-    if (txtCanLAI->text().isEmpty()) m_data.LAI = entry->lai;
-    TakeEntryShape(*entry);
+    TakeEntry(*entry, true);
     UpdateLibraryControls();
     DrawCanopyPreview();
 }
@@ -511,9 +533,10 @@ void frmCanopy::cmdXfer_Click() {
     // Nothing to take over without an entry.
     if (!m_shownEntry) return;
     // The boxes take the entry's numbers, not their rounded captions; their
-    // change handlers store them.
+    // change handlers store them. They are the library's values still.
     ShowNumber(txtCanHgt, m_shownEntry->height, 2);
     ShowNumber(txtCanLAI, m_shownEntry->lai);
+    m_typedHeight = m_typedLAI = false;
 }
 
 void frmCanopy::txtName_Change() {

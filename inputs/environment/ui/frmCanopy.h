@@ -52,6 +52,9 @@ private:
     void ShowLibraryEntry(const std::optional<CanopyLibraryEntry>& entry);
     // The entry's shape and quality become the canopy's.
     void TakeEntryShape(const CanopyLibraryEntry& entry);
+    // The entry chosen: its shape, and its height and LAI where the boxes
+    // hold no value the user typed (or, with blankCounts, are blank).
+    void TakeEntry(const CanopyLibraryEntry& entry, bool blankCounts);
 
     void optCanType_Click(int index);
     void optOptType_Click(int index);
@@ -64,6 +67,10 @@ private:
     QList<CanopyLibraryEntry> m_library;
     // The entry the library column shows, for the transfer button.
     std::optional<CanopyLibraryEntry> m_shownEntry;
+    // Whether the height and LAI boxes hold what the user typed; otherwise
+    // they hold a library entry's values or another canopy's, which a pick
+    // replaces.
+    bool m_typedHeight = false, m_typedLAI = false;
     // True once loading is done; handlers do nothing while it is false.
     bool m_loaded = false;
 

@@ -105,6 +105,14 @@ TEST(ProfileTest, WritingTouchesOnlyItsKeyLine) {
         {"a section of blank lines only", "[S]\n\n  \n[T]\n", "S", "K", "[S]\nK=v\r\n\n  \n[T]\n"},
         {"blank lines that end the file stay last", "[S]\r\nA=1\r\n\r\n\r\n", "S", "K",
          "[S]\r\nA=1\r\nK=v\r\n\r\n\r\n"},
+        // A lone CR ends a line, as an editor shows it.
+        {"a key behind a lone CR is a key of its own", "[S]\rA=1\rK=old\rL=2", "S", "K", "[S]\rA=1\rK=v\rL=2"},
+        {"a section header ended by a lone CR", "[T]\rK=t\r[S]\rA=1\r", "S", "K", "[T]\rK=t\r[S]\rA=1\rK=v\r\n"},
+        {"CR then CR LF: a blank line between", "[S]\r\r\nK=old\r\n", "S", "K", "[S]\r\r\nK=v\r\n"},
+        {"a last line ended by a lone CR needs no other end", "[T]\rB=2\r", "S", "K", "[T]\rB=2\r[S]\r\nK=v\r\n"},
+        {"LF then CR: two line ends", "[S]\nA=1\n\rK=old\n", "S", "K", "[S]\nA=1\n\rK=v\n"},
+        {"a lone CR behind a long line", "[S]\rA=" + QByteArray(9000, 'x') + "\rK=old\n", "S", "K",
+         "[S]\rA=" + QByteArray(9000, 'x') + "\rK=v\n"},
     };
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("t.ini"));
@@ -282,14 +290,50 @@ TEST(PreferencesTest, HandEditedFileIsReadLeniently) {
     EXPECT_EQ(p.UserLib, QStringLiteral("C:\\libs\\mine.mdb"));
 }
 
-TEST(PreferencesTest, LongUserLibIsCutTo254Characters) {
+// A library path is kept whole, however long: one cut short names another
+// file, and the next library command offers to create it empty.
+TEST(PreferencesTest, ALongUserLibraryPathComesBackWhole) {
     TempProgramFolder dir{QStringList()};
+    for (const qsizetype length : {254, 255, 270, 4095}) {
+        SCOPED_TRACE(length);
+        const QString path = dir.file(QString(length - dir.path().size() - 4, QLatin1Char('x'))) + QStringLiteral(".db");
+        ASSERT_EQ(path.size(), length);
+        PreferenceData p;
+        p.UserLib = path;
+        ASSERT_TRUE(SavePreferences(p));
+        PreferenceData back;
+        LoadPreferences(back);
+        EXPECT_EQ(back.UserLib.size(), length);
+        EXPECT_TRUE(back.UserLib == path);
+        // Saved again as read, at the next start-up's end.
+        ASSERT_TRUE(SavePreferences(back));
+        EXPECT_TRUE(readAll(SettingsFile()).contains("UserLib=" + path.toLatin1() + "\r\n"));
+    }
+}
+
+// A line that an editor shows as two, parted by a lone CR, holds two keys:
+// both are read, and saving one keeps the other.
+TEST(PreferencesTest, KeysPartedByALoneCrAreReadAndKept) {
+    TempProgramFolder dir{QStringList()};
+    writeAll(SettingsFile(), "[Preferences]\r\nDepUnitsNum=5\rUserLib=/x/lib.db\r\nUnits=1\r");
     PreferenceData p;
-    p.UserLib = QString(300, QLatin1Char('x'));
+    LoadPreferences(p);
+    EXPECT_EQ(p.DepUnitsNum, 5);
+    EXPECT_EQ(p.UserLib, QStringLiteral("/x/lib.db"));
+    EXPECT_EQ(p.Units, 1);
+    p.DepUnitsNum = 3;
     ASSERT_TRUE(SavePreferences(p));
-    PreferenceData back;
-    LoadPreferences(back);
-    EXPECT_EQ(back.UserLib, QString(254, QLatin1Char('x')));
+    const QByteArray saved = readAll(SettingsFile());
+    EXPECT_TRUE(saved.startsWith("[Preferences]\r\nDepUnitsNum=3\rUserLib=/x/lib.db\r\nUnits=1\r"))
+        << saved.constData();
+    EXPECT_EQ(saved.count("UserLib="), 1);
+
+    // A file of CR-ended lines only is read as its lines, not as one.
+    writeAll(SettingsFile(), "[Preferences]\rUnits=1\rDepUnitsDen=4\r");
+    PreferenceData q;
+    LoadPreferences(q);
+    EXPECT_EQ(q.Units, 1);
+    EXPECT_EQ(q.DepUnitsDen, 4);
 }
 
 TEST(PreferencesTest, FailedSaveIsReportedOnceAndKeepsTheValues) {

@@ -189,6 +189,7 @@ TEST(ProfileHostileTest, SixteenMegabytesOfOneKindOfLineStayCheap) {
     };
     const Kind kinds[] = {
         {"blank lines", [&] { return Lines(room, BlankLine) + own; }},
+        {"blank lines ended by a lone CR", [&] { return Lines(room, [](int) { return QByteArray("\r"); }) + own; }},
         {"empty section headers", [&] { return Lines(room, [](int) { return QByteArray("[]\r\n"); }) + own; }},
         {"sections of distinct names",
          [&] { return Lines(room, [&](int i) { return '[' + number(i) + "]\r\n"; }) + own; }},

@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,15 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("The current data has changed.\rDo you want to save the changes?");
 const QString kReplaceQuestion = QStringLiteral("File exists. Replace?");
+
+// What this process has read from files so far, in bytes.
+qint64 BytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 QByteArray Bytes(const QString& path) {
     QFile f(path);
@@ -341,4 +352,137 @@ TEST_F(FileCommandsTest, EachKindOfDialogFiltersItsOwnFiles) {
     QString name = QStringLiteral("keep.txt");
     EXPECT_FALSE(FileDialog(FileMode::Save, FileKind::Text, name));
     EXPECT_EQ(name, QStringLiteral("keep.txt"));
+}
+
+// Save writes over the file it opened or saved last only while the file is
+// as it left it: after a batch run wrote its results there, or another
+// program wrote it, Save asks first, and No leaves the file as that writer
+// left it.
+TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileThatChangedOnDisk) {
+    enum class Since { Nothing, OtherBytes, SameBytes, Touched, Deleted, SavedHereThenOtherBytes };
+    struct Case {
+        const char* what;
+        Since since;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"left alone", Since::Nothing, false},
+        {"written by another program", Since::OtherBytes, true},
+        {"written again with the same bytes", Since::SameBytes, false},
+        {"only its time changed", Since::Touched, false},
+        {"deleted", Since::Deleted, false},
+        {"saved here, then written by another program", Since::SavedHereThenOtherBytes, true},
+    };
+    for (const Case& c : cases) {
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            if (!c.asked && answer == MsgResult::No) continue;
+            SCOPED_TRACE(std::string(c.what) + (answer == MsgResult::Yes ? ", Yes" : ", No"));
+            Script().reset();
+            SetDataChanged(false);
+            const QString path = dataFile(QStringLiteral("b1.tq"), QStringLiteral("on disk"));
+            Script().answerFile(path);
+            ASSERT_TRUE(FileOpen());
+            editScenario();
+            UserData other = UD;
+            other.Title = QStringLiteral("another writer's");
+            switch (c.since) {
+            case Since::Nothing: break;
+            case Since::OtherBytes: ASSERT_TRUE(WriteDataFile(path, other, RD, false)); break;
+            case Since::SameBytes: {
+                const QByteArray bytes = Bytes(path);
+                ASSERT_TRUE(QFile::remove(path));
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+                break;
+            }
+            case Since::Touched: {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+                break;
+            }
+            case Since::Deleted: ASSERT_TRUE(QFile::remove(path)); break;
+            case Since::SavedHereThenOtherBytes:
+                ASSERT_TRUE(FileSave());
+                SetDataChanged(true);
+                ASSERT_TRUE(WriteDataFile(path, other, RD, false));
+                break;
+            }
+            const QByteArray before = Bytes(path);
+            if (c.asked) Script().answer(answer);
+            const bool saved = FileSave();
+            EXPECT_EQ(Script().pending(), 0);
+            if (c.asked) {
+                ASSERT_EQ(Script().texts().size(), 1);
+                EXPECT_TRUE(Script().texts()[0].contains(path));
+                EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk")));
+                EXPECT_EQ(Script().prompts().constLast().buttons, MsgButtons::YesNo);
+            } else {
+                EXPECT_TRUE(Script().texts().isEmpty());
+            }
+            const bool written = !c.asked || answer == MsgResult::Yes;
+            EXPECT_EQ(saved, written);
+            UserData back;
+            ResultData results;
+            if (written) {
+                ASSERT_TRUE(ReadDataFile(path, back, results, false));
+                EXPECT_EQ(back.Title, QStringLiteral("edited"));
+                EXPECT_EQ(AppState.DataChanged, 0);
+                // And as this program wrote it, the next Save asks nothing.
+                SetDataChanged(true);
+                EXPECT_TRUE(FileSave());
+            } else {
+                EXPECT_EQ(Bytes(path), before) << "the other writer's file stays";
+                EXPECT_EQ(AppState.DataChanged, -1);
+            }
+            QFile::remove(path);
+        }
+    }
+}
+
+// Open and Save look at what a file holds to tell whether another writer
+// changed it, but a file beyond what a data file may hold is not one: it is
+// refused, or found changed, without being read, however large it is.
+TEST_F(FileCommandsTest, AFileBeyondADataFilesSizeIsNeverReadWhole) {
+    constexpr qint64 kHuge = qint64(1) << 30;  // sparse: it takes no room
+    const auto grow = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.resize(kHuge);
+    };
+    ASSERT_LT(kMaxDataFileBytes, kHuge);
+    ASSERT_GE(BytesReadSoFar(), 0) << "the bytes read can be told";
+    struct Case {
+        const char* what;
+        bool openedFirst;  // else the huge file is opened
+    };
+    for (const Case& c : {Case{"opened", false}, Case{"saved over, grown since it was opened", true}}) {
+        SCOPED_TRACE(c.what);
+        Script().reset();
+        SetDataChanged(false);
+        const QString path = dataFile(QStringLiteral("grown.tq"), QStringLiteral("on disk"));
+        if (c.openedFirst) {
+            Script().answerFile(path);
+            ASSERT_TRUE(FileOpen());
+            editScenario();
+        }
+        ASSERT_TRUE(grow(path));
+        Script().reset();
+        const qint64 before = BytesReadSoFar();
+        if (c.openedFirst) {
+            Script().answer(MsgResult::No);  // replace it?
+            EXPECT_FALSE(FileSave());
+            ASSERT_EQ(Script().texts().size(), 1);
+            EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk")));
+        } else {
+            Script().answerFile(path);
+            Script().answer(MsgResult::OK);
+            EXPECT_FALSE(FileOpen());
+            ASSERT_EQ(Script().texts().size(), 1);
+            EXPECT_TRUE(Script().texts()[0].endsWith(QStringLiteral("File too large"))) << Script().texts()[0].toStdString();
+        }
+        EXPECT_LT(BytesReadSoFar() - before, kMaxDataFileBytes);
+        EXPECT_EQ(QFileInfo(path).size(), kHuge) << "left as it was";
+        QFile::remove(path);
+    }
 }

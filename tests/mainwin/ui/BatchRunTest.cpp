@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <functional>
 
 #include "RunDialogFixture.h"
 #include "core/platform/AppState.h"
@@ -75,6 +76,8 @@ protected:
 
 }  // namespace
 
+// A file that is not a data file stops nothing behind a box: it is listed
+// as refused, and the end of the batch says what became of each file.
 TEST_F(BatchRunTest, RecomputesEachFileAndListsTheOneThatCannotBeRead) {
     const QString one = dataFile("one.tq", "first");
     const QString notes = textFile("notes.tq");
@@ -84,8 +87,7 @@ TEST_F(BatchRunTest, RecomputesEachFileAndListsTheOneThatCannotBeRead) {
     auto* names = Child<QListWidget>(&dlg, QStringLiteral("lstNames"));
     ASSERT_EQ(names->count(), 3);
     EXPECT_EQ(names->item(1)->text(), notes);
-    // The reader's own box for a file that is not a data file still shows.
-    Script().answer(MsgResult::OK);
+    Script().reset();
 
     startStop(dlg)->click();
 
@@ -93,9 +95,13 @@ TEST_F(BatchRunTest, RecomputesEachFileAndListsTheOneThatCannotBeRead) {
                           QStringLiteral("@ Calculations complete")};
     QStringList expected{QStringLiteral("Batch calculations starting..."), QStringLiteral("File: ") + one};
     expected << run << QStringLiteral("File: ") + notes << QStringLiteral("Error reading file.")
-             << QStringLiteral("File: ") + three << run << QStringLiteral("Batch calculations complete.");
+             << QStringLiteral("File: ") + three << run << QStringLiteral("Batch calculations complete.")
+             << QStringLiteral("one.tq: written with new results")
+             << QStringLiteral("notes.tq: refused, Not an TOLMEX input file.")
+             << QStringLiteral("three.tq: written with new results");
     EXPECT_EQ(Lines(calcStat(dlg)), expected);
-    EXPECT_EQ(Script().titles(), QStringList{QStringLiteral("Read data")});
+    EXPECT_TRUE(Script().prompts().isEmpty());
+    EXPECT_EQ(status(dlg, 0), QStringLiteral("Batch complete: 2 of 3 written with new results."));
 
     for (const auto& [path, title] : {std::pair{one, "first"}, std::pair{three, "third"}}) {
         SCOPED_TRACE(title);
@@ -131,8 +137,12 @@ TEST_F(BatchRunTest, StopEndsTheBatchWithoutWritingTheFileBack) {
     startStop(dlg)->click();
 
     const QStringList lines = Lines(calcStat(dlg));
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              (QStringList{QStringLiteral("@ Calculations halted"), QStringLiteral("Batch calculations halted.")}));
+    EXPECT_EQ(lines.mid(lines.size() - 5),
+              (QStringList{QStringLiteral("@ Calculations halted"), QStringLiteral("Batch calculations halted."),
+                           QStringLiteral("one.tq: written with new results"),
+                           QStringLiteral("two.tq: not written, the batch was halted"),
+                           QStringLiteral("three.tq: not computed, the batch was halted")}));
+    EXPECT_EQ(status(dlg, 0), QStringLiteral("Batch halted: 1 of 3 written with new results."));
     EXPECT_FALSE(lines.contains(QStringLiteral("File: ") + three));
     EXPECT_NE(Bytes(one), dataFile("compare.tq", "first"));  // written back with results
     EXPECT_EQ(Bytes(two), twoBefore);
@@ -150,8 +160,12 @@ TEST_F(BatchRunTest, InputErrorsWriteTheFileBackWithoutResultsAndShowNoBox) {
 
     EXPECT_TRUE(Script().texts().isEmpty());
     const QStringList lines = Lines(calcStat(dlg));
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("@ Calculations halted due to input errors"),
-                                                        QStringLiteral("Batch calculations complete.")}));
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{QStringLiteral("@ Calculations halted due to input errors"),
+                                                        QStringLiteral("Batch calculations complete."),
+                                                        QStringLiteral("one.tq: written without results, its input has errors")}));
+    // The batch's end, not the last run's "Calculations halted due to input
+    // errors." beside "Batch calculations complete.".
+    EXPECT_EQ(status(dlg, 0), QStringLiteral("Batch complete: 0 of 1 written with new results."));
     // Written back without results: the stale ones are gone.
     UserData u;
     ResultData r;
@@ -182,7 +196,10 @@ TEST_F(BatchRunTest, AFileWhoseRunFailsInTheEngineIsNotWrittenBack) {
     const qsizetype failed = lines.indexOf(QStringLiteral("@ Calculations failed: the engine returned no results"));
     ASSERT_GT(failed, 0);
     EXPECT_EQ(lines[failed + 1], QStringLiteral("File: ") + two);
-    EXPECT_EQ(lines.constLast(), QStringLiteral("Batch calculations complete."));
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{QStringLiteral("Batch calculations complete."),
+                           QStringLiteral("one.tq: not written, the engine returned no results"),
+                           QStringLiteral("two.tq: written with new results")}));
     EXPECT_EQ(Bytes(one), oneBefore);
     UserData u;
     ResultData r;
@@ -210,6 +227,8 @@ TEST_F(BatchRunTest, AFileThatCannotBeWrittenIsListed) {
     ASSERT_GT(error, 0);
     EXPECT_EQ(lines[error - 1], QStringLiteral("@ Calculations complete"));
     EXPECT_EQ(lines[error + 1], QStringLiteral("File: ") + two);  // the batch goes on
+    EXPECT_TRUE(lines.contains(QStringLiteral("one.tq: not written, Error opening file: Is a directory")))
+        << lines.join(QLatin1Char('\n')).toStdString();
     UserData u;
     ResultData r;
     ASSERT_TRUE(ReadDataFile(two, u, r, false));
@@ -261,4 +280,145 @@ TEST_F(BatchRunTest, TheBatchCommandOpensTheDialogAndLeavesBatchModeAfter) {
     EXPECT_EQ(AppState.CalcAtOnce, 0);
     EXPECT_EQ(engine.initCalls, 1);
     expectOpenScenarioUntouched();
+}
+
+// Whatever keeps a file from being read, no box stops the batch: the file
+// is listed as refused with the reason, and the next one is computed.
+TEST_F(BatchRunTest, AFileThatCannotBeReadIsListedAsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<QString()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a data file", [&] { return textFile("notes.tq"); }, "refused, Not an TOLMEX input file."},
+        {"of a later version",
+         [&] {
+             const QString path = folder.file(QStringLiteral("later.tq"));
+             QFile f(path);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("TOLMEX_userdata\r\n9\r\n");
+             return path;
+         },
+         "refused, Unknown file format"},
+        {"gone", [&] { return folder.file(QStringLiteral("gone.tq")); },
+         "refused, Error opening file: No such file or directory"},
+        {"a folder",
+         [&] {
+             const QString path = folder.file(QStringLiteral("folder.tq"));
+             QDir().mkdir(path);
+             return path;
+         },
+         "refused, Error opening file: Is a directory"},
+        {"cut short",
+         [&] {
+             const QString path = dataFile("cut.tq", "cut");
+             QFile f(path);
+             EXPECT_TRUE(f.resize(200));
+             return path;
+         },
+         "refused, Error reading file: Input past end of file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().reset();
+        const QString bad = c.make();
+        const QString good = dataFile("good.tq", "good");
+        const QByteArray badBefore = Bytes(bad);
+        frmCalc dlg;
+        addFiles(dlg, {bad, good});
+        Script().reset();
+        startStop(dlg)->click();
+        EXPECT_TRUE(Script().prompts().isEmpty()) << Script().texts().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = Lines(calcStat(dlg));
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("Batch calculations complete."));
+        EXPECT_TRUE(lines[lines.size() - 2].startsWith(QFileInfo(bad).fileName() + QStringLiteral(": ") +
+                                                       QLatin1String(c.reason)))
+            << lines[lines.size() - 2].toStdString();
+        EXPECT_EQ(lines.constLast(), QStringLiteral("good.tq: written with new results"));
+        EXPECT_EQ(Bytes(bad), badBefore);
+        expectOpenScenarioUntouched();
+    }
+}
+
+// Two files of one name in two folders are told apart by their paths.
+TEST_F(BatchRunTest, FilesOfOneNameAreListedByTheirPaths) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("b")));
+    const QString one = dataFile("run.tq", "a");
+    const QString two = dataFile("b/run.tq", "b");
+    const QString three = dataFile("three.tq", "c");
+    frmCalc dlg;
+    addFiles(dlg, {one, two, three});
+    startStop(dlg)->click();
+    const QStringList lines = Lines(calcStat(dlg));
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{one + QStringLiteral(": written with new results"),
+                                                        two + QStringLiteral(": written with new results"),
+                                                        QStringLiteral("three.tq: written with new results")}));
+}
+
+// The scenario open in the main window with unsaved changes is not what its
+// file holds: a batch that names the file asks first. Yes computes the file
+// as it is on disk, No leaves it out, Cancel starts nothing. Without
+// unsaved changes nothing is asked.
+TEST_F(BatchRunTest, AFileOpenWithUnsavedChangesIsRunOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        bool changed;
+        bool throughALink;  // listed under another name of the same file
+        MsgResult answer;   // OK: no question expected
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"Yes", true, false, MsgResult::Yes, "written with new results"},
+        {"No", true, false, MsgResult::No, "left out, open with unsaved changes"},
+        {"Cancel", true, false, MsgResult::Cancel, nullptr},
+        {"another name of the file, No", true, true, MsgResult::No, "left out, open with unsaved changes"},
+        {"no unsaved changes", false, false, MsgResult::OK, "written with new results"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().reset();
+        const QString open = dataFile("open.tq", "open");
+        const QString other = dataFile("other.tq", "other");
+        QString listed = open;
+        if (c.throughALink) {
+            listed = folder.file(QStringLiteral("link.tq"));
+            QFile::remove(listed);
+            ASSERT_TRUE(QFile::link(open, listed));
+        }
+        const QByteArray openBefore = Bytes(open), otherBefore = Bytes(other);
+        SetDataChanged(c.changed);
+        frmCalc dlg;
+        addFiles(dlg, {listed, other});
+        Script().reset();
+        if (c.answer != MsgResult::OK) Script().answer(c.answer);
+        startStop(dlg)->click();
+
+        if (c.answer == MsgResult::OK) {
+            EXPECT_TRUE(Script().prompts().isEmpty());
+        } else {
+            ASSERT_EQ(Script().texts().size(), 1);
+            EXPECT_TRUE(Script().texts()[0].startsWith(open + QStringLiteral("\ris open with unsaved changes.")))
+                << Script().texts()[0].toStdString();
+            EXPECT_EQ(Script().prompts()[0].buttons, MsgButtons::YesNoCancel);
+        }
+        const QStringList lines = Lines(calcStat(dlg));
+        if (!c.outcome) {
+            EXPECT_TRUE(lines.isEmpty()) << "nothing started";
+            EXPECT_EQ(Bytes(open), openBefore);
+            EXPECT_EQ(Bytes(other), otherBefore);
+            EXPECT_TRUE(startStop(dlg)->isEnabled());
+            EXPECT_TRUE(Child<QPushButton>(&dlg, QStringLiteral("cmdAdd"))->isEnabled());
+        } else {
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines.mid(lines.size() - 2),
+                      (QStringList{QFileInfo(listed).fileName() + QStringLiteral(": ") + QLatin1String(c.outcome),
+                                   QStringLiteral("other.tq: written with new results")}));
+            EXPECT_EQ(Bytes(open) == openBefore, QLatin1String(c.outcome).startsWith(QLatin1String("left out")));
+            EXPECT_NE(Bytes(other), otherBefore);
+        }
+        EXPECT_EQ(AppState.CurrentFile, folder.file(QStringLiteral("open.tq")));
+        EXPECT_EQ(AppState.DataChanged, c.changed ? -1 : 0);
+    }
 }

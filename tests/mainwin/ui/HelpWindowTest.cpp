@@ -2,6 +2,9 @@
 // help folder in the window, a web address in the desktop's browser, and
 // nothing else; what it refuses is named on its status line.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QPixmap>
+#include <QTextDocument>
 #include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "mainwin/ui/Documents.h"
 #include "mainwin/ui/frmHelp.h"
@@ -128,4 +137,120 @@ TEST_F(HelpWindowTest, APageLinkedOutOfTheHelpFolderIsNotShown) {
     EXPECT_FALSE(help.Open(folder.file(QStringLiteral("secret.md"))));
     EXPECT_TRUE(help.Open(folder.file(QStringLiteral("help/index.md"))));
     EXPECT_EQ(help.txtHelp->source().toLocalFile(), Real(QStringLiteral("help/index.md")));
+}
+
+// What a page loads itself, its pictures above all, is held to the same
+// rule: a page or picture inside the help folder, of the guide's own kinds.
+// A page may name anything (an HTML tag, a crafted link); none of it is
+// read. A named pipe would freeze the window and /dev/zero fill the
+// memory: a writer at the pipe's other end turns a reader that waits there
+// into a failure, not a hang.
+TEST_F(HelpWindowTest, APageLoadsNothingFromOutsideTheGuide) {
+    const QString root = folder.path();
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("secret.png")), folder.file(QStringLiteral("help/outside.png"))));
+    for (const char* pipe : {"help/pipe.png", "pipe.png"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QLatin1String(pipe))).constData(), 0600), 0);
+    {
+        // A picture of the guide's kind and place, but of 17 MB (sparse).
+        QFile big(folder.file(QStringLiteral("help/big.png")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(17) << 20));
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done)
+            for (const char* pipe : {"help/pipe.png", "pipe.png"}) {
+                const int fd = ::open(QFile::encodeName(folder.file(QLatin1String(pipe))).constData(),
+                                      O_WRONLY | O_NONBLOCK);
+                if (fd < 0) continue;
+                [[maybe_unused]] const ssize_t n = ::write(fd, "SECRET", 6);
+                ::close(fd);
+            }
+    });
+    const auto image = QTextDocument::ImageResource;
+    const auto page = QTextDocument::MarkdownResource;
+    enum Outcome { Picture, Page, PictureAsPage, Refused };
+    const struct {
+        QString name;  // as the page names it
+        int type;
+        Outcome outcome;
+    } cases[] = {
+        {QStringLiteral("screenshots/picture.png"), image, Picture},
+        {QStringLiteral("page.md"), page, Page},
+        {QStringLiteral("screenshots/picture.png"), QTextDocument::HtmlResource, PictureAsPage},
+        {QStringLiteral("../secret.png"), image, Refused},
+        {QStringLiteral("screenshots/../../secret.png"), image, Refused},
+        {QStringLiteral("%2E%2E/secret.png"), image, Refused},
+        {root + QStringLiteral("/secret.png"), image, Refused},
+        {QUrl::fromLocalFile(root + QStringLiteral("/secret.png")).toString(), image, Refused},
+        {QStringLiteral("outside.png"), image, Refused},
+        {QStringLiteral("../secret.png"), QTextDocument::HtmlResource, Refused},
+        {QStringLiteral("../secret.md"), page, Refused},
+        {QStringLiteral("link.md"), page, Refused},
+        {QStringLiteral("/proc/self/environ"), image, Refused},
+        {QStringLiteral("file:///proc/self/environ"), page, Refused},
+        {QStringLiteral("notes.txt"), image, Refused},
+        {QStringLiteral("page.md"), image, Refused},
+        {QStringLiteral("page.md"), QTextDocument::StyleSheetResource, Refused},
+        {QStringLiteral("file://server/share/picture.png"), image, Refused},
+        {QStringLiteral("pipe.png"), image, Refused},
+        {QStringLiteral("../pipe.png"), image, Refused},
+        {QStringLiteral("big.png"), image, Refused},
+        {QStringLiteral("/dev/zero"), image, Refused},
+    };
+    for (const auto& c : cases) {
+        // A window of its own: the document keeps what it loaded by name.
+        frmHelp help;
+        ASSERT_TRUE(help.Open(Real(QStringLiteral("help/index.md"))));
+        const QVariant r = help.txtHelp->document()->resource(c.type, QUrl(c.name));
+        const std::string what = c.name.toStdString() + ": " + r.typeName() + " " + r.toByteArray().left(40).toStdString();
+        switch (c.outcome) {
+            case Picture: EXPECT_EQ(r.value<QPixmap>().size(), QSize(4, 4)) << what; break;
+            case Page: EXPECT_EQ(r.toByteArray(), QByteArray("# A page\n")) << what; break;
+            case PictureAsPage:
+                EXPECT_EQ(r.toString(), QStringLiteral("<img src=\"%1\">")
+                                            .arg(QUrl::fromLocalFile(Real(QStringLiteral("help/screenshots/picture.png")))
+                                                     .toString(QUrl::FullyEncoded)))
+                    << what;
+                break;
+            case Refused: EXPECT_TRUE(r.userType() == QMetaType::QByteArray && r.toByteArray().isEmpty()) << what; break;
+        }
+    }
+    done = true;
+    writer.join();
+}
+
+// The mail program is handed the message's fields only: one that names a
+// file to attach would have it send one of the user's files.
+TEST_F(HelpWindowTest, AMailAddressReachesTheMailProgramWithoutFieldsThatNameFiles) {
+    const struct {
+        const char* link;
+        const char* handed;
+    } cases[] = {
+        {"mailto:help@example.org", "mailto:help@example.org"},
+        {"mailto:help@example.org?subject=Drift", "mailto:help@example.org?subject=Drift"},
+        {"mailto:help@example.org?attach=/home/user/.ssh/id_rsa", "mailto:help@example.org"},
+        {"mailto:help@example.org?subject=Hi&Attachment=file:///etc/passwd&body=Text",
+         "mailto:help@example.org?subject=Hi&body=Text"},
+        {"mailto:help@example.org?ATTACH=/etc/passwd&attach=%2Fetc%2Fshadow", "mailto:help@example.org"},
+        {"mailto:help@example.org?att%61ch=/etc/passwd&cc=a@example.org", "mailto:help@example.org?cc=a@example.org"},
+        {"mailto:help@example.org?subject=a%26attach%3D%2Fetc%2Fpasswd",
+         "mailto:help@example.org?subject=a%26attach%3D/etc/passwd"},
+        {"mailto:?to=help@example.org&x-attach=/etc/passwd", nullptr},
+    };
+    frmHelp help;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(help.Open(Real(QStringLiteral("help/index.md"))));
+        opened.clear();
+        Q_EMIT help.txtHelp->anchorClicked(QUrl(QLatin1String(c.link)));
+        if (!c.handed) {
+            EXPECT_TRUE(opened.isEmpty()) << c.link;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1) << c.link;
+        EXPECT_EQ(opened.front().toString(QUrl::FullyEncoded), QLatin1String(c.handed)) << c.link;
+        const QUrlQuery fields(opened.front());
+        for (const auto& [field, value] : fields.queryItems(QUrl::FullyDecoded))
+            EXPECT_FALSE(field.contains(QLatin1String("attach"), Qt::CaseInsensitive)) << c.link;
+    }
 }

@@ -9,6 +9,7 @@
 // answers with nothing (no classes, empty curves) still completes the run;
 // the screenshot then shows the curve fetch with "0%".
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include "RunDialogFixture.h"
@@ -145,7 +146,7 @@ TEST(RealEngineRunTest, AShortTimeLimitIsNamedAndReportedAtTheEnd) {
     EXPECT_EQ(dlg.Calculate(), 0);
     EXPECT_EQ(RD.Valid, -1);
     ASSERT_EQ(script.prompts().size(), 1);
-    EXPECT_TRUE(script.texts().front().contains(QStringLiteral("\"Maximum compute time at this wind\"")))
+    EXPECT_TRUE(script.texts().front().contains(QStringLiteral("\"Maximum compute time at this wind (s)\"")))
         << script.texts().front().toStdString();
     EXPECT_EQ(RD.MessageLevel, 1);
 
@@ -160,4 +161,58 @@ TEST(RealEngineRunTest, AShortTimeLimitIsNamedAndReportedAtTheEnd) {
     EXPECT_GT(aloft, 1.0);
     EXPECT_LT(aloft, 100.0);
     EXPECT_TRUE(RD.CalcLog.contains(lines[at] + QStringLiteral("\r\nat the time limit; carried on as plumes\r\n")));
+}
+
+// A batch through the linked engine: two data files computed and written
+// back, a file that is not a data file refused without a box, and the end
+// of the batch saying so file by file. Its screenshot is the run dialog's
+// picture of a batch.
+TEST(RealEngineRunTest, ABatchEndsWithWhatBecameOfEachFile) {
+    TempProgramFolder folder;
+    ResetRunState();
+    Prefs.SuppressTier3Warn = -1;
+    AppState.BatchMode = -1;
+    // Where a user keeps them.
+    const QDir documents(folder.file(QStringLiteral("Documents")));
+    ASSERT_TRUE(documents.mkpath(QStringLiteral(".")));
+    QStringList files;
+    for (const char* name : {"first-aerial-run.tq", "forest-canopy.tq"}) {
+        files << documents.filePath(QLatin1String(name));
+        ASSERT_TRUE(WriteDataFile(files.constLast(), UD, RD, false));
+    }
+    files.insert(1, documents.filePath(QStringLiteral("field-notes.txt")));
+    {
+        QFile f(files[1]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Block 7: sprayed 06:40, wind from the west\r\n");
+    }
+    frmCalc dlg;
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&]() { return Label(&dlg, 0) == QStringLiteral("Select files to process and press Start."); }));
+    for (const QString& path : files) {
+        Script().answerFile(path);
+        Child<QPushButton>(&dlg, QStringLiteral("cmdAdd"))->click();
+    }
+    Child<QPushButton>(&dlg, QStringLiteral("cmdStartStop"))->click();
+
+    EXPECT_EQ(Script().texts(), QStringList()) << "no box stops the batch";
+    const QStringList lines = Lines(Child<QListWidget>(&dlg, QStringLiteral("lstCalcStat")));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{QStringLiteral("Batch calculations complete."),
+                           QStringLiteral("first-aerial-run.tq: written with new results"),
+                           QStringLiteral("field-notes.txt: refused, Not an TOLMEX input file."),
+                           QStringLiteral("forest-canopy.tq: written with new results")}));
+    EXPECT_EQ(Label(&dlg, 0), QStringLiteral("Batch complete: 2 of 3 written with new results."));
+    for (const QString& path : {files[0], files[2]}) {
+        UserData u;
+        ResultData r;
+        ASSERT_TRUE(ReadDataFile(path, u, r, false));
+        EXPECT_EQ(r.Valid, -1);
+    }
+    const QString dir = qEnvironmentVariable("TOLMEX_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        dlg.grab().save(QDir(dir).filePath(QStringLiteral("batch-run.png")));
+    }
 }

@@ -253,6 +253,43 @@ TEST_F(TypedNumberBoxesTest, SaveRefusesATextThatIsNotANumber) {
     }
 }
 
+// The question to save the changes, before New, Open, a batch or the end
+// of the program, leads to the same save: refused there too, and the
+// command waits with everything as it was.
+TEST_F(TypedNumberBoxesTest, TheQuestionToSaveChangesRefusesTheSame) {
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"New", [this] { Child<QAction>(w.get(), QStringLiteral("mnuNew"))->trigger(); }},
+        {"Open", [this] { Child<QAction>(w.get(), QStringLiteral("mnuOpen"))->trigger(); }},
+        {"a batch", [this] { Child<QAction>(w.get(), QStringLiteral("mnuBatch"))->trigger(); }},
+        {"closing the program", [this] { w->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(0);
+        Open(Surfaces().front());
+        TypeAndLeave(w.get(), "txtReleaseHeight", QStringLiteral("1,67"));
+        const float held = UD.Control.ReleaseHeight;
+        ASSERT_EQ(UD.Tier, 3) << "a scenario the question is asked of";
+        Script().reset();
+        Script().answer(MsgResult::Yes);  // save the changes?
+        Script().answer(MsgResult::OK);
+        c.command();
+        ASSERT_EQ(Script().texts().size(), 2) << Script().texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Script().texts()[0], kSaveChanges);
+        EXPECT_TRUE(Script().texts()[1].contains(QStringLiteral("Release Height: \"1,67\" is not a number")));
+        EXPECT_EQ(Script().pending(), 0) << "no file dialog was asked";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Child<QLineEdit>(w.get(), QStringLiteral("txtReleaseHeight"))->text(), QStringLiteral("1,67"));
+        EXPECT_EQ(UD.Control.ReleaseHeight, held);
+        EXPECT_NE(AppState.DataChanged, 0);
+        EXPECT_EQ(AppState.CurrentFile, QString());
+    }
+}
+
 // The mark is a prompt to mend the text: it goes as soon as the box holds a
 // number, or nothing (an empty box does what it always did).
 TEST_F(TypedNumberBoxesTest, TheMarkGoesOnceTheTextIsMended) {

@@ -1,11 +1,16 @@
 // The main window's commands on the scenario: File, Run, Revert, Batch,
 // Print Setup and the closing sequence.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPageSize>
 #include <QPushButton>
+#include <map>
+#include <unistd.h>
 
 #include "core/scenario/DataFile.h"
 #include "core/text/Format.h"
@@ -14,6 +19,7 @@
 #include "core/draw/TextPages.h"
 #include "core/ui/PrintText.h"
 #include "mainwin/ui/MainWindowFixture.h"
+#include "mainwin/ui/RunDialogFixture.h"
 #include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/RandomRecords.h"
@@ -461,4 +467,263 @@ TEST_F(CommandsTest, PrintSetupChoosesThePrinterThePrintCommandsUse) {
     Script().answerPrint(false);
     Item("mnuPrintSetup")->trigger();
     EXPECT_EQ(CurrentPrinter().printerName, QStringLiteral("Shed")) << "Cancel keeps the choice";
+}
+
+// A batch over the file open with unsaved changes asks first; its results
+// in the file are then not lost to a Save of the open scenario without a
+// word: Save asks, and No keeps them.
+TEST_F(CommandsTest, NoBatchResultIsLostToASave) {
+    const QString b1 = folder.file(QStringLiteral("b1.tq"));
+    const QString b2 = folder.file(QStringLiteral("b2.tq"));
+    ASSERT_TRUE(WriteDataFile(b2, UD, RD, false));
+    Script().answerFile(b1);
+    Item("mnuSaveAs")->trigger();
+    ASSERT_EQ(AppState.CurrentFile, b1);
+    Type("txtMetWindSpeed", QStringLiteral("7"));
+    ASSERT_EQ(AppState.DataChanged, -1);
+
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<frmCalc*>(w);
+        ASSERT_NE(d, nullptr);
+        WhenReady(
+            d, [d]() { return !Child<QLabel>(d, QStringLiteral("lblStatusMessage_0"))->text().isEmpty(); },
+            [d, b1, b2]() {
+                for (const QString& path : {b1, b2}) {
+                    Script().answerFile(path);
+                    Child<QPushButton>(d, QStringLiteral("cmdAdd"))->click();
+                }
+                Script().answer(MsgResult::Yes);  // include the open file
+                Child<QPushButton>(d, QStringLiteral("cmdStartStop"))->click();
+                Child<QPushButton>(d, QStringLiteral("cmdClose"))->click();
+            });
+    });
+    Script().answer(MsgResult::No);  // save the changes first?
+    Item("mnuBatch")->trigger();
+    ASSERT_EQ(Script().texts().size(), 2);
+    EXPECT_EQ(Script().texts()[0], kSaveChanges);
+    EXPECT_TRUE(Script().texts()[1].startsWith(b1 + QStringLiteral("\ris open with unsaved changes.")));
+    const QByteArray withResults = ReadFileBytes(b1);
+    UserData u;
+    ResultData r;
+    ASSERT_TRUE(ReadDataFile(b1, u, r, false));
+    ASSERT_EQ(r.Valid, -1) << "the batch wrote its results";
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *b1.tq"));
+
+    Script().reset();
+    Script().answer(MsgResult::No);
+    Item("mnuSave")->trigger();
+    ASSERT_EQ(Script().texts().size(), 1);
+    EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk")));
+    EXPECT_EQ(ReadFileBytes(b1), withResults);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *b1.tq"));
+
+    Script().answer(MsgResult::Yes);
+    Item("mnuSave")->trigger();
+    ASSERT_TRUE(ReadDataFile(b1, u, r, false));
+    EXPECT_EQ(u.Meteorology.WindSpeed, UD.Meteorology.WindSpeed);
+    EXPECT_EQ(r.Valid, 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT b1.tq"));
+}
+
+namespace {
+
+// Every file of folder by name, with its bytes.
+std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files[name] = ReadFileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+QByteArray Escaped(const QString& path) { return path.toUtf8().toPercentEncoding(); }
+
+}  // namespace
+
+// The revert file decides which file Save then writes without a question,
+// so only a file of the user's own is read, and only a whole line naming
+// an absolute path without control characters names the run's file; a
+// refused name brings the run back without one, said in a box. After
+// Revert and Save nothing is written but the file the title names, and
+// nothing relative to the current folder.
+TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
+    enum class Owner { User, Other, OthersLink, UsersLink };
+    enum class Then { Named, Unnamed, Refused };
+    struct Case {
+        const char* what;
+        QByteArray tail;  // the lines after the layout, as bytes
+        Owner owner;
+        Then then;
+        const char* named;  // the file the title then names
+        const char* said;   // part of the box's text; nullptr for none
+    };
+    const QString dir = folder.path();
+    const QByteArray at = Escaped(dir + QLatin1Char('/'));
+    const Case cases[] = {
+        {"the run's own file", "RunFile:" + at + "heli.tq\r\n", Owner::User, Then::Named, "heli.tq", nullptr},
+        {"a name cut by a NUL", "RunFile:" + at + "victim.txt%00%2Fheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"another file of the user's", "RunFile:" + at + "another.tq\r\n", Owner::User, Then::Named, "another.tq",
+         nullptr},
+        {"a relative name", "RunFile:..%2F..%2Foutside.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "not a full path"},
+        // Qt counts a name after a colon as one of its resources, and so as
+        // absolute; to the system it lies in the current folder.
+        {"a relative name after a colon", "RunFile:%3Aoutside.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "not a full path"},
+        {"a line feed", "RunFile:" + at + "a%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr, "control character"},
+        {"a line break", "RunFile:" + at + "a%0D%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"an invalid escape", "RunFile:" + at + "a%zzheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "invalid escape"},
+        {"an escape cut short", "RunFile:" + at + "heli.tq%4\r\n", Owner::User, Then::Unnamed, nullptr,
+         "invalid escape"},
+        {"bytes that are not UTF-8", "RunFile:" + at + "%C3%28.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "not UTF-8"},
+        {"a character not escaped", "RunFile:" + at + "h\xE9li.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "not escaped"},
+        {"a line cut short", "RunFile:" + at + "heli", Owner::User, Then::Unnamed, nullptr, "cut short"},
+        {"an older revert file, without the line", "", Owner::User, Then::Unnamed, nullptr, nullptr},
+        {"a run never saved", "RunFile:\r\n", Owner::User, Then::Unnamed, nullptr, nullptr},
+        {"a revert file of another user", "RunFile:" + at + "another.tq\r\n", Owner::Other, Then::Refused, nullptr,
+         "belongs to another user"},
+        {"another user's link", "RunFile:" + at + "another.tq\r\n", Owner::OthersLink, Then::Refused, nullptr,
+         "symbolic link of another user"},
+        {"the user's own link", "RunFile:" + at + "heli.tq\r\n", Owner::UsersLink, Then::Named, "heli.tq", nullptr},
+    };
+    const bool root = ::geteuid() == 0;
+    QStringList skipped;
+    // The current folder two levels down in a folder of the test's own, so
+    // that a name relative to it lands there too.
+    QTemporaryDir outer;
+    const QString cwd = outer.filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(QDir().mkpath(cwd));
+    QTemporaryDir elsewhere;
+    struct RestoreCwd {
+        QString path = QDir::currentPath();
+        ~RestoreCwd() { QDir::setCurrent(path); }
+    } restoreCwd;
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.owner == Owner::Other || c.owner == Owner::OthersLink) && !root) {
+            skipped << QLatin1String(c.what);  // only the superuser can give a file to someone else
+            continue;
+        }
+        Start(0);
+        Script().reset();
+        for (const QString& name : QDir(dir).entryList(QStringList{QStringLiteral("*.tq"), QStringLiteral("*.txt"),
+                                                                    QStringLiteral("*.rvt")},
+                                                        QDir::Files | QDir::System))
+            QFile::remove(QDir(dir).filePath(name));
+        // The run: a scenario of its own with results.
+        UserData ran = UD;
+        ran.Control.ReleaseHeight = 6.096f;
+        SomeResults();
+        const ResultData ranResults = RD;
+        InitResults(RD);
+        ASSERT_TRUE(WriteFileBytes(folder.file(QStringLiteral("victim.txt")), "the user's notes\n"));
+        ASSERT_TRUE(WriteDataFile(folder.file(QStringLiteral("another.tq")), UD, RD, false));
+        // A file open, unchanged.
+        const QString open = folder.file(QStringLiteral("open.tq"));
+        Script().answerFile(open);
+        Item("mnuSaveAs")->trigger();
+        ASSERT_EQ(AppState.CurrentFile, open);
+        const UserData openScenario = UD;
+
+        const QString revert = c.owner == Owner::User || c.owner == Owner::Other
+                                   ? RevertFile()
+                                   : QDir(elsewhere.path()).filePath(QStringLiteral("kept.rvt"));
+        ASSERT_TRUE(WriteDataFile(revert, ran, ranResults, false));
+        {
+            QFile f(revert);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(c.tail);
+        }
+        if (c.owner == Owner::Other) {
+            ASSERT_EQ(::chown(QFile::encodeName(revert).constData(), 65534, 65534), 0);
+        }
+        if (c.owner == Owner::OthersLink || c.owner == Owner::UsersLink) {
+            ASSERT_TRUE(QFile::link(revert, RevertFile()));
+        }
+        if (c.owner == Owner::OthersLink) {
+            ASSERT_EQ(::lchown(QFile::encodeName(RevertFile()).constData(), 65534, 65534), 0);
+        }
+        AppState.RevertAvailable = -1;
+        OpenMenu("mnuRun");
+        const auto before = Snapshot(dir);
+
+        Script().answer(MsgResult::OK);  // replace the data?
+        if (c.said) Script().answer(MsgResult::OK);
+        Item("mnuRunRevert")->trigger();
+        ASSERT_EQ(Script().texts().size(), c.said ? 2 : 1) << Script().texts().join(QLatin1Char('|')).toStdString();
+        if (c.said) {
+            EXPECT_TRUE(Script().texts()[1].contains(QLatin1String(c.said))) << Script().texts()[1].toStdString();
+        }
+        QString written;
+        switch (c.then) {
+        case Then::Named:
+            EXPECT_EQ(UD, ran);
+            written = folder.file(QLatin1String(c.named));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *") + QLatin1String(c.named));
+            break;
+        case Then::Unnamed:
+            EXPECT_EQ(UD, ran);
+            EXPECT_EQ(AppState.CurrentFile, QString());
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *"));
+            written = folder.file(QStringLiteral("named.tq"));
+            Script().answerFile(written);
+            break;
+        case Then::Refused:
+            EXPECT_EQ(UD, openScenario) << "nothing replaced";
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT open.tq"));
+            written = open;
+            break;
+        }
+
+        Item("mnuSave")->trigger();
+        EXPECT_EQ(Script().pending(), 0);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT ") + QFileInfo(written).fileName());
+        UserData back;
+        ResultData backResults;
+        ASSERT_TRUE(ReadDataFile(written, back, backResults, false));
+        EXPECT_EQ(back.Control.ReleaseHeight, UD.Control.ReleaseHeight);
+        // Nothing else written, here or relative to the current folder.
+        auto after = Snapshot(dir);
+        after.erase(QFileInfo(written).fileName());
+        auto expected = before;
+        expected.erase(QFileInfo(written).fileName());
+        EXPECT_TRUE(after == expected);
+        EXPECT_EQ(QDir(cwd).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("a")});
+        QFile::remove(RevertFile());
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << "another user's file needs the superuser: " << skipped.join(", ").toStdString();
+}
+
+// A run that could not be kept leaves Revert grey; its tip says why, as a
+// grey item cannot be chosen to ask.
+TEST_F(CommandsTest, TheRevertItemSaysWhyTheLastRunWasNotKept) {
+    auto* menu = Child<QMenu>(w.get(), QStringLiteral("mnuRun"));
+    EXPECT_TRUE(menu->toolTipsVisible());
+    OpenMenu("mnuRun");
+    EXPECT_FALSE(Item("mnuRunRevert")->isEnabled());
+    EXPECT_EQ(Item("mnuRunRevert")->toolTip(), Item("mnuRunRevert")->text().remove(QLatin1Char('&')))
+        << "no run yet: nothing to say";
+
+    ASSERT_TRUE(QDir().mkdir(RevertFile()));  // in the way of the revert file
+    Item("mnuRunRun")->trigger();
+    ASSERT_EQ(RD.Valid, -1);
+    OpenMenu("mnuRun");
+    EXPECT_FALSE(Item("mnuRunRevert")->isEnabled());
+    const QString why = QStringLiteral("The last run could not be kept: Error opening file: Is a directory");
+    EXPECT_EQ(Item("mnuRunRevert")->toolTip(), why);
+    EXPECT_EQ(Item("mnuRunRevert")->statusTip(), why);
+
+    ASSERT_TRUE(QDir().rmdir(RevertFile()));
+    Script().answer(MsgResult::OK);  // run again?
+    Item("mnuRunRun")->trigger();
+    OpenMenu("mnuRun");
+    EXPECT_TRUE(Item("mnuRunRevert")->isEnabled());
+    EXPECT_TRUE(Item("mnuRunRevert")->statusTip().isEmpty());
 }

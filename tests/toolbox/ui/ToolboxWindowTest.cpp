@@ -43,7 +43,7 @@ public:
             ConvertUnitBox(txtLength, 2);
             unitsShown = Prefs.Units;
         }
-        RecalculateOnActivation();
+        if (computesWhenShown) RecalculateOnActivation();
     }
     void HandOff() {
         HandOffDeposition([this] { return CurveView{static_cast<int32_t>(curveX.size()), curveX.data(), curveY.data()}; });
@@ -53,6 +53,7 @@ public:
     QLineEdit* txtLength;
     std::vector<float> curveX, curveY;
     int calculations = 0, cleared = 0, fills = 0;
+    bool computesWhenShown = true;
 };
 
 class ToolboxWindowTest : public ToolboxTest {
@@ -252,6 +253,10 @@ TEST_F(ToolboxWindowTest, AnswersOfReplacedResultsAreForgotten) {
         SCOPED_TRACE(c.what);
         for (bool byShowing : {true, false}) {
             TestTool t(ToolboxWindow::CloseRule::Hide);
+            // Its answers kept between showings, as the stream assessment
+            // keeps them: a tool that computes afresh at every showing
+            // forgets them at every showing.
+            t.computesWhenShown = false;
             t.cmdCalc_Click();
             ASSERT_EQ(t.RecalcNeeded(), 0);
             c.event();

@@ -220,25 +220,22 @@ TEST_F(CanopyTest, ChoosingAnEntryAndTheTransfer) {
     EXPECT_FALSE(List(&form)->isEnabled());
     EXPECT_EQ(Text(&form, "txtCanHgt"), QString());
     Option(&form, "optOptType_2")->click();
-    // The selected entry names the canopy and gives its shape; the boxes
-    // keep the canopy's own height and LAI.
+    // The selected entry names the canopy and gives its shape and values.
     EXPECT_TRUE(List(&form)->isEnabled());
     EXPECT_EQ(Text(&form, "txtName"), QStringLiteral("Orchard"));
     EXPECT_FLOAT_EQ(form.Working().B, 0.5f);
-    EXPECT_EQ(Text(&form, "txtCanHgt"), QStringLiteral("24.32"));
+    EXPECT_EQ(Text(&form, "txtCanHgt"), QStringLiteral("4"));
 
     List(&form)->setCurrentIndex(1);
     EXPECT_EQ(Text(&form, "txtName"), QStringLiteral("Wheat"));
     EXPECT_EQ(Text(&form, "lblCanLibHgt"), QStringLiteral("1"));
-    EXPECT_FLOAT_EQ(form.Working().LAIHeight, 24.32f);
+    EXPECT_EQ(Text(&form, "lblCanLibLAI"), QStringLiteral("4"));
     EXPECT_FLOAT_EQ(form.Working().C, 1);
 
-    // Blank boxes take the entry's values when it is chosen.
-    Type(&form, "txtCanHgt", QString());
+    // "<-" puts the entry's own numbers in, not the labels' rounded ones.
+    Type(&form, "txtCanLAI", QStringLiteral("2.5"));
     List(&form)->setCurrentIndex(0);
-    EXPECT_EQ(Text(&form, "txtCanHgt"), QStringLiteral("4"));
-    EXPECT_EQ(Text(&form, "txtCanLAI"), QStringLiteral("2.57"));
-
+    EXPECT_EQ(Text(&form, "txtCanLAI"), QStringLiteral("2.5"));
     Click(&form, "cmdXfer");
     EXPECT_EQ(Text(&form, "txtCanLAI"), QStringLiteral("3.2"));
     EXPECT_FLOAT_EQ(form.Working().LAI, 3.2f);
@@ -253,6 +250,73 @@ TEST_F(CanopyTest, ChoosingAnEntryAndTheTransfer) {
     Click(&form, "cmdOK");
     EXPECT_EQ(UD.Canopy.Name, FixedText(QStringLiteral("My orchard"), kCanopyNameWidth));
     EXPECT_EQ(UD.Canopy.NameLength, 10);
+}
+
+// A pick puts the entry's height and LAI into the boxes, except where they
+// hold what the user typed: the boxes' values of another entry (picked,
+// stored or taken with "<-") or of another canopy (a new scenario's, a
+// user envelope's, a height canopy's) are replaced, typed ones kept, blank
+// ones filled. OK stores what the boxes then say.
+TEST_F(CanopyTest, APickPutsTheEntrysValuesWhereNothingTypedStands) {
+    enum Step { LAIType, Library, UserDefined, PickOrchard, PickWheat, TypeHeight6, BlankHeight, Transfer };
+    struct Case {
+        const char* what;
+        void (*setup)(CanopyData&);
+        std::vector<Step> steps;
+        const char* height;  // the boxes at the end
+        const char* lai;
+    };
+    const auto newScenario = [](CanopyData&) {};  // a height canopy, a forest's 24.32 m and LAI 2.57
+    const auto orchardLibraryValues = [](CanopyData& c) {
+        c.Type = 2, c.LAISource = 2, c.LAIHeight = 4, c.LAI = 3.2f, SetFixed(c.Name, "Orchard", kCanopyNameWidth);
+    };
+    const auto orchardOwnValues = [](CanopyData& c) {
+        c.Type = 2, c.LAISource = 2, c.LAIHeight = 7, c.LAI = 5, SetFixed(c.Name, "Orchard", kCanopyNameWidth);
+    };
+    const Case cases[] = {
+        {"a new scenario made an LAI canopy of the library", newScenario, {LAIType, Library}, "4", "3.2"},
+        {"... and Wheat picked", newScenario, {LAIType, Library, PickWheat}, "1", "4"},
+        {"a user envelope's values", [](CanopyData& c) { c.Type = 2, c.LAISource = 1; }, {Library, PickWheat}, "1",
+         "4"},
+        {"a height canopy's", [](CanopyData& c) { c.Type = 3, c.LAISource = 2, c.LAIHeight = 7, c.LAI = 5; },
+         {LAIType, PickWheat}, "1", "4"},
+        {"the stored entry's values", orchardLibraryValues, {PickWheat}, "1", "4"},
+        {"values taken with <-", orchardOwnValues, {Transfer, PickWheat}, "1", "4"},
+        {"another entry picked before", orchardLibraryValues, {PickWheat, PickOrchard}, "4", "3.2"},
+        {"the user's stored values", orchardOwnValues, {PickWheat}, "7", "5"},
+        {"values stored under a name not in the library",
+         [](CanopyData& c) { c.Type = 2, c.LAISource = 2, c.LAIHeight = 7, c.LAI = 5, SetFixed(c.Name, "Vineyard", kCanopyNameWidth); },
+         {PickWheat}, "7", "5"},
+        {"a typed height", orchardLibraryValues, {TypeHeight6, PickWheat}, "6", "4"},
+        {"a typed height, the source changed and back", orchardLibraryValues,
+         {TypeHeight6, UserDefined, Library, PickWheat}, "6", "4"},
+        {"a typed height, then <-", orchardLibraryValues, {TypeHeight6, Transfer, PickWheat}, "1", "4"},
+        {"a height box emptied", orchardOwnValues, {BlankHeight, PickWheat}, "1", "5"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        InitUserData(UD);
+        k.setup(UD.Canopy);
+        frmCanopy form;
+        for (Step step : k.steps) switch (step) {
+                case LAIType: Option(&form, "optCanType_2")->click(); break;
+                case Library: Option(&form, "optOptType_2")->click(); break;
+                case UserDefined: Option(&form, "optOptType_1")->click(); break;
+                case PickOrchard: List(&form)->setCurrentIndex(0); break;
+                case PickWheat: List(&form)->setCurrentIndex(1); break;
+                case TypeHeight6: Type(&form, "txtCanHgt", QStringLiteral("6")); break;
+                case BlankHeight: Type(&form, "txtCanHgt", QString()); break;
+                case Transfer: Click(&form, "cmdXfer"); break;
+            }
+        EXPECT_EQ(Text(&form, "txtCanHgt"), QLatin1String(k.height));
+        EXPECT_EQ(Text(&form, "txtCanLAI"), QLatin1String(k.lai));
+        Script().answer(MsgResult::OK);
+        Click(&form, "cmdOK");
+        EXPECT_EQ(UD.Canopy.Type, 2);
+        EXPECT_FLOAT_EQ(UD.Canopy.CanopyHeight, QString::fromLatin1(k.height).toFloat());
+        EXPECT_FLOAT_EQ(UD.Canopy.LAI, QString::fromLatin1(k.lai).toFloat());
+        Script().reset();
+    }
 }
 
 TEST_F(CanopyTest, EmptyLibraryLeavesTheLibrarySourceDisabled) {

@@ -1,0 +1,133 @@
+// A change in the seventh digit of the inputs (what the data file keeps of
+// them) or of a micrometre in the nozzles' places moves no summary number
+// by more than a hundredth of a percent: no choice the engine makes steps
+// there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ReferenceCases.h"
+#include "RunSequence.h"
+#include "ScenarioBuilder.h"
+
+using namespace tqtest;
+namespace L = tq::layout;
+
+namespace {
+
+const int A = L::ud::Aircraft, N = L::ud::Nozzles;
+
+// The reference category "M class centre (aerial)" as the library holds it:
+// Tukey's g-distribution in ln d through Dv0.1, Dv0.5 and Dv0.9 of 133.7,
+// 297.9 and 489.0 µm, on 60 classes.
+void mediumClassCentre(ScenarioBuilder& b) {
+    const double z9 = 1.2815515655446004;
+    const double m = std::log(297.9), below = m - std::log(133.7), above = std::log(489.0) - m;
+    const double g = std::log(above / below) / z9, s = g * above / std::expm1(g * z9);
+    auto cdf = [=](double d) {
+        const double arg = 1 + g * (std::log(d) - m) / s;
+        return arg <= 0 ? 0.0 : 0.5 * std::erfc(-std::log(arg) / g / std::sqrt(2.0));
+    };
+    for (int k = 0; k < 3; ++k) b.distribution(k, 60, 60.0, 900.0, cdf);
+}
+
+// The guide's first aerial run: the AT-502 10 ft up, 20 passes 60 ft apart,
+// 43 nozzles 0.7775 ft apart over 65 % of the semispan, a medium spray, a
+// 10 mph wind, 75 °F and 60 %, neutral air over a field crop.
+ScenarioBuilder guideRun() {
+    ScenarioBuilder b = at502(ScenarioBuilder());
+    generatedRow(b, 7.62, 0.65, 0, 0.7775 * 0.3048);
+    mediumClassCentre(b);
+    b.noCanopy().releaseHeight(3.048).sprayLines(20).swath(18.288).windSpeed(4.4704);
+    b.temperature((75.0 - 32.0) / 1.8).humidity(60).stability(4).roughness(0.0246 * 0.3048);
+    return b;
+}
+
+// Every number of the scenario as the data file keeps it: seven
+// significant digits.
+float sevenDigits(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+    return std::strtof(text, nullptr);
+}
+ScenarioBuilder rounded(ScenarioBuilder b) {
+    std::vector<int> at{L::ud::BoomPressure};
+    auto run = [&at](int from, int count) {
+        for (int i = 0; i < count; ++i) at.push_back(from + 4 * i);
+    };
+    for (int k = 0; k < 3; ++k) {
+        run(L::ud::DSD + k * L::dsd::Size + L::dsd::Diam, 100);
+        run(L::ud::DSD + k * L::dsd::Size + L::dsd::Frac, 100);
+    }
+    run(L::ud::SprayMaterial + L::mat::NonvolFrac, 11);
+    run(A + L::ac::SemiSpan, 10);
+    run(A + L::ac::EngHoriz, 2);
+    run(A + L::ac::WingVert, 4);
+    run(N + L::noz::Hor, 3 * L::noz::Capacity);
+    run(L::ud::Meteorology + L::met::TableHeight, 2 * L::met::Capacity);
+    run(L::ud::Meteorology + L::met::WindSpeed, 9);
+    run(L::ud::Terrain, 3);
+    run(L::ud::Control + L::ctl::ReleaseHeight, 1);
+    run(L::ud::Control + L::ctl::SwathWidth, 1);
+    run(L::ud::Control + L::ctl::SwathDisp, 1);
+    run(L::ud::Control + L::ctl::FluxPlane, 1);
+    run(L::ud::Control + L::ctl::MaxComputeTime, 2);
+    for (int off : at) b.f32(off, sevenDigits(L::f32(b.data(), off)));
+    return b;
+}
+
+// Every nozzle a micrometre further to the right.
+ScenarioBuilder nudged(ScenarioBuilder b) {
+    for (int i = 0; i < L::noz::Capacity; ++i) {
+        const int off = N + L::noz::Hor + 4 * i;
+        b.f32(off, L::f32(b.data(), off) + 1e-6);
+    }
+    return b;
+}
+
+// The wind and the aircraft a millionth faster.
+ScenarioBuilder faster(ScenarioBuilder b) {
+    for (int off : {L::ud::Meteorology + L::met::WindSpeed, A + L::ac::TypSpeed})
+        b.f32(off, L::f32(b.data(), off) * (1 + 1e-6));
+    return b;
+}
+
+}  // namespace
+
+TEST(SmallChanges, MoveNoSummaryNumberByMoreThanAHundredthOfAPercent) {
+    struct Row {
+        std::string name;
+        ScenarioBuilder b;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"the guide's first aerial run", guideRun()});
+    {
+        ScenarioBuilder b = guideRun();
+        generatedRow(b, 7.62, 0.75, 43);
+        rows.push_back({"43 nozzles over 75 % of the AT-502's semispan", b});
+    }
+    rows.push_back({"the scenario of a new file", ScenarioBuilder()});
+    rows.push_back({"the trial's 12 m ground boom", groundTrial(0.5, 200, 3)});
+    rows.push_back({"a helicopter at 370 rpm", bell47(aerialTrial(), 370)});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const RunOutput base = runSequence(ScenarioBuilder(r.b).data());
+        ASSERT_TRUE(base.checkPassed);
+        struct Change {
+            const char* name;
+            ScenarioBuilder b;
+        };
+        for (const Change& c : {Change{"rounded to seven digits", rounded(r.b)}, Change{"nudged by a micrometre", nudged(r.b)},
+                                Change{"a millionth faster", faster(r.b)}}) {
+            SCOPED_TRACE(c.name);
+            const RunOutput o = runSequence(ScenarioBuilder(c.b).data());
+            const auto before = summaryNumbers(base), after = summaryNumbers(o);
+            for (size_t k = 0; k < before.size(); ++k)
+                EXPECT_NEAR(after[k].second, before[k].second, 1e-4 * std::fabs(before[k].second)) << before[k].first;
+        }
+    }
+}
