@@ -107,7 +107,7 @@ inline std::vector<TimeLimitCase> timeLimitCases() {
     return {{"new file: 30 m over a forest, 2.2 m/s", ScenarioBuilder()},
             {"25 m over a 20 m forest, 2.2 m/s", forest},
             {"aerial trial's set-up, 1 m/s", trial},
-            {"boom 0.5 m, VMD 200 um, 1 m/s", groundTrial(0.5, 200.0, 1.0)}};
+            {"boom 0.5 m, VMD 200 µm, 1 m/s", groundTrial(0.5, 200.0, 1.0)}};
 }
 
 // The aircraft the main library ships (data/tolmex/20-aircraft.sql), as the
