@@ -59,8 +59,6 @@ TEST_F(AboutTest, ShowsTheModelVersion) {
     ASSERT_NE(frmHelp::Current(), nullptr);
     EXPECT_TRUE(frmHelp::Current()->txtHelp->source().toLocalFile().endsWith(QStringLiteral("help/main-window.md")));
     EXPECT_TRUE(Script().prompts().isEmpty());
-    frmHelp::Current()->resize(900, 640);
-    SaveScreenshot(frmHelp::Current(), "help-window.png");
     frmHelp::Current()->close();
     EXPECT_TRUE(form.isVisible());
     const QString help = QDir(ProgramFolder()).filePath(QStringLiteral("tolmex.hlp"));
