@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,20 +66,21 @@ bool speedCurves(const ScenarioImage& image, const Inputs& in, std::vector<Angle
     for (int d = 1; d <= maxSpeed; ++d)
         for (int a = 0; a < kAngles; ++a)
             if (samples(in, d, a) && !keptAt(d, a)) missing.emplace_back(d, a);
-    std::vector<std::unique_ptr<ModelRun>> computed(missing.size());
+    // Each run lets go of all but its deposition as it ends: a table of
+    // every speed at every angle asks for 180 runs, which held whole until
+    // the last ended took hundreds of megabytes.
+    std::vector<std::optional<SpeedRun>> computed(missing.size());
     parallel::forEach(missing.size(), [&](size_t i) {
         const auto [d, a] = missing[i];
         auto run = std::make_unique<ModelRun>(image.bytes.data(), d, RunAir{air.temperature, air.humidity, 10.0 * a});
         run->computeAll();
-        run->releaseWork();
-        computed[i] = std::move(run);
+        if (run->valid()) computed[i] = keptRun(*run, image);
     });
     for (size_t i = 0; i < missing.size(); ++i) {
-        ModelRun& run = *computed[i];
-        if (!run.valid()) return false;
+        if (!computed[i]) return false;
         const auto [d, a] = missing[i];
-        if (a == 0) keepSpeedRun(run, image);
-        else obliqueRuns()[{d, a}] = keptRun(run, image);
+        if (a == 0) speedRuns()[d] = std::move(*computed[i]);
+        else obliqueRuns()[{d, a}] = std::move(*computed[i]);
     }
     out.assign(static_cast<size_t>(maxSpeed), {});
     for (int d = 1; d <= maxSpeed; ++d)

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "LiveBytes.h"
 #include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 #include "calculation.h"
 #include "multiapp.h"
+#include "parallel.h"
 
 using namespace tqtest;
 namespace ma = tq::multiapp;
@@ -284,6 +286,34 @@ TEST(Sampling, AnObliqueWindDepositsAsTheEnginesRunAtThatAngle) {
             EXPECT_NEAR(s.controlled(i), want, 0.02 * want) << off << "° off, " << x << " m";
         }
     }
+}
+
+// The sampling computes the runs it lacks side by side, every speed at each
+// angle the table holds (up to 20 speeds by 9 angles), and keeps each one's
+// deposition: it lets every run go as soon as that is kept, so that it holds
+// no more runs at once than it has workers, however many the table asks for.
+TEST(Sampling, HoldsNoMoreRunsAtOnceThanItHasWorkers) {
+    tq::parallel::setWorkers(2);
+    ScenarioBuilder b = quickScenario();
+    // What the sampling holds at most beyond what was held before it, for
+    // wind from every direction towards the area at every speed up to the
+    // maximum.
+    auto held = [&b](int maxSpeed) {
+        tq::speedRuns().clear();
+        tq::obliqueRuns().clear();
+        std::vector<float> table(Cells, 0.0f);
+        for (int s = 0; s < maxSpeed; ++s)
+            for (int j = 10; j <= 26; ++j) table[static_cast<size_t>(j + 36 * s)] = 1.0f / static_cast<float>(17 * maxSpeed);
+        checkSequence(b.data());
+        EXPECT_EQ(check(6, 15, maxSpeed, table), 0);
+        resetPeakBytes();
+        const size_t before = liveBytes();
+        EXPECT_GT(sampleNow().count, 0);
+        return peakBytes() - before;
+    };
+    const size_t eighteen = held(2), seventyTwo = held(8);
+    tq::parallel::setWorkers(0);
+    EXPECT_LT(seventyTwo, 2 * eighteen) << "18 runs: " << eighteen << " bytes at most, 72 runs: " << seventyTwo;
 }
 
 TEST(Sampling, AreaAcrossTheWindGetsNothing) {

@@ -118,6 +118,7 @@ Bytes samplingBytes() {
 // only, then ends it.
 Bytes multipleApplicationBytes(ScenarioBuilder& s, int maxSpeed, bool halfOfEach = false) {
     tq::speedRuns().clear();
+    tq::obliqueRuns().clear();
     std::vector<float> table = windTable(maxSpeed);
     EXPECT_TRUE(checkSampling(table, maxSpeed));
     Bytes b;
@@ -139,6 +140,7 @@ Bytes multipleApplicationBytes(ScenarioBuilder& s, int maxSpeed, bool halfOfEach
 // The sampling alone, with no speed run kept: it computes them itself.
 Bytes samplingAloneBytes(ScenarioBuilder& s, int maxSpeed) {
     tq::speedRuns().clear();
+    tq::obliqueRuns().clear();
     std::vector<float> table = windTable(maxSpeed);
     checkSequence(s.data());
     EXPECT_TRUE(checkSampling(table, maxSpeed));

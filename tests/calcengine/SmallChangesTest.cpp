@@ -4,6 +4,7 @@
 // there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,50 @@ TEST(SmallChanges, MoveNoSummaryNumberByMoreThanAHundredthOfAPercent) {
             const auto before = summaryNumbers(base), after = summaryNumbers(o);
             for (size_t k = 0; k < before.size(); ++k)
                 EXPECT_NEAR(after[k].second, before[k].second, 1e-4 * std::fabs(before[k].second)) << before[k].first;
+        }
+    }
+}
+
+// Nor does it move a point of the deposition or of the single pass near
+// the field by more than a hundredth of a percent, wherever they hold a
+// thousandth of their peak. A packet whose rest landed at once, shared
+// between the canopy and the ground by their rates, kept a rounding of
+// itself aloft or not with the seventh digit, and carried its path on for a
+// step or two more: over a 2 m crop the single pass at 10 m moved by 2e-4.
+TEST(SmallChanges, MoveNoPointOfTheCurvesNearTheField) {
+    struct Row {
+        const char* name;
+        ScenarioBuilder b;
+    };
+    ScenarioBuilder crop;
+    crop.heightCanopy(2.0).releaseHeight(5.0).stability(6);
+    const Row rows[] = {{"5 m over a 2 m crop, stable", crop},
+                        {"the scenario of a new file", ScenarioBuilder()},
+                        {"the AT-502 on the aerial trial's set-up", at502(aerialTrial())}};
+    const int wind = L::ud::Meteorology + L::met::WindSpeed;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const RunOutput base = runSequence(ScenarioBuilder(r.b).data());
+        ASSERT_TRUE(base.checkPassed);
+        for (int k = 1; k <= 4; ++k) {
+            ScenarioBuilder b = r.b;
+            b.f32(wind, L::f32(b.data(), wind) * (1 + 1e-6 * k));
+            const RunOutput o = runSequence(b.data());
+            for (int code : {0, 8}) {
+                const std::vector<float>&x = base.x[static_cast<size_t>(code)], &y = base.y[static_cast<size_t>(code)];
+                ASSERT_EQ(o.y[static_cast<size_t>(code)].size(), y.size());
+                const float peak = *std::max_element(y.begin(), y.end());
+                double worst = 0, at = 0;
+                for (size_t i = 0; i < y.size() && x[i] <= 100; ++i) {
+                    if (!(y[i] > 1e-3f * peak)) continue;
+                    const double moved = std::fabs(o.y[static_cast<size_t>(code)][i] / y[i] - 1.0);
+                    if (moved > worst) {
+                        worst = moved;
+                        at = x[i];
+                    }
+                }
+                EXPECT_LT(worst, 1e-4) << "code " << code << " at " << at << " m, the wind " << k << " millionths faster";
+            }
         }
     }
 }
