@@ -336,9 +336,10 @@ RunResults assembleResults(const RunModel& m) {
             }
         m.addPlaneClouds(onPlane, tz);
         // Up to where the cloud has thinned to a ten-thousandth of the
-        // profile's peak: the far tails of the most spread clouds, a few
-        // thousandths of a per cent of the transport, stay off the curve
-        // rather than stretch it over hundreds of metres.
+        // profile's peak: the far tails of the most spread clouds (a few
+        // thousandths of a per cent of the transport at a distant plane, up
+        // to 0.04 % at the field's edge) stay off the curve rather than
+        // stretch it over hundreds of metres.
         const double peak = *std::max_element(tz.begin(), tz.end());
         const double thin = std::max(1e-12, 1e-4 * peak);
         for (int b = 0; b < hb.n; ++b)
