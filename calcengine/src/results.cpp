@@ -20,6 +20,15 @@ Profile classFootprint(const RunModel& m, const ClassResult& cr, int g) {
 
 namespace {
 
+// Adds a class's grid, trimmed to start at bin `first`, into the whole
+// grid's bins.
+void addTrimmed(std::vector<double>& into, const std::vector<float>& part, int first) {
+    for (size_t i = 0; i < part.size(); ++i) {
+        const size_t k = static_cast<size_t>(first) + i;
+        if (k < into.size()) into[k] += part[i];
+    }
+}
+
 std::vector<double> uniformPoints(double a, double b, double step, int maxPoints) {
     std::vector<double> x;
     if (!(b > a)) {
@@ -61,14 +70,8 @@ public:
         halfBoom_ = s.halfBoom == 1 && !s.dry();
         for (int g = 0; g < kGroups; ++g) {
             std::vector<double> mass(static_cast<size_t>(m.footprintBins.n), 0.0);
-            for (const ClassResult& cr : m.classResults()) {
-                if (!cr.done) continue;
-                const auto& fp = cr.footprint[static_cast<size_t>(g)];
-                for (size_t i = 0; i < fp.size(); ++i) {
-                    const size_t k = static_cast<size_t>(cr.first[static_cast<size_t>(g)]) + i;
-                    if (k < mass.size()) mass[k] += fp[i];
-                }
-            }
+            for (const ClassResult& cr : m.classResults())
+                if (cr.done) addTrimmed(mass, cr.footprint[static_cast<size_t>(g)], cr.first[static_cast<size_t>(g)]);
             total_[static_cast<size_t>(g)] = Profile(m.footprintBins, std::move(mass));
         }
         // Half the one way's pass less the other's, of both groups.
@@ -78,10 +81,7 @@ public:
                 const auto& d = cr.halfDifference[g];
                 if (d.empty()) continue;
                 if (halfDifference_.empty()) halfDifference_.assign(static_cast<size_t>(m.footprintBins.n), 0.0);
-                for (size_t i = 0; i < d.size(); ++i) {
-                    const size_t k = static_cast<size_t>(cr.halfDifferenceFirst[g]) + i;
-                    if (k < halfDifference_.size()) halfDifference_[k] += d[i];
-                }
+                addTrimmed(halfDifference_, d, cr.halfDifferenceFirst[g]);
             }
         }
         lineY_ = m.lineY;
