@@ -54,14 +54,11 @@ SpeedRun keptRun(ModelRun& run, const ScenarioImage& image) {
 bool speedCurves(const ScenarioImage& image, const Inputs& in, std::vector<AngleCurves>& out) {
     const Air air{in.temperature, in.humidity};
     const int maxSpeed = in.maxSpeed;
-    auto keptAt = [&](int d, int a) -> const SpeedRun* {
-        if (a == 0) {
-            const auto it = speedRuns().find(d);
-            return it != speedRuns().end() && madeFor(it->second, image, air) ? &it->second : nullptr;
-        }
-        const auto it = obliqueRuns().find({d, a});
-        return it != obliqueRuns().end() && madeFor(it->second, image, air) ? &it->second : nullptr;
+    auto keptIn = [&](const auto& runs, const auto& key) -> const SpeedRun* {
+        const auto it = runs.find(key);
+        return it != runs.end() && madeFor(it->second, image, air) ? &it->second : nullptr;
     };
+    auto keptAt = [&](int d, int a) { return a == 0 ? keptIn(speedRuns(), d) : keptIn(obliqueRuns(), std::pair{d, a}); };
     std::vector<std::pair<int, int>> missing;
     for (int d = 1; d <= maxSpeed; ++d)
         for (int a = 0; a < kAngles; ++a)
