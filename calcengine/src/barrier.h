@@ -8,7 +8,6 @@
 // more of it from drops that passed over the top.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 namespace tq::barrier {
