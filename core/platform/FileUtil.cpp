@@ -176,28 +176,10 @@ FileStamp StampFile(const QString& path, qint64 maxBytes) {
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.size = st.st_size;
-    Descriptor fd;
-    if (!S_ISREG(st.st_mode) || !OpenRegular(QFile::encodeName(path), fd, st, nullptr)) return stamp;
-    stamp.size = st.st_size;
-    if (st.st_size > maxBytes) return stamp;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    qint64 read = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk.data(), static_cast<size_t>(chunk.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return stamp;
-        if (n == 0) break;
-        hash.addData(QByteArrayView(chunk.constData(), n));
-        read += n;
-        // Grown while it was read.
-        if (read > maxBytes) {
-            stamp.size = read;
-            return stamp;
-        }
-    }
-    stamp.size = read;
-    stamp.hash = hash.result();
+    QByteArray bytes;
+    if (!S_ISREG(st.st_mode) || ReadRegularFile(path, bytes, nullptr, maxBytes) != FileRead::Ok) return stamp;
+    stamp.size = bytes.size();
+    stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return stamp;
 }
 
