@@ -77,21 +77,20 @@ QString ToolboxWindow::SourceState() const { return QString::number(ResultsGener
 void ToolboxWindow::ForgetStaleAnswers() {
     // A calculation may change its own source (the engine writes to the
     // scenario): meanwhile only answers outdated by the window go.
-    if (m_calculating && !m_answersOutdated) return;
+    if (m_calculating) return;
     const QString source = SourceState();
     // Nothing computed yet: nothing to forget.
     if (!m_answersSource) m_answersSource = source;
-    if (!m_answersOutdated && *m_answersSource == source) return;
+    if (*m_answersSource != source) ForgetAnswers(source);
+}
+
+void ToolboxWindow::OutdateAnswers() { ForgetAnswers(SourceState()); }
+
+void ToolboxWindow::ForgetAnswers(const QString& source) {
     m_answersSource = source;
-    m_answersOutdated = false;
     m_answersForgotten = true;
     recalcNeeded = -1;
     ClearComputed();
-}
-
-void ToolboxWindow::OutdateAnswers() {
-    m_answersOutdated = true;
-    ForgetStaleAnswers();
 }
 
 void ToolboxWindow::Recalculate() {

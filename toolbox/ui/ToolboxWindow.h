@@ -17,7 +17,7 @@
 //    just shown or when what the results depend on changed, so a message box
 //    closing over the window (which activates it again) brings no second
 //    calculation and no second message.
-//  - Stale answers, forgotten in one place (ForgetStaleAnswers): what the
+//  - Stale answers, forgotten in one place (ForgetAnswers): what the
 //    answers were computed from besides the window's own inputs
 //    (SourceState(): the results RD by default) is noted with every
 //    calculation. When it has changed (a new run, a file opened), or the
@@ -88,7 +88,7 @@ protected:
     // text; by default the results RD (ResultsGeneration).
     virtual QString SourceState() const;
     // Forgets the answers when SourceState() has changed since they were
-    // computed, or when they were outdated.
+    // computed.
     void ForgetStaleAnswers();
     // The answers held are stale whatever their source: forgotten now.
     void OutdateAnswers();
@@ -193,6 +193,8 @@ private:
     void Unload();
     // What the results were last computed (or refused) for.
     QString ActivationState() const;
+    // The answers gone, as of source.
+    void ForgetAnswers(const QString& source);
 
     CloseRule m_rule;
     std::function<void()> m_stop;
@@ -204,7 +206,6 @@ private:
     bool m_stateKnown = false;
     QString m_lastState;
     std::optional<QString> m_answersSource;  // SourceState() of the answers held
-    bool m_answersOutdated = false;
     bool m_answersForgotten = false;  // since the last calculation
 };
 

@@ -88,9 +88,7 @@ frmSprayMat::frmSprayMat(QWidget* parent) : QDialog(parent) {
     props->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
     props->addWidget(txtName, 0, 1, 1, 2);
     props->addWidget(chkEvaporation, 1, 0, 1, 3);
-    auto* rateLabel = new QLabel(QStringLiteral("Spray Volume Rate:"));
-    WatchTypedNumber(txtFlowRate, rateLabel);
-    props->addWidget(rateLabel, 2, 0);
+    props->addWidget(NumberCaption(QStringLiteral("Spray Volume Rate:"), txtFlowRate), 2, 0);
     props->addWidget(txtFlowRate, 2, 1);
     props->addWidget(cboFlowRateUnits, 2, 2);
     props->setColumnStretch(2, 1);
@@ -134,9 +132,8 @@ frmSprayMat::frmSprayMat(QWidget* parent) : QDialog(parent) {
         g->addWidget(percent, 0, 1);
         WatchTypedNumber(percent, caption + QStringLiteral(", % of Tank Mix"));
         if (nv) {
-            auto* label = new QLabel(nvCaption);
+            QLabel* label = NumberCaption(nvCaption, nv);
             label->setWordWrap(true);
-            WatchTypedNumber(nv, label);
             g->addWidget(label, 1, 0);
             g->addWidget(nv, 1, 1);
         }
