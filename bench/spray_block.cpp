@@ -10,11 +10,10 @@
 
 namespace {
 
-void blockRun(benchmark::State& state, tqtest::ScenarioBuilder b) {
-    tqbench::useWorkers(state);
+// A square kilometre flown north-east, with ten receptors around it and an
+// area coverage polygon over part of it.
+tqtest::BlockInput squareKilometre() {
     tqtest::BlockInput in;
-    // A square kilometre flown north-east, with ten receptors around it and
-    // an area coverage polygon over part of it.
     in.block = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     in.flightDirection = 45;
     for (int k = 0; k < 10; ++k) {
@@ -23,6 +22,12 @@ void blockRun(benchmark::State& state, tqtest::ScenarioBuilder b) {
         in.receptors.push_back({0, x, -50, 1.5f, 0.5f, -0.5f, 0, 0.002f});
     }
     in.area = {{200, 200}, {800, 300}, {700, 800}, {300, 600}};
+    return in;
+}
+
+void blockRun(benchmark::State& state, tqtest::ScenarioBuilder b,
+              const tqtest::BlockInput& in = squareKilometre()) {
+    tqbench::useWorkers(state);
     int lines = 0, classes = 0;
     for (auto _ : state) {
         const tqtest::BlockOutput out = tqtest::blockSequence(b.data(), in);
@@ -57,9 +62,23 @@ void GroundSquareKilometre(benchmark::State& state) {
     blockRun(state, b);
 }
 
+// A block whose corners lie at 3e38 m, flown east: as many lines as their
+// cap lets, each its own stretch across the block. A 12 m boom at 0.5 m
+// with 8 classes a spectrum.
+void GroundHugeBlock(benchmark::State& state) {
+    tqtest::ScenarioBuilder b;
+    b.noCanopy().groundBoom(0.5, 12.0);
+    for (int k = 0; k < 3; ++k) b.rosinRammler(k, 250.0, 2.4, 8);
+    tqtest::BlockInput in = squareKilometre();
+    in.block = {{0, 0}, {3e38f, 0}, {3e38f, 3e38f}, {0, 3e38f}};
+    in.flightDirection = 90;
+    blockRun(state, b, in);
+}
+
 }  // namespace
 
 BENCHMARK(DefaultAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(LogNormalAerialSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroundSquareKilometre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundHugeBlock)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
