@@ -351,6 +351,17 @@ TEST_F(HelpWindowTest, AMailAddressReachesTheMailProgramWithoutFieldsThatNameFil
         {"mailto:help@example.org?subject=a%26attach%3D%2Fetc%2Fpasswd",
          "mailto:help@example.org?subject=a%26attach%3D/etc/passwd"},
         {"mailto:?to=help@example.org&x-attach=/etc/passwd", nullptr},
+        // A field hidden in the address, behind a ";" or in the fragment.
+        {"mailto:help@example.org%3Fattach=/etc/passwd", nullptr},
+        {"mailto:help@example.org%3fsubject=Hi%26attach=/etc/passwd", nullptr},
+        {"mailto:help@example.org;attach=/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org#attach=/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org?subject=Hi#&attach=/etc/passwd", "mailto:help@example.org?subject=Hi"},
+        {"mailto:help@example.org?cc=a@example.org%3Fattach%3D/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org,b@example.org?bcc=c@example.org;attach=/etc/passwd",
+         "mailto:help@example.org,b@example.org?bcc=c@example.org"},
+        {"mailto:help@example.org?In-Reply-To=%3Cid@example.org%3E",
+         "mailto:help@example.org?in-reply-to=%3Cid@example.org%3E"},
     };
     frmHelp help;
     for (const auto& c : cases) {
