@@ -187,7 +187,7 @@ size_t HashOf(QStringView folded) {
         h = MultiplyMix(h ^ w ^ k2, k1 ^ seed);
     }
     quint64 w = 0;
-    std::memcpy(&w, p, n);
+    if (n > 0) std::memcpy(&w, p, n);  // an empty name may have no bytes at all
     return MultiplyMix(h ^ w ^ k0, k2 ^ seed);
 }
 
