@@ -201,13 +201,13 @@ bool FileExists(const QString& path) {
 FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes, Links links) {
     Descriptor fd;
     struct stat st {};
-    if (links == Links::Trusted) {
+    if (links != Links::Any) {
         // The file the trusted links lead to, opened only if it is still
         // no link itself, and read only if it is the user's own.
         QByteArray target;
         if (!ResolveTrusted(path, target, error) || !OpenRegular(target, fd, st, error, O_NOFOLLOW))
             return FileRead::OpenFailed;
-        if (st.st_uid != ::geteuid()) {
+        if (st.st_uid != ::geteuid() && !(links == Links::TrustedOrSystem && st.st_uid == 0)) {
             SetError(error, QStringLiteral("The file belongs to another user, and is not read."));
             return FileRead::OpenFailed;
         }
@@ -350,8 +350,8 @@ FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QStr
         return FileWrite::OpenFailed;
     }
     QByteArray target;
-    if (links == Links::Trusted && !ResolveTrusted(path, target, error)) return FileWrite::OpenFailed;
-    const QByteArray given = links == Links::Trusted ? target : QFile::encodeName(path);
+    if (links != Links::Any && !ResolveTrusted(path, target, error)) return FileWrite::OpenFailed;
+    const QByteArray given = links != Links::Any ? target : QFile::encodeName(path);
     mode_t mode = NewFileMode();
     struct stat st {};
     if (::stat(given.constData(), &st) == 0) {
@@ -365,7 +365,9 @@ FileWrite WriteFileAtomically(const QString& path, const QByteArray& bytes, QStr
             SetError(error, SystemError(errno));
             return FileWrite::OpenFailed;
         }
-        mode = st.st_mode & 07777;
+        // Another user's mode (one that lets everyone write, say) would
+        // carry over to the user's own file.
+        if (links == Links::Any || st.st_uid == ::geteuid()) mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         SetError(error, SystemError(errno));
         return FileWrite::OpenFailed;

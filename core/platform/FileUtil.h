@@ -7,8 +7,9 @@
 bool FileExists(const QString& path);
 
 // How a file of a fixed name is reached in a folder that others may write;
-// see WriteFileAtomically and ReadRegularFile.
-enum class Links { Any, Trusted };
+// see WriteFileAtomically and ReadRegularFile. TrustedOrSystem is Trusted
+// that also reads a file of the system's (one the administrator put there).
+enum class Links { Any, Trusted, TrustedOrSystem };
 
 // The whole contents of the regular file at path, read at once. Anything
 // else (a folder, a named pipe, a device) is refused when it is opened, so
@@ -17,8 +18,8 @@ enum class Links { Any, Trusted };
 // reason and the result says whether the file could not be opened or could
 // not be read. With Links::Trusted only links of the user's own or of the
 // system's are followed, as a save follows them, and only a file of the
-// user's own is read: one that another user put there could choose what
-// the program does next.
+// user's own is read (with Links::TrustedOrSystem, or of the system's): one
+// that another user put there could choose what the program does next.
 enum class FileRead { Ok, OpenFailed, ReadFailed };
 FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxBytes,
                          Links links = Links::Any);
@@ -76,7 +77,9 @@ void IgnoreFileSizeSignal();
 // and revert files in the program folder) is saved with Links::Trusted: a
 // link planted there by another user would have the save replace a file of
 // whoever runs the program, so only links of the user's own or of the
-// system's are followed, and any other is refused.
+// system's are followed, and any other is refused. A file of anyone else
+// that the save replaces does not pass its mode on: the new file is the
+// user's own, with the mode a new file of the user's gets.
 //
 // A save that was killed leaves its temporary file; the next save of the
 // same file removes those of its own naming that no save holds any more

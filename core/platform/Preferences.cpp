@@ -44,6 +44,11 @@ QString DefaultUserLib() { return QDir(SettingsFolder()).filePath(QStringLiteral
 void LoadPreferences(PreferenceData& prefs) {
     ProfileFile file;
     file.load(SettingsFile());  // an unreadable file reads as empty: the defaults
+    // Start-up reads the file twice, the preferences first: said here once.
+    if (!file.refused().isEmpty())
+        MsgBox(QStringLiteral("Error opening file: ") + SettingsFile() + QLatin1Char('\r') + file.refused() +
+                   QStringLiteral("\rThe program starts with the default settings."),
+               MsgButtons::OK, MsgIcon::Exclamation);
     for (const IntKey& k : kIntKeys) {
         const QString key = QLatin1String(k.name);
         int v = k.def;

@@ -31,6 +31,10 @@ QString DefaultUserLib();
 // Reads the twelve keys from SettingsFile(); a missing file, section or key
 // gives the default. A value that does not fit its field (a 16-bit number,
 // a unit system or unit index outside its list) also gives the default.
+// A file of another user's, or one reached through another user's link, is
+// not read (ProfileFile::load): every key gets its default, and a message
+// box says why. The plot settings read after it keep their defaults
+// without a second message.
 void LoadPreferences(PreferenceData& prefs = Prefs);
 // Writes the twelve keys, leaving every other line of the file as it was.
 // A failed write is reported once in a message box; prefs stay as they are

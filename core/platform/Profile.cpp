@@ -9,6 +9,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/platform/AppState.h"
 #include "core/platform/Cp1252.h"
@@ -18,6 +20,12 @@ namespace {
 
 // A settings file is a few kilobytes; far more is not one.
 constexpr qint64 kMaxSettingsBytes = qint64(16) << 20;
+
+bool OwnedByUserOrSystem(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return true;  // gone: nobody else's
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
 
 bool folderWritable(const QString& folder) {
     const QFileInfo fi(folder);
@@ -179,7 +187,7 @@ size_t HashOf(QStringView folded) {
         h = MultiplyMix(h ^ w ^ k2, k1 ^ seed);
     }
     quint64 w = 0;
-    std::memcpy(&w, p, n);
+    if (n > 0) std::memcpy(&w, p, n);  // an empty name may have no bytes at all
     return MultiplyMix(h ^ w ^ k0, k2 ^ seed);
 }
 
@@ -338,8 +346,20 @@ bool ProfileFile::load(const QString& path, QString* error) {
     m_newSections.clear();
     m_opened.clear();
     m_replaced.clear();
-    if (!QFileInfo::exists(path)) return true;
-    if (ReadRegularFile(path, m_data, error, kMaxSettingsBytes) != FileRead::Ok) return false;
+    m_refused.clear();
+    QString target;
+    if (!TrustedTarget(path, target, &m_refused)) return true;
+    if (!QFileInfo::exists(target)) return true;
+    QString why;
+    if (ReadRegularFile(path, m_data, &why, kMaxSettingsBytes, Links::TrustedOrSystem) != FileRead::Ok) {
+        m_data.clear();
+        if (!OwnedByUserOrSystem(target)) {
+            m_refused = why;
+            return true;
+        }
+        if (error) *error = why;
+        return false;
+    }
     m_sections = NameIndex(m_data.constData());
     const auto nameOf = [this](Ref ref) { return sectionName(ref); };
     qint64 examined = 0;

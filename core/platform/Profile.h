@@ -38,7 +38,17 @@ public:
     ProfileFile() = default;
     // Reads the file; a missing file reads as empty (true). False, with the
     // reason in *error, only when an existing file cannot be read.
+    //
+    // The file is read only when it is the user's own or the system's,
+    // reached through no link of anyone else: another user who can write
+    // the program folder must not choose the user's settings (a user
+    // library in that user's folder, say). Such a file reads as empty
+    // (true), refused() says why, and a save replaces it with a file of the
+    // user's own, or is refused at another user's link.
     bool load(const QString& path, QString* error = nullptr);
+    // Why the file that load() found was not read; "" when it was, or when
+    // there was none.
+    QString refused() const { return m_refused; }
 
     // The value of the first matching key of the first matching section, or
     // def when there is none.
@@ -112,6 +122,7 @@ private:
     QByteArrayView keyName(const Opened& s, Ref ref) const;
 
     QString m_path;
+    QString m_refused;
     QByteArray m_data;                  // the file as read
     NameIndex m_sections;               // header lines of the first section of each name
     QList<QByteArray> m_newSections;    // names of the sections added, in order

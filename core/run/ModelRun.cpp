@@ -115,8 +115,15 @@ RunFileName DecodeRunFile(const QString& encoded, bool lineEnded) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString path = decode(utf8);
     if (decode.hasError()) return {{}, QStringLiteral("it is not UTF-8 text")};
-    for (const QChar c : path)
-        if (c.category() == QChar::Other_Control) return {{}, QStringLiteral("it holds a control character")};
+    // Format characters and line or paragraph separators count as control
+    // characters too: in the title U+202E turns the name around, and others
+    // hide in it or break it.
+    for (const char32_t u : path.toUcs4()) {
+        const QChar::Category category = QChar::category(u);
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            return {{}, QStringLiteral("it holds a control character")};
+    }
     // The system's own rule: Qt would also count a name after a colon,
     // one of its resources, as absolute.
     if (!path.isEmpty() && !path.startsWith(QLatin1Char('/'))) return {{}, QStringLiteral("it is not a full path")};

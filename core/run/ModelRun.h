@@ -70,9 +70,11 @@ QString RevertUnavailableReason();
 // the program folder must not choose what the next Save overwrites. The
 // run's own file becomes the current file (none when it was never saved),
 // so that Save never writes the run over a file opened since. A name that
-// is not an absolute path, holds a control character, an invalid escape
-// or text that is not UTF-8, or whose line was cut short, is refused: the
-// run comes back without a name, said in a box when showErrors is true.
+// is not an absolute path, holds a control character (format characters
+// such as U+202E and line or paragraph separators among them), an invalid
+// escape or text that is not UTF-8, or whose line was cut short, is
+// refused: the run comes back without a name, said in a box when
+// showErrors is true.
 // The changed mark is not touched.
 bool RevertToLastRun(bool showErrors = false);
 

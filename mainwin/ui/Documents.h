@@ -15,7 +15,10 @@ bool OpenLocalDocument(const QString& path);
 // addresses the desktop is handed.
 bool IsWebAddress(const QUrl& url);
 // Opens a web address in the desktop's browser or mail program; false for
-// any other address (or when the desktop refused it).
+// any other address (or when the desktop refused it). A mail address is
+// handed on as a message built from its parsed fields alone (addresses,
+// copies, subject, body, the message replied to), none naming a file to
+// attach; false when it names no address.
 bool OpenWebAddress(const QUrl& url);
 
 // Tests replace the desktop's viewer; nullptr restores it.

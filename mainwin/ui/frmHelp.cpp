@@ -1,16 +1,22 @@
 #include "mainwin/ui/frmHelp.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "core/platform/AppState.h"
 #include "core/platform/FileUtil.h"
@@ -47,12 +53,32 @@ QString GuideFile(const QString& path) {
 // Far above any page or screenshot of the guide.
 constexpr qint64 kMaxGuideFileBytes = qint64(16) << 20;
 
+// What a picture may take once decoded, and what the pictures of one page
+// may take together. A small file can decode to gigabytes; the guide's
+// largest screenshot takes 4 MB, its fullest page 40 MB.
+constexpr qint64 kMaxPictureBytes = qint64(64) << 20;
+constexpr qint64 kMaxPagePictureBytes = qint64(128) << 20;
+
+// The memory a picture of the reader's file takes once it is shown: as a
+// pixmap, four bytes a pixel at least; -1 when its header gives no size.
+qint64 DecodedBytes(QImageReader& reader) {
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return -1;
+    const QImage::Format format = reader.imageFormat();
+    // A format the header does not give may be the deepest there is.
+    const int depth = format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(size.width()) * size.height() * std::max(4, (depth + 7) / 8);
+}
+
 // The browser loads a page's pictures itself, from wherever the page
 // names them: every page and picture it loads is held to the guide's rule,
 // and read without waiting on a pipe and within a size.
 class GuideBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
+
+    // Told the reason when a picture of the page is not shown.
+    std::function<void(const QString&)> pictureRefused;
 
     QVariant loadResource(int type, const QUrl& name) override {
         // Not null: the document would otherwise read the file itself.
@@ -62,14 +88,72 @@ public:
         const QString file = GuideFile(url.toLocalFile());
         if (file.isEmpty()) return refused;
         const bool asPage = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
+        // A page of its own: the pictures of the last one go with it.
+        if (asPage) {
+            m_pictures.clear();
+            m_pictureBytes = 0;
+        }
         // A picture followed as a link: a page that shows it.
         if (asPage && IsPicture(file))
             return QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
         if (asPage ? !IsPage(file) : type != QTextDocument::ImageResource || !IsPicture(file)) return refused;
+        if (!asPage) return picture(file);
         QByteArray bytes;
         if (ReadRegularFile(file, bytes, nullptr, kMaxGuideFileBytes) != FileRead::Ok) return refused;
         return bytes;
     }
+
+private:
+    // The picture of file decoded once, whatever the query or fragment a
+    // page names it with, if its size and the page's other pictures allow;
+    // one refused is refused once.
+    QVariant picture(const QString& file) {
+        auto known = m_pictures.constFind(file);
+        if (known == m_pictures.cend()) known = m_pictures.insert(file, decode(file));
+        return *known;
+    }
+
+    // The picture, or an empty byte array when it is refused.
+    QVariant decode(const QString& file) {
+        const QVariant refused = QByteArray();
+        QByteArray bytes;
+        if (ReadRegularFile(file, bytes, nullptr, kMaxGuideFileBytes) != FileRead::Ok) return refused;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        const qint64 decoded = DecodedBytes(reader);
+        const QString shown = QFileInfo(file).fileName();
+        if (decoded < 0) return refused;
+        if (decoded > kMaxPictureBytes) {
+            say(QStringLiteral("Picture not shown: %1 is too large (%2 \u00D7 %3 pixels).")
+                    .arg(shown)
+                    .arg(reader.size().width())
+                    .arg(reader.size().height()));
+            return refused;
+        }
+        if (m_pictureBytes + decoded > kMaxPagePictureBytes) {
+            say(QStringLiteral("Picture not shown: %1, as the pictures of the page together would be too large.")
+                    .arg(shown));
+            return refused;
+        }
+        // Within the bound, even where the header understates the picture.
+        reader.setAllocationLimit(int(kMaxPictureBytes >> 20));
+        QImage image = reader.read();
+        if (image.isNull()) return refused;
+        // A pixmap: the document shows one, and shares it between the
+        // names of the file instead of converting the picture for each.
+        m_pictureBytes += decoded;
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    void say(const QString& text) const {
+        if (pictureRefused) pictureRefused(text);
+    }
+
+    QHash<QString, QVariant> m_pictures;  // by the file's real path: shown or refused
+    qint64 m_pictureBytes = 0;
 };
 
 }  // namespace
@@ -84,7 +168,8 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(true);
 
-    txtHelp = Named(new GuideBrowser(this), "txtHelp");
+    auto* browser = new GuideBrowser(this);
+    txtHelp = Named(browser, "txtHelp");
     // Links are followed here: pages and pictures of the help open in
     // the window, web addresses in the desktop's browser.
     txtHelp->setOpenLinks(false);
@@ -97,6 +182,7 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent) {
     lblStatus->setTextFormat(Qt::PlainText);
     // A long link refused is cut at the window's edge, not widening it.
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    browser->pictureRefused = [this](const QString& text) { lblStatus->setText(text); };
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdBack);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform/AppState.h"
@@ -17,6 +18,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "results/PlotSettings.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProgramFolder.h"
@@ -128,4 +130,139 @@ TEST(FixedNameLinksTest, TheUsersOwnLinkIsFollowed) {
     EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink());
     EXPECT_TRUE(ReadFileBytes(target).contains("DepUnitsNum=3\r\n"));
     EXPECT_EQ(Entries(elsewhere.path()), QStringList{QStringLiteral("mine.ini")});
+}
+
+namespace {
+
+mode_t NewFileModeOfTheUser() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+uid_t OwnerOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+// Preferences and plot settings that differ from the defaults, with a user
+// library in a folder of whoever wrote them.
+const QByteArray kTheirSettings =
+    "[Preferences]\r\nUnits=1\r\nUserLib=/home/other/theirs.db\r\n[Plot Settings]\r\nXlog=1\r\n";
+
+}  // namespace
+
+// Another user who can write the program folder must not choose the user's
+// settings (a user library in that user's folder, where the user's entries
+// would go): a settings file of anyone else's, or reached through anyone
+// else's link, is not read. Start-up says so once and goes on with the
+// defaults; a save then makes the file the user's own, with the mode a new
+// file of the user's gets, never the other user's.
+TEST(FixedNameLinksTest, OnlyTheUsersOwnSettingsFileIsRead) {
+    enum class Owner { User, Other, OthersLink, OthersDanglingLink };
+    const struct Case {
+        const char* what;
+        Owner owner;
+        const char* said;  // part of the one message; nullptr: read, nothing said
+        bool saved;
+    } cases[] = {
+        {"the user's own file", Owner::User, nullptr, true},
+        {"another user's file", Owner::Other, "belongs to another user", true},
+        {"another user's link to a file of the user's", Owner::OthersLink, "symbolic link of another user", false},
+        {"another user's link to nothing", Owner::OthersDanglingLink, "symbolic link of another user", false},
+    };
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to someone else";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder folder{QStringList()};
+        QTemporaryDir elsewhere;
+        const QString ini = SettingsFile();
+        const QString target = elsewhere.filePath(QStringLiteral("settings.ini"));
+        switch (c.owner) {
+            case Owner::User:
+            case Owner::Other: ASSERT_TRUE(WriteFileBytes(ini, kTheirSettings)); break;
+            case Owner::OthersLink: ASSERT_TRUE(WriteFileBytes(target, kTheirSettings)); [[fallthrough]];
+            case Owner::OthersDanglingLink: ASSERT_TRUE(QFile::link(target, ini)); break;
+        }
+        // Modes that a new file of the user's does not get.
+        if (c.owner == Owner::User) {
+            ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+        }
+        if (c.owner == Owner::Other) {
+            ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+        }
+        if (c.owner == Owner::OthersLink || c.owner == Owner::OthersDanglingLink) {
+            ASSERT_EQ(::lchown(QFile::encodeName(ini).constData(), 65534, 65534), 0);
+        }
+        Script().reset();
+        if (c.said) Script().answer(MsgResult::OK);
+
+        // The two reads of start-up.
+        PreferenceData prefs;
+        LoadPreferences(prefs);
+        PlotSettings plot;
+        DefaultPlotSettings(plot);
+        LoadPlotSettings(plot);
+        EXPECT_EQ(prefs.Units, c.said ? 0 : 1);
+        EXPECT_EQ(prefs.UserLib, c.said ? DefaultUserLib() : QStringLiteral("/home/other/theirs.db"));
+        EXPECT_EQ(plot.Xlog, c.said ? 0 : 1);
+        const QStringList texts = Script().texts();
+        ASSERT_EQ(texts.size(), c.said ? 1 : 0) << texts.join(QLatin1Char('|')).toStdString();
+        if (c.said) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error opening file: ") + ini + QLatin1Char('\r')))
+                << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QLatin1String(c.said))) << texts[0].toStdString();
+        }
+
+        Script().reset();
+        if (!c.saved) Script().answer(MsgResult::OK);
+        prefs.DepUnitsNum = 3;
+        EXPECT_EQ(SavePreferences(prefs), c.saved);
+        if (c.saved) {
+            EXPECT_FALSE(QFileInfo(ini).isSymLink());
+            EXPECT_EQ(OwnerOf(ini), ::geteuid());
+            EXPECT_EQ(ModeOf(ini), c.owner == Owner::User ? mode_t(0600) : NewFileModeOfTheUser());
+            const QByteArray saved = ReadFileBytes(ini);
+            EXPECT_TRUE(saved.contains("DepUnitsNum=3\r\n"));
+            EXPECT_EQ(saved.contains("theirs.db"), c.owner == Owner::User) << "nothing of another user's kept";
+            PreferenceData back;
+            Script().reset();
+            LoadPreferences(back);
+            EXPECT_EQ(back.DepUnitsNum, 3);
+            EXPECT_EQ(Script().texts(), QStringList()) << "the user's own file now";
+        } else {
+            EXPECT_TRUE(QFileInfo(ini).isSymLink());
+            EXPECT_EQ(Entries(elsewhere.path()),
+                      c.owner == Owner::OthersLink ? QStringList{QStringLiteral("settings.ini")} : QStringList());
+            if (c.owner == Owner::OthersLink) {
+                EXPECT_EQ(ReadFileBytes(target), kTheirSettings);
+            }
+        }
+    }
+}
+
+// A settings file of the system's (the superuser's, one the administrator
+// put there) is read by every user.
+TEST(FixedNameLinksTest, TheSystemsSettingsFileIsRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file of the system's";
+    TempProgramFolder folder{QStringList()};
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    ASSERT_TRUE(WriteFileBytes(SettingsFile(), kTheirSettings));
+    ASSERT_EQ(::chmod(QFile::encodeName(SettingsFile()).constData(), 0644), 0);
+    const ChildResult r = RunInChild(
+        [](QString& report) {
+            Script().reset();
+            PreferenceData prefs;
+            LoadPreferences(prefs);
+            report = QStringLiteral("%1 %2 %3").arg(prefs.Units).arg(prefs.UserLib).arg(Script().texts().join('|'));
+            return prefs.Units == 1 && Script().texts().isEmpty();
+        },
+        true);
+    EXPECT_TRUE(r.exited && r.code == 0) << r.report.toStdString();
 }

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QTextBrowser>
 #include <QPixmap>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "mainwin/ui/Documents.h"
@@ -220,6 +222,118 @@ TEST_F(HelpWindowTest, APageLoadsNothingFromOutsideTheGuide) {
     writer.join();
 }
 
+namespace {
+
+// A PNG of one grey, small on disk whatever its size in pixels.
+bool SavePicture(const QString& path, int width, int height) {
+    QImage picture(width, height, QImage::Format_Grayscale8);
+    picture.fill(128);
+    return picture.save(path, "PNG");
+}
+
+// The page shown, with every picture it names loaded.
+void LayOut(frmHelp& help) {
+    help.show();
+    help.txtHelp->document()->documentLayout()->documentSize();
+    help.txtHelp->viewport()->grab();
+}
+
+}  // namespace
+
+// A picture of a small file can decode to gigabytes: one whose size, read
+// from its header, takes more than the window shows is refused before it
+// is decoded, and said on the status line. What is shown is decoded once
+// for every name of its file, a query or fragment added.
+TEST_F(HelpWindowTest, APictureIsShownWithinABoundedSizeAndDecodedOnce) {
+    const struct {
+        const char* name;
+        int width, height;
+        const char* said;  // nullptr: shown
+    } cases[] = {
+        {"screenshots/picture.png", 4, 4, nullptr},
+        {"edge.png", 4096, 4096, nullptr},  // the bound: four bytes a pixel
+        {"over.png", 4097, 4096, "Picture not shown: over.png is too large (4097 \u00D7 4096 pixels)."},
+        {"bomb2.png", 5600, 5600, "Picture not shown: bomb2.png is too large (5600 \u00D7 5600 pixels)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = folder.file(QStringLiteral("help/") + QLatin1String(c.name));
+        if (!QFile::exists(file)) {
+            ASSERT_TRUE(SavePicture(file, c.width, c.height));
+        }
+        const QString plain = QLatin1String(c.name);
+        for (const QString& name : {plain, plain + QStringLiteral("?1")}) {
+            frmHelp help;
+            ASSERT_TRUE(help.Open(Real(QStringLiteral("help/index.md"))));
+            const QVariant r = help.txtHelp->document()->resource(QTextDocument::ImageResource, QUrl(name));
+            if (c.said) {
+                EXPECT_TRUE(r.userType() == QMetaType::QByteArray && r.toByteArray().isEmpty()) << r.typeName();
+                EXPECT_EQ(help.lblStatus->text(), QString::fromUtf8(c.said));
+            } else {
+                EXPECT_EQ(r.value<QPixmap>().size(), QSize(c.width, c.height));
+                EXPECT_EQ(help.lblStatus->text(), QString());
+            }
+        }
+    }
+
+    // A page that names one picture six times over.
+    ASSERT_TRUE(SavePicture(folder.file(QStringLiteral("help/bomb2.png")), 5600, 5600));
+    QByteArray page = "# Pictures\n\n";
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        page += "![Bomb](bomb2.png?" + n + ") ![Picture](screenshots/picture.png?" + n + "#" + n + ")\n";
+    }
+    Write(QStringLiteral("help/pictures.md"), page.constData());
+    frmHelp help;
+    ASSERT_TRUE(help.Open(Real(QStringLiteral("help/pictures.md"))));
+    LayOut(help);
+    EXPECT_EQ(help.lblStatus->text(), QString::fromUtf8(cases[3].said));
+    std::set<qint64> pixmaps;
+    for (int i = 1; i <= 6; ++i) {
+        const QString n = QString::number(i);
+        const QVariant bomb = help.txtHelp->document()->resource(QTextDocument::ImageResource,
+                                                                 QUrl(QStringLiteral("bomb2.png?") + n));
+        EXPECT_FALSE(bomb.value<QPixmap>().width() > 0) << i;
+        const QPixmap shown = help.txtHelp->document()
+                                  ->resource(QTextDocument::ImageResource,
+                                             QUrl(QStringLiteral("screenshots/picture.png?") + n + QLatin1Char('#') + n))
+                                  .value<QPixmap>();
+        EXPECT_EQ(shown.size(), QSize(4, 4)) << i;
+        pixmaps.insert(shown.cacheKey());
+    }
+    EXPECT_EQ(pixmaps.size(), 1u) << "one picture, decoded once";
+}
+
+// Pictures each within the bound still add up: what the pictures of one
+// page take together is bounded too, and a page that would pass it shows
+// those that fit. The next page starts afresh.
+TEST_F(HelpWindowTest, ThePicturesOfAPageTogetherAreBounded) {
+    for (const char* name : {"help/edge1.png", "help/edge2.png"})
+        ASSERT_TRUE(SavePicture(folder.file(QLatin1String(name)), 4096, 4096));
+    Write(QStringLiteral("help/large.md"), "![One](edge1.png)\n![Two](edge2.png)\n![Three](screenshots/picture.png)\n");
+    Write(QStringLiteral("help/small.md"), "![Small](screenshots/picture.png)\n");
+    frmHelp help;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(help.Open(Real(QStringLiteral("help/large.md"))));
+        LayOut(help);
+        const auto shown = [&help](const char* name) {
+            return help.txtHelp->document()->resource(QTextDocument::ImageResource, QUrl(QLatin1String(name)))
+                .value<QPixmap>()
+                .width();
+        };
+        EXPECT_EQ(help.lblStatus->text(), QStringLiteral("Picture not shown: picture.png, as the pictures of the "
+                                                         "page together would be too large."));
+        EXPECT_EQ(shown("edge1.png"), 4096);
+        EXPECT_EQ(shown("edge2.png"), 4096);
+        EXPECT_FALSE(shown("screenshots/picture.png") > 0);
+        ASSERT_TRUE(help.Open(Real(QStringLiteral("help/small.md"))));
+        LayOut(help);
+        EXPECT_EQ(help.lblStatus->text(), QString());
+        EXPECT_EQ(shown("screenshots/picture.png"), 4);
+    }
+}
+
 // The mail program is handed the message's fields only: one that names a
 // file to attach would have it send one of the user's files.
 TEST_F(HelpWindowTest, AMailAddressReachesTheMailProgramWithoutFieldsThatNameFiles) {
@@ -237,6 +351,17 @@ TEST_F(HelpWindowTest, AMailAddressReachesTheMailProgramWithoutFieldsThatNameFil
         {"mailto:help@example.org?subject=a%26attach%3D%2Fetc%2Fpasswd",
          "mailto:help@example.org?subject=a%26attach%3D/etc/passwd"},
         {"mailto:?to=help@example.org&x-attach=/etc/passwd", nullptr},
+        // A field hidden in the address, behind a ";" or in the fragment.
+        {"mailto:help@example.org%3Fattach=/etc/passwd", nullptr},
+        {"mailto:help@example.org%3fsubject=Hi%26attach=/etc/passwd", nullptr},
+        {"mailto:help@example.org;attach=/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org#attach=/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org?subject=Hi#&attach=/etc/passwd", "mailto:help@example.org?subject=Hi"},
+        {"mailto:help@example.org?cc=a@example.org%3Fattach%3D/etc/passwd", "mailto:help@example.org"},
+        {"mailto:help@example.org,b@example.org?bcc=c@example.org;attach=/etc/passwd",
+         "mailto:help@example.org,b@example.org?bcc=c@example.org"},
+        {"mailto:help@example.org?In-Reply-To=%3Cid@example.org%3E",
+         "mailto:help@example.org?in-reply-to=%3Cid@example.org%3E"},
     };
     frmHelp help;
     for (const auto& c : cases) {

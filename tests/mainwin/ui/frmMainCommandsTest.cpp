@@ -573,6 +573,22 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
         {"a line feed", "RunFile:" + at + "a%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr, "control character"},
         {"a line break", "RunFile:" + at + "a%0D%0Aheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "control character"},
+        // Format characters and separators: the title would show the name
+        // turned around (U+202E), broken, or with characters unseen.
+        {"a right-to-left override", "RunFile:" + at + "%E2%80%AEqt.ileh\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"a line separator", "RunFile:" + at + "a%E2%80%A8heli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"a paragraph separator", "RunFile:" + at + "a%E2%80%A9heli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"a zero-width space", "RunFile:" + at + "he%E2%80%8Bli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"a byte order mark", "RunFile:" + at + "%EF%BB%BFheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
+         "control character"},
+        {"a format character beyond 16 bits", "RunFile:" + at + "heli%F3%A0%80%81.tq\r\n", Owner::User,
+         Then::Unnamed, nullptr, "control character"},
+        {"letters beyond ASCII", "RunFile:" + at + "h%C3%A9li%F0%9D%90%80.tq\r\n", Owner::User, Then::Named,
+         "h\xC3\xA9li\xF0\x9D\x90\x80.tq", nullptr},
         {"an invalid escape", "RunFile:" + at + "a%zzheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "invalid escape"},
         {"an escape cut short", "RunFile:" + at + "heli.tq%4\r\n", Owner::User, Then::Unnamed, nullptr,
@@ -663,8 +679,8 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
         switch (c.then) {
         case Then::Named:
             EXPECT_EQ(UD, ran);
-            written = folder.file(QLatin1String(c.named));
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *") + QLatin1String(c.named));
+            written = folder.file(QString::fromUtf8(c.named));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT *") + QString::fromUtf8(c.named));
             break;
         case Then::Unnamed:
             EXPECT_EQ(UD, ran);
