@@ -25,9 +25,6 @@ enum Kind { None = 0, Length = 2, Speed = 6, Flow = 21, Recharge = 22 };
 constexpr int kCurvePoints = 1200, kMaxCurves = 4, kMaxInitial = 50;
 // Fifty lines of twenty repetitions: more passes than any application has.
 constexpr int kMaxPasses = 1000;
-// Each pass is laid as a few stretches, each as the aircraft passes along
-// it: the recharge speeds the water up along the field.
-constexpr int kStretches = 4;
 constexpr double kSecondsPerDay = 86400.0;
 
 struct Args {
@@ -134,40 +131,40 @@ Transport transport(const Args& a, const Application& app) {
     st.flow = a.flow;
     st.recharge = a.recharge / 1000.0;
     st.decay = a.decay / kSecondsPerDay;
+    // Each pass one load, laid along the line as the sprayer passes.
     std::vector<Load> loads;
-    const int stretches = kStretches;
-    const double piece = a.lineLength / stretches;
     for (const Pass& p : app.passes) {
         const double perMetre = p.deposition * app.activePerArea * 1e12 * (1.0 - a.ripFact) * a.width;
-        for (int j = 0; j < stretches; ++j) {
-            Load l;
-            l.x0 = j * piece;
-            l.x1 = (j + 1) * piece;
-            auto when = [&](double x) {
-                const double flown = p.downstream ? x : a.lineLength - x;
-                return p.start + (app.speed > 0 ? flown / app.speed : 0.0);
-            };
-            l.t0 = when(l.x0);
-            l.t1 = when(l.x1);
-            l.begin = p.start;
-            l.end = when(p.downstream ? a.lineLength : 0.0);
-            l.mass = perMetre * piece;
-            loads.push_back(l);
-        }
+        const double flying = app.speed > 0 ? a.lineLength / app.speed : 0.0;
+        Load l;
+        l.x1 = a.lineLength;
+        l.t0 = p.downstream ? p.start : p.start + flying;
+        l.t1 = p.downstream ? p.start + flying : p.start;
+        l.mass = perMetre * a.lineLength;
+        loads.push_back(l);
     }
     return Transport(st, std::move(loads));
 }
 
-// The largest value of f on [lo, hi]: a scan, then golden sections about
-// the best point.
-std::pair<double, double> maximum(const std::function<double(double)>& f, double lo, double hi) {
+// The largest value of f on [lo, hi]: a scan with the marks among its
+// points, then golden sections between the best point's neighbours.
+std::pair<double, double> maximum(const std::function<double(double)>& f, double lo, double hi,
+                                  const std::vector<double>& marks) {
     const int n = 400;
-    double best = lo, value = f(lo);
-    for (int i = 1; i <= n; ++i) {
-        const double v = lo + (hi - lo) * i / n, c = f(v);
-        if (c > value) { best = v; value = c; }
+    std::vector<double> at;
+    for (int i = 0; i <= n; ++i) at.push_back(lo + (hi - lo) * i / n);
+    for (double m : marks)
+        if (m > lo && m < hi) at.push_back(m);
+    std::sort(at.begin(), at.end());
+    // Marks closer than a ten-thousandth of the span to a point add nothing.
+    at.erase(std::unique(at.begin(), at.end(), [&](double p, double q) { return q - p < 1e-4 * (hi - lo); }), at.end());
+    size_t best = 0;
+    double value = f(at[0]);
+    for (size_t i = 1; i < at.size(); ++i) {
+        const double c = f(at[i]);
+        if (c > value) { best = i; value = c; }
     }
-    double a = std::max(lo, best - (hi - lo) / n), b = std::min(hi, best + (hi - lo) / n);
+    double a = at[best > 0 ? best - 1 : 0], b = at[std::min(best + 1, at.size() - 1)];
     const double r = 0.5 * (std::sqrt(5.0) - 1.0);
     double c = b - r * (b - a), d = a + r * (b - a), fc = f(c), fd = f(d);
     for (int i = 0; i < 60 && b - a > 1e-9 * (1.0 + std::fabs(a)); ++i) {
@@ -176,7 +173,7 @@ std::pair<double, double> maximum(const std::function<double(double)>& f, double
     }
     const double m = 0.5 * (a + b), fm = f(m);
     if (fm > value) return {m, fm};
-    return {best, value};
+    return {at[best], value};
 }
 
 // Two significant digits: values the engine chooses read as typed ones.
@@ -323,16 +320,24 @@ Results compute(const Args& a, const Application& app) {
     const Transport tr = transport(a, app);
     initialTable(a, app, r);
     if (a.mode == 0) {
+        // Searched only where loaded water lies, or passes: a stretch loaded
+        // a moment ago is no point on a scan of the whole line.
         if (a.given == 0) {
             const double t = a.control[0];
-            const double lo = tr.position(-5.0 * std::sqrt(tr.spread(0.0, std::max(0.0, t))));
-            const auto [x, c] = maximum([&](double v) { return tr.concentration(v, t); }, lo, reachAt(tr, a, t));
+            const Transport::Span sp = tr.loadedAt(t);
+            const auto [x, c] = sp.marks.empty()
+                                    ? std::pair{0.0, 0.0}
+                                    : maximum([&](double v) { return tr.concentration(v, t); }, sp.lo, sp.hi, sp.marks);
             r.single[0] = sevenDigits(t);
             r.single[1] = sevenDigits(c > 0 ? x : 0.0);
             r.single[2] = sevenDigits(c);
         } else {
             const double x = a.control[0];
-            const auto [t, c] = maximum([&](double v) { return tr.concentration(x, v); }, 0.0, passedBy(tr, app, x));
+            const Transport::Span sp = tr.passing(x);
+            const auto [t, c] = sp.marks.empty()
+                                    ? std::pair{0.0, 0.0}
+                                    : maximum([&](double v) { return tr.concentration(x, v); }, std::max(0.0, sp.lo),
+                                              std::max(0.0, sp.hi), sp.marks);
             r.single[0] = sevenDigits(c > 0 ? t : 0.0);
             r.single[1] = sevenDigits(x);
             r.single[2] = sevenDigits(c);

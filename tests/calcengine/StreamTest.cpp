@@ -91,6 +91,205 @@ TEST(StreamPhysics, WaterBesideAPassCarriesItsLoadFromWhenTheSprayerPasses) {
     }
 }
 
+// The stream by brute force: every pass cut into short stretches, each
+// spread from the time the sprayer loaded it, decayed from then, and summed
+// at the point. A stretch is short against its age (0.5 %, so that its
+// spread differs little across it) and 2 m at most; each is a uniform slab
+// in travel time convolved with its Gaussian. 1 % of 1 kg/ha over the
+// stream's width; the passes as the stream assessment flies them.
+struct StreamByStretches {
+    double width = 3, depth = 0.5, flow = 1.5, recharge = 0, decay = 0;  // m³/s per m, 1/s
+    double speed = 2.5, lineLength = 5000, turn = 30;
+    double beta = 0;  // variance in travel time a second adds at x = 0
+    int passes = 1;
+
+    // The stream and the line of a call; a boom's speed and one pass
+    // unless told.
+    StreamByStretches(const Call& c, double sprayerSpeed = 2.5, int passCount = 1) {
+        width = c.width;
+        depth = c.depth;
+        flow = c.flow;
+        recharge = c.recharge / 1000.0;
+        decay = c.decay / 86400.0;
+        speed = sprayerSpeed;
+        passes = passCount;
+        lineLength = c.lineLength;
+        turn = c.turnTime;
+        const double u0 = flow / area();
+        beta = 2.0 * tq::stream::dispersionCoefficient(u0, width, depth) / (u0 * u0);
+    }
+    double area() const { return width * depth; }
+    double travel(double x) const {
+        return recharge > 0 && x > 0 ? area() / recharge * std::log1p(recharge * x / flow) : x * area() / flow;
+    }
+    // Variance in travel time from 0 to travel time T: dσ² = 2K/U² dt with
+    // K proportional to U, the speed growing as e^(qT/A) with recharge.
+    double variance(double T) const {
+        if (!(recharge > 0) || T <= 0) return beta * T;
+        const double k = recharge / area();
+        return beta / k * -std::expm1(-k * T);
+    }
+    double concentration(double x, double t) const {
+        // The passes share the deposition evenly.
+        const double label = travel(x) - t, perMetre = 0.01 * 1e8 * width / passes;
+        double flux = 0;
+        for (int p = 0; p < passes; ++p) {
+            const double start = p * (lineLength / speed + turn), end = start + lineLength / speed;
+            if (t <= start) break;
+            const auto place = [&](double when) {
+                const double flown = (when - start) * speed;
+                return p % 2 == 0 ? flown : lineLength - flown;
+            };
+            for (double y = std::max(0.0, t - end); y < t - start;) {
+                const double y2 = std::min(t - start, y + std::min(std::max(1e-4, 0.005 * y), 2.0 / speed));
+                const double ym = 0.5 * (y + y2), xm = place(t - ym);
+                const double s1 = travel(place(t - y)) - (t - y), s2 = travel(place(t - y2)) - (t - y2);
+                const double var = variance(travel(xm) + ym) - variance(travel(xm));
+                const double lo = std::min(s1, s2), hi = std::max(s1, s2), r = 1.0 / std::sqrt(2.0 * var);
+                const double density = hi - lo < 1e-6 * std::sqrt(var)
+                                           ? std::exp(-0.5 * std::pow(label - 0.5 * (lo + hi), 2) / var) /
+                                                 std::sqrt(2.0 * M_PI * var)
+                                           : 0.5 * (std::erf((label - lo) * r) - std::erf((label - hi) * r)) / (hi - lo);
+                flux += perMetre * speed * (y2 - y) * density * std::exp(-decay * ym);
+                y = y2;
+            }
+        }
+        return flux / (flow + recharge * std::max(0.0, x)) / 1000.0;
+    }
+    // The peak of f on [lo, hi]: a scan, then three finer scans about the best.
+    template <class F>
+    static double peak(F f, double lo, double hi) {
+        double best = -1, at = lo, step = (hi - lo) / 100;
+        for (int i = 0; i <= 100; ++i)
+            if (const double c = f(lo + step * i); c > best) best = c, at = lo + step * i;
+        for (int level = 0; level < 3; ++level, step /= 20)
+            for (int i = -20; i <= 20; ++i)
+                if (const double c = f(at + step * i / 20.0); c > best) best = c, at += step * i / 20.0, i = -21;
+        return best;
+    }
+};
+
+// A boom along the stream at 2.5 m/s with water as fast or a little
+// slower keeps loading the same water: each stretch spreads from when it
+// was loaded, the oldest most, so the load is no Gaussian of the mean
+// spread; none runs ahead of the sprayer; the peak is found however long
+// the line. Against the sum over short stretches, 1 % of 1 kg/ha on the
+// 3 m × 0.5 m stream 5 m from the field.
+TEST(StreamPhysics, EachStretchSpreadsFromWhenItWasLoaded) {
+    struct Case {
+        const char* what;
+        float flow, lineLength;  // m³/s (3 × 0.5 m: flow/1.5 m/s), m
+        int given;               // 0 time, 1 distance
+        float value;
+    };
+    const Case peaks[] = {
+        {"water 2.5 m/s, peak at 100 s", 3.75f, 5000, 0, 100},
+        {"water 2.5 m/s, peak at 1000 s", 3.75f, 5000, 0, 1000},
+        {"water 2.5 m/s, peak at 1999 s", 3.75f, 5000, 0, 1999},
+        {"water 2.4 m/s, peak at 100 s", 3.6f, 5000, 0, 100},
+        {"water 2.4 m/s, peak at 1000 s", 3.6f, 5000, 0, 1000},
+        {"water 2.4 m/s, peak at 1999 s", 3.6f, 5000, 0, 1999},
+        {"water 2.5 m/s, peak over time 2500 m down", 3.75f, 5000, 1, 2500},
+        {"5 km line, peak at 10 s", 1.5f, 5000, 0, 10},
+        {"100 km line, peak at 10 s", 1.5f, 100000, 0, 10},
+        {"100 km line, peak over time 5 m down", 1.5f, 100000, 1, 5},
+    };
+    for (const Case& k : peaks) {
+        Call c;
+        c.scenario.i16(L::ud::ApplicationMethod, 1);
+        c.distance = 5;
+        c.flow = k.flow;
+        c.lineLength = k.lineLength;
+        c.given = k.given;
+        c.control[0] = k.value;
+        ASSERT_EQ(c.run(), 0) << k.what << ": " << c.message();
+        const StreamByStretches ref(c);
+        // Along the stream up to the sprayer; over time until the water
+        // 50 m upstream has passed.
+        const double want =
+            k.given == 0
+                ? StreamByStretches::peak([&](double x) { return ref.concentration(x, k.value); }, -100.0,
+                                          std::min<double>(k.lineLength, 2.5 * k.value) + 100.0)
+                : StreamByStretches::peak([&](double t) { return ref.concentration(k.value, t); }, 0.0,
+                                          (k.value + 50.0) / (k.flow / 1.5));
+        EXPECT_NEAR(c.single[2], want, 0.02 * want) << k.what;
+    }
+
+    // Along the stream at 1990 s, water at 1 m/s: the plateau 2000 × 2.5/1.5
+    // up to the sprayer at 4975 m, nothing 20 or 40 m ahead of it.
+    Call c;
+    c.scenario.i16(L::ud::ApplicationMethod, 1);
+    c.distance = 5;
+    c.lineLength = 5000;
+    c.mode = 1;
+    c.given = 1;
+    c.control[0] = 4965;
+    c.control[1] = 5015;
+    c.control[2] = 1990;
+    ASSERT_EQ(c.run(), 0) << c.message();
+    const StreamByStretches ref(c);
+    const auto along = c.curve(0);
+    for (size_t i = 0; i < along.size(); i += 5) {
+        const auto [x, conc] = along[i];
+        const double want = ref.concentration(x, 1990);
+        EXPECT_NEAR(conc, want, 0.02 * want + 1.0) << x << " m";
+    }
+    ASSERT_EQ(along.size(), 1200u);
+    EXPECT_NEAR(along[216].second, 3333.3, 0.02 * 3333.3) << "1 m behind the sprayer, at " << along[216].first;
+    EXPECT_LT(along[720].second, 1.0) << "20 m ahead of the sprayer, at " << along[720].first;
+    EXPECT_LT(along.back().second, 1.0) << "40 m ahead of the sprayer";
+
+    // Two passes, down and back, on a stream that decays and gains water:
+    // along the stream during the second, and over time at the field's end.
+    Call d;
+    d.scenario = oneKiloPerHectare(1, 2);
+    d.scenario.i16(L::ud::ApplicationMethod, 1);
+    d.distance = 5;
+    d.lineLength = 1000;
+    d.recharge = 2;
+    d.decay = 50;
+    for (const int mode : {1, 2}) {
+        d.mode = mode;
+        d.given = 1;
+        d.control[0] = d.control[1] = 0;
+        d.control[2] = mode == 1 ? 600 : 1000;
+        ASSERT_EQ(d.run(), 0) << d.message();
+        const StreamByStretches two(d, 2.5, 2);
+        const auto curve = d.curve(0);
+        double top = 0;
+        for (const auto& p : curve) top = std::max(top, static_cast<double>(p.second));
+        for (size_t i = 0; i < curve.size(); i += 10) {
+            const auto [v, conc] = curve[i];
+            const double want = mode == 1 ? two.concentration(v, 600) : two.concentration(1000, v);
+            EXPECT_NEAR(conc, want, 0.02 * top) << "mode " << mode << " at " << v;
+        }
+    }
+}
+
+// Everything loaded passes any point beyond the field, however far the
+// sprayer runs ahead of the water; with several passes, down and back,
+// the field's end too.
+TEST(StreamPhysics, MassPassingJustBeyondTheFieldIsTheLoad) {
+    struct Case {
+        float length, beyond;
+        int lines, reps;
+    };
+    const Case cases[] = {{500, 1, 1, 1}, {5000, 1, 1, 1}, {20000, 1, 1, 1}, {100, 0, 5, 2}, {100, 1, 5, 2}};
+    for (const Case& k : cases) {
+        Call c;
+        c.scenario = oneKiloPerHectare(k.lines, k.reps);
+        c.scenario.i16(L::ud::ApplicationMethod, 1);
+        c.distance = 5;
+        c.lineLength = k.length;
+        c.mode = 2;
+        c.given = 1;
+        c.control[2] = k.length + k.beyond;
+        ASSERT_EQ(c.run(), 0) << c.message();
+        const double load = 0.01 * 1e8 * 3.0 * k.length;
+        EXPECT_NEAR(massPassing(c, 0, 1.5) / load, 1.0, 0.005) << k.length << " m, " << k.lines * k.reps << " passes";
+    }
+}
+
 TEST(StreamPhysics, MassPassingDownstreamEqualsTheLoad) {
     // Three passes, no decay, no recharge: everything passes 500 m on.
     Call c;
@@ -353,3 +552,4 @@ TEST(StreamChecks, LimitsInTheDisplayUnits) {
 }
 
 }  // namespace
+
