@@ -178,7 +178,8 @@ void frmMain::SetEmpiricalRun(std::function<void()> run) {
 }
 
 void frmMain::ScenarioReplaced() {
-    DataToForm();
+    // What the old scenario's boxes refused goes with it.
+    FillModelTab();
     UpdateMenus();
     UpdateCommandStates();
 }

@@ -7,6 +7,7 @@
 // out of it, a click on the command.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -592,4 +593,30 @@ TEST_F(TypedNumberBoxesTest, ABoxLeftUneditedKeepsItsValue) {
             Leave(box);
         }
     }
+}
+
+// The same when the tab is shown again for another reason: a change of
+// wind type redraws the weather, and the temperature typed with a comma
+// stays as typed rather than the last number it held.
+TEST_F(TypedNumberBoxesTest, ARefusedTextStaysWhenTheTabIsShownAgain) {
+    Open(Surfaces().front());
+    QLineEdit* box = Child<QLineEdit>(w.get(), QStringLiteral("txtMetTemperature"));
+    TypeKeys(box, QStringLiteral("7,5"));
+    Leave(box);
+    const UserData typed = UD;
+    auto* windType = Child<QComboBox>(w.get(), QStringLiteral("cboWindType"));
+    windType->setCurrentIndex(1);
+    windType->setCurrentIndex(0);
+    EXPECT_EQ(box->text(), QStringLiteral("7,5"));
+    EXPECT_TRUE(Marked(box));
+    EXPECT_EQ(UD.Meteorology.Temperature, typed.Meteorology.Temperature);
+    w->DataToForm();
+    EXPECT_EQ(box->text(), QStringLiteral("7,5"));
+    EXPECT_TRUE(Marked(box));
+
+    // A scenario that replaces this one replaces the text too.
+    Script().answer(MsgResult::No);  // save the changes?
+    Child<QAction>(w.get(), QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(box->text(), FormatValue(ToUserUnits(UD.Meteorology.Temperature, 8)));
+    EXPECT_FALSE(Marked(box));
 }
