@@ -25,13 +25,6 @@ QString ToolboxReport(const QString& title, const QStringList& lines) {
     return text;
 }
 
-QString ConvertTypedValue(const QString& text, int16_t kind, int16_t typedIn) {
-    // A text that is not one number has no quantity to carry over: it stays
-    // for the window to refuse, never becomes the number it begins with.
-    if (typedIn == -1 || text.trimmed().isEmpty() || !IsNumeric(text)) return text;
-    return FormatValue(ToUserUnits(FromUserUnitsIn(LeadingNumber(text), kind, typedIn), kind));
-}
-
 QString ToolboxDataSource(int series) { return QStringLiteral("ToolboxData: ") + QString::number(series); }
 
 bool ShowToolboxPlot(PlotCode code, const QStringList& titles, const std::function<void()>& fillSeries,

@@ -1,6 +1,5 @@
 // What the Toolbox tools share that needs no window: the printed report's
-// layout, a typed value carried over a change of the unit system, and the
-// toolbox plot's use of the five data slots of CurrentPlotSettings.
+// layout and the toolbox plot's use of the five data slots of CurrentPlotSettings.
 // The window side (flags, gate, Close, activation) is toolbox/ui/ToolboxWindow.h.
 #pragma once
 
@@ -15,13 +14,6 @@
 // lines, an empty line, "RunID:", two blanks and RunID(), an empty line;
 // every line ends in CR LF.
 QString ToolboxReport(const QString& title, const QStringList& lines);
-
-// A unit-bearing box's text, typed in the unit system typedIn, as the same
-// quantity shown in the current system (FormatValue). An empty text (after
-// trimming) stays as it is, and so does a text that is not one number
-// ("1,5", "12abc") and any text while typedIn is -1: nothing has been shown
-// in a system yet.
-QString ConvertTypedValue(const QString& text, int16_t kind, int16_t typedIn);
 
 // The data source that takes series k of ToolboxPlotData: "ToolboxData: k".
 QString ToolboxDataSource(int series);

@@ -5,12 +5,14 @@
 #include <QVariant>
 
 #include "core/text/Units.h"
+#include "core/ui/TypedNumbers.h"
 
 namespace {
 
 const char* const kHeldValue = "heldNumber";
 const char* const kHeldText = "heldNumberText";
 const char* const kHeldKind = "heldNumberKind";
+const char* const kHeldSystem = "heldNumberSystem";
 
 constexpr int kValueRole = Qt::UserRole + 101;
 constexpr int kTextRole = Qt::UserRole + 102;
@@ -24,6 +26,13 @@ std::optional<float> Held(const QVariant& value, const QVariant& text, const QVa
     return value.toFloat();
 }
 
+// The box's held number while its text is the one shown with it, shown with
+// kind in the unit system.
+std::optional<float> HeldIn(const QLineEdit* box, int16_t kind, int16_t system) {
+    if (kind != kNoUnits && box->property(kHeldSystem).toInt() != system) return std::nullopt;
+    return Held(box->property(kHeldValue), box->property(kHeldText), box->property(kHeldKind), box->text(), kind);
+}
+
 }  // namespace
 
 void ShowNumber(QLineEdit* box, float held, int16_t kind) { ShowNumberAs(box, held, Shown(held, kind), kind); }
@@ -32,18 +41,28 @@ void ShowNumberAs(QLineEdit* box, float held, const QString& text, int16_t kind)
     box->setProperty(kHeldValue, held);
     box->setProperty(kHeldText, text);
     box->setProperty(kHeldKind, int(kind));
+    box->setProperty(kHeldSystem, int(GetUnitsSystem()));
     box->setText(text);
+    // What the box took of it (a maximum length cuts it).
+    box->setProperty(kHeldText, box->text());
 }
 
 float BoxNumber(const QLineEdit* box, int16_t kind) {
-    if (auto held = Held(box->property(kHeldValue), box->property(kHeldText), box->property(kHeldKind), box->text(),
-                         kind))
-        return *held;
+    if (auto held = HeldIn(box, kind, GetUnitsSystem())) return *held;
     return TypedValue(box->text(), kind);
 }
 
 bool BoxEdited(const QLineEdit* box) {
     return !box->property(kHeldValue).isValid() || box->property(kHeldText).toString() != box->text();
+}
+
+void ShowInCurrentUnits(QLineEdit* box, int16_t kind, int16_t shownIn) {
+    if (auto held = HeldIn(box, kind, shownIn)) {
+        ShowNumber(box, *held, kind);
+        return;
+    }
+    if (box->text().trimmed().isEmpty() || !BoxTakesText(box)) return;
+    ShowNumber(box, FromUserUnitsIn(LeadingNumber(box->text()), kind, shownIn), kind);
 }
 
 void SetCellNumber(QTableWidgetItem* item, float held, const QString& text, int16_t kind) {

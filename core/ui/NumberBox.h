@@ -7,7 +7,8 @@
 //
 // Held values are in the record's (metric) units; kind is the unit kind of
 // the display (kNoUnits: shown as held). A value is given back only when it
-// is read with the kind it was shown with.
+// is read with the kind it was shown with, and a box's only in the unit
+// system it was shown in.
 #pragma once
 
 #include <QString>
@@ -28,6 +29,12 @@ void ShowNumberAs(QLineEdit* box, float held, const QString& text, int16_t kind 
 float BoxNumber(const QLineEdit* box, int16_t kind = kNoUnits);
 // True when no number was shown in the box or its text has changed since.
 bool BoxEdited(const QLineEdit* box);
+// A switch of the unit system: box, last shown in the system shownIn, shows
+// the same quantity in the current one, and holds it: the number it held
+// while its text is the one shown with it, else the number typed, read in
+// shownIn. A blank text, and a text the box refuses (TypedNumbers), stay
+// as they are, to be read in the current system.
+void ShowInCurrentUnits(QLineEdit* box, int16_t kind, int16_t shownIn);
 
 // The same for a table cell: the item's text becomes text, and held is
 // kept beside it.

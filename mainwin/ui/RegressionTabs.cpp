@@ -408,6 +408,8 @@ CustomDatasetTab::CustomDatasetTab(QWidget* page) : QWidget(page) {
         box->setMaximumWidth(TwipsToPixels(1300));
         head->setBuddy(box);
         WatchTypedNumber(box, QStringLiteral("Parameter ") + head->text());
+        // Kept as typed and read in double precision.
+        SetNumberType(box, NumberType::Double);
         head->setAlignment(Qt::AlignHCenter);
         params->addWidget(head, 0, column);
         params->addWidget(box, 1, column);

@@ -25,6 +25,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/Cp1252Input.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "mainwin/ScenarioFields.h"
@@ -219,6 +220,7 @@ QGroupBox* frmMain::BuildMethodFrame() {
     txtAcFlightLines = NumberBox("txtAcFlightLines");
     cmdEditFlightLines = NewButton(tr("Reps"), "cmdEditFlightLines");
     g->addWidget(NumberCaption(tr("Spray Lines:"), txtAcFlightLines), 5, 0);
+    SetNumberType(txtAcFlightLines, NumberType::Whole16);
     g->addWidget(txtAcFlightLines, 5, 1);
     g->addWidget(cmdEditFlightLines, 5, 2);
     g->setColumnStretch(2, 1);
@@ -463,15 +465,23 @@ void frmMain::SelectItem(QComboBox* list, int index) {
 }
 
 void frmMain::DataToForm() {
+    KeepingRefusedTexts(SSTab1->widget(0), [this] { FillModelTab(); });
+}
+
+void frmMain::ShowMeteorology() {
+    KeepingRefusedTexts(SSTab1->widget(0), [this] { FillMeteorology(); });
+}
+
+void frmMain::FillModelTab() {
     EventsOff off(m_eventsEnabled);
     setWindowTitle(MainCaption());
     txtRunTitle->setText(UD.Title);
     SelectItem(cboApplicationMethod, UD.ApplicationMethod);
     SelectItem(cboNozzleType, UD.GroundNozzleType);
-    txtBoomPressure->setText(Shown(UD.BoomPressure, 9));
+    ShowNumber(txtBoomPressure, UD.BoomPressure, 9);
     lblBoomPressureUnits->setText(UnitsLabel(9));
     const ControlData& c = UD.Control;
-    txtReleaseHeight->setText(Shown(c.ReleaseHeight, 2));
+    ShowNumber(txtReleaseHeight, c.ReleaseHeight, 2);
     lblRelHeightUnits->setText(UnitsLabel(2));
     txtAcFlightLines->setText(QString::number(c.SprayLines));
     ShowAircraftDescription();
@@ -489,26 +499,26 @@ void frmMain::DataToForm() {
     ShowDryDescription();
     UpdateApplicationTypeControls();
     ShowSprayMaterialDescription();
-    ShowMeteorology();
+    FillMeteorology();
     ShowStabilityDescription();
 
     SelectItem(cboSwathWidthType, c.SwathWidthType);
     const int16_t widthKind = SwathWidthKind(c.SwathWidthType);
-    txtSwathWidth->setText(Shown(c.SwathWidth, widthKind));
+    ShowNumber(txtSwathWidth, c.SwathWidth, widthKind);
     lblSwathWidthUnits->setText(UnitsLabel(widthKind));
     SelectItem(cboSwathDispType, c.SwathDispType);
     const int16_t dispKind = SwathDispKind(c.SwathDispType);
-    txtSwathDisp->setText(Shown(c.SwathDisp, dispKind));
+    ShowNumber(txtSwathDisp, c.SwathDisp, dispKind);
     lblSwathDispUnits->setText(UnitsLabel(dispKind));
-    txtFluxPlane->setText(Shown(c.FluxPlane, 2));
+    ShowNumber(txtFluxPlane, c.FluxPlane, 2);
     lblFluxPlaneUnits->setText(UnitsLabel(2));
     ShowCanopyDescription();
-    txtUpslope->setText(FormatValue(UD.Terrain.Upslope));
-    txtSideslope->setText(FormatValue(UD.Terrain.Sideslope));
+    ShowNumber(txtUpslope, UD.Terrain.Upslope);
+    ShowNumber(txtSideslope, UD.Terrain.Sideslope);
     UpdateSwathControls();
 }
 
-void frmMain::ShowMeteorology() {
+void frmMain::FillMeteorology() {
     EventsOff off(m_eventsEnabled);
     const MeteorologyData& m = UD.Meteorology;
     SelectItem(cboWindType, m.WindType);
@@ -519,13 +529,13 @@ void frmMain::ShowMeteorology() {
     } else {
         cmdWindDetails->setVisible(false);
         txtMetWindSpeed->setVisible(true);
-        txtMetWindSpeed->setText(Shown(m.WindSpeed, 6));
+        ShowNumber(txtMetWindSpeed, m.WindSpeed, 6);
         lblWindSpeedUnits->setText(UnitsLabel(6));
     }
-    txtMetWindDir->setText(FormatValue(m.WindDir));
-    txtMetTemperature->setText(Shown(m.Temperature, 8));
+    ShowNumber(txtMetWindDir, m.WindDir);
+    ShowNumber(txtMetTemperature, m.Temperature, 8);
     lblTemperatureUnits->setText(UnitsLabel(8));
-    txtMetHumidity->setText(FormatValue(m.Humidity));
+    ShowNumber(txtMetHumidity, m.Humidity);
 }
 
 void frmMain::ShowAircraftDescription() { lblACDesc->setText(AircraftDescription(UD.Aircraft)); }
@@ -626,7 +636,7 @@ void frmMain::txtReleaseHeight_Change() { StoreNumber(txtReleaseHeight, UD.Contr
 void frmMain::txtAcFlightLines_Change() {
     if (!m_eventsEnabled) return;
     m_eventsEnabled = false;
-    if (TypedNumberTaken(txtAcFlightLines->text())) SetSprayLines(UD.Control, TypedWholeNumber(txtAcFlightLines->text()));
+    if (BoxTakesText(txtAcFlightLines)) SetSprayLines(UD.Control, TypedWholeNumber(txtAcFlightLines->text()));
     Mark();
     m_eventsEnabled = true;
 }
@@ -705,9 +715,11 @@ void frmMain::cboSwathDispType_Click() {
 
 void frmMain::StoreNumber(const QLineEdit* box, float& field, int16_t kind) {
     if (!m_eventsEnabled) return;
-    // A text that is not a number keeps the last number typed: a run
-    // refuses it, and a file saved meanwhile holds no number made up from it.
-    if (TypedNumberTaken(box->text())) field = TypedValue(box->text(), kind);
+    // A text that is not a number, or one the field cannot hold, keeps the
+    // last number typed: a run refuses it, and a file saved meanwhile holds
+    // no number made up from it. A text put back as it was shown gives back
+    // the number shown, not its rounded digits.
+    if (BoxTakesText(box)) field = BoxNumber(box, kind);
     Mark();
 }
 

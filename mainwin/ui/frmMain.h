@@ -38,7 +38,9 @@ public:
     // fills the regression tabs; the item stays disabled without one.
     void SetEmpiricalRun(std::function<void()> run);
 
-    // Fills the caption and every control of the model tab from UD.
+    // Fills the caption and every control of the model tab from UD; a box
+    // holding a text it refuses keeps it (KeepingRefusedTexts), so a run
+    // never computes the number the field still holds in its place.
     void DataToForm();
     void ShowMeteorology();
     void ShowAircraftDescription();
@@ -101,6 +103,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // DataToForm and ShowMeteorology, refused texts replaced too: for a
+    // scenario that replaces the one they were typed into.
+    void FillModelTab();
+    void FillMeteorology();
+
     // Building.
     void Form_Load();
     void BuildMenus();

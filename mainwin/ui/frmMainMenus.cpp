@@ -18,6 +18,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/PrintText.h"
+#include "core/ui/TypedNumbers.h"
 #include "mainwin/ui/Documents.h"
 #include "mainwin/ui/frmHelp.h"
 #include "mainwin/ui/frmCalc.h"
@@ -177,7 +178,8 @@ void frmMain::SetEmpiricalRun(std::function<void()> run) {
 }
 
 void frmMain::ScenarioReplaced() {
-    DataToForm();
+    // What the old scenario's boxes refused goes with it.
+    FillModelTab();
     UpdateMenus();
     UpdateCommandStates();
 }
@@ -291,7 +293,8 @@ void frmMain::mnuBatch_Click() {
     // offered for saving first.
     if (!QuerySaveChanges()) return;
     RunBatchCalculations();
-    ScenarioReplaced();
+    // The open scenario is the one the boxes were typed into.
+    KeepingRefusedTexts(SSTab1->widget(0), [this] { ScenarioReplaced(); });
 }
 
 // ---------------------------------------------------------------------------

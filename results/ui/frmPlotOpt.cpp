@@ -186,6 +186,7 @@ QGroupBox* frmPlotOpt::BuildAxis(Axis& axis, QChar name, const QString& caption)
         (*boxes[i])->setObjectName(QStringLiteral("txt") + suffix);
         (*boxes[i])->setMaximumWidth(110);
         WatchTypedNumber(*boxes[i], caption + QStringLiteral(", ") + QLatin1String(captions[i]).chopped(1));
+        if (boxes[i] == &axis.minorTics) SetNumberType(axis.minorTics, NumberType::Whole16);
         grid->addWidget(axis.labels[i], i + 1, 0);
         grid->addWidget(*boxes[i], i + 1, 1);
     }

@@ -1,6 +1,5 @@
-// What the Toolbox tools share without a window: the report layout, typed
-// values across a unit switch, and the toolbox plot's hold on the five data
-// slots.
+// What the Toolbox tools share without a window: the report layout and the
+// toolbox plot's hold on the five data slots.
 #include <QStringList>
 #include <stdexcept>
 
@@ -46,28 +45,6 @@ TEST_F(ToolboxTest, ReportLayout) {
     const QString expected = QStringLiteral("TOLMEX Example\r\n\r\na\r\n\r\nb\r\n\r\nRunID:\r\n  ") + RunID() +
                              QStringLiteral("\r\n\r\n");
     EXPECT_EQ(text, expected);
-}
-
-TEST_F(ToolboxTest, TypedValuesKeepTheirMeaningAcrossAUnitSwitch) {
-    struct Case { const char* text; int16_t kind; int16_t typedIn; int16_t now; const char* shown; };
-    const Case cases[] = {
-        {"10", 2, 1, 0, "32.81"},        // 10 m in feet
-        {"32.81", 2, 0, 1, "10"},        // and back
-        {" 63.613 ", 2, 1, 0, "208.7"},  // blanks around a number
-        // A text that is not one number is no quantity: it stays to be refused.
-        {" 63.613 m", 2, 1, 0, " 63.613 m"},
-        {"1,5", 2, 1, 0, "1,5"},
-        {"abc", 2, 1, 0, "abc"},
-        {"", 2, 1, 0, ""},               // nothing typed stays so
-        {"   ", 2, 1, 0, "   "},
-        {"10", 2, -1, 0, "10"},          // nothing shown yet: nothing to convert
-        {"5", 6, 1, 0, "11.18"},         // 5 m/s in mph
-    };
-    for (const Case& c : cases) {
-        SetUnitsSystem(c.now);
-        EXPECT_EQ(ConvertTypedValue(QString::fromUtf8(c.text), c.kind, c.typedIn), QString::fromUtf8(c.shown))
-            << c.text << " " << c.typedIn << "->" << c.now;
-    }
 }
 
 TEST_F(ToolboxPlotTest, TheToolsSeriesFillTheSlotsOnlyWhileThePlotShows) {

@@ -12,6 +12,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/PrintText.h"
 #include "core/ui/TypedNumbers.h"
 #include "results/ui/frmExportToolbox.h"
@@ -164,8 +165,7 @@ void ToolboxWindow::Activated() {
 bool ToolboxWindow::UnitSystemChanged() const { return Prefs.Units != unitsShown; }
 
 void ToolboxWindow::ConvertUnitBox(QLineEdit* box, int16_t kind) const {
-    const QString converted = ConvertTypedValue(box->text(), kind, unitsShown);
-    if (converted != box->text()) box->setText(converted);
+    if (unitsShown != -1) ShowInCurrentUnits(box, kind, unitsShown);
 }
 
 void ToolboxWindow::MarkInputBox(std::span<QLineEdit* const> boxes, int input) {

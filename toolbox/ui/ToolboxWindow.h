@@ -140,9 +140,11 @@ protected:
 
     // For an activation: true when the unit system differs from unitsShown.
     bool UnitSystemChanged() const;
-    // Rewrites a unit-bearing box typed in the system unitsShown in the
-    // current one (nothing before the first activation or for an empty
-    // box). eventsEnabled is left as it is, so the rewrite is an edit.
+    // Rewrites a unit-bearing box shown or typed in the system unitsShown
+    // in the current one (ShowInCurrentUnits: the number it holds, never
+    // its rounded digits; nothing before the first activation, for an
+    // empty box or for a text the box refuses). eventsEnabled is left as it
+    // is, so the rewrite is an edit.
     void ConvertUnitBox(QLineEdit* box, int16_t kind) const;
     // Marks which box holds the typed input: that one keeps its text and is
     // drawn red, every other is emptied and drawn black (all emptied for

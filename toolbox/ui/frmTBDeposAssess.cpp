@@ -20,6 +20,7 @@
 #include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/TextFit.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
@@ -168,14 +169,15 @@ frmTBDeposAssess::frmTBDeposAssess(QWidget* parent)
     CenterForm(this);
     {
         EventsOff off(this);
-        txtAquaticWidth->setText(LengthText(kDefaultWidth));
-        txtAquaticDepth->setText(LengthText(kDefaultDepth));
-        txtTerrestrialWidth->setText(LengthText(kDefaultWidth));
+        // Held: a unit switch shows them again, not their digits read back.
+        ShowNumber(txtAquaticWidth, kDefaultWidth, 2);
+        ShowNumber(txtAquaticDepth, kDefaultDepth, 2);
+        ShowNumber(txtTerrestrialWidth, kDefaultWidth, 2);
     }
     eventsEnabled = -1;
     calcInput = -1;
     SelectBodyType(0);
-    txtCalc[0]->setText(LengthText(0.0f));
+    ShowNumber(txtCalc[0], 0.0f, 2);
     unitsShown = -1;
 }
 

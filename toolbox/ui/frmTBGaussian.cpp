@@ -19,6 +19,7 @@
 #include "core/run/UnitsFactors.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/ui/ProgressBox.h"
 #include "core/platform/Twips.h"
@@ -265,7 +266,7 @@ void frmTBGaussian::CalcGaussianExtension() {
                 }
                 if (optPair[0][0]->isChecked() && count > 0) {
                     EventsOff off(this);
-                    txtValue[0]->setText(GeneralNumber(ToUserUnits(m_extension.x[0], 2)));
+                    ShowNumberAs(txtValue[0], m_extension.x[0], GeneralNumber(ToUserUnits(m_extension.x[0], 2)), 2);
                 }
                 recalcNeeded = 0;
             }

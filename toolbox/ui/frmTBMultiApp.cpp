@@ -170,6 +170,8 @@ void frmTBMultiApp::BuildControls() {
     for (QLineEdit* t : {txtEvents, txtYears}) t->setMaximumWidth(80);
     WatchTypedNumber(txtEvents, lblEvents);
     WatchTypedNumber(txtYears, lblYears);
+    SetNumberType(txtEvents, NumberType::Whole32);
+    SetNumberType(txtYears, NumberType::Whole32);
     auto* control = new QGridLayout(fraControl);
     control->addWidget(lblEvents, 0, 0, Qt::AlignRight);
     control->addWidget(txtEvents, 0, 1);

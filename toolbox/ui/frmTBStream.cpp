@@ -31,6 +31,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/NumberBox.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "core/ui/WaitCursor.h"
@@ -353,15 +354,17 @@ frmTBStream::frmTBStream(QWidget* parent)
     SetUnitLabels();
     eventsEnabled = -1;
     SelectMode(0);
-    txtSprayLine->setText(Converted(100, 2));
-    txtStreamWidth->setText(Converted(3, 2));
-    txtStreamDepth->setText(Converted(0.5f, 2));
-    txtTurnTime->setText(FormatValue(30));
-    txtStreamRate->setText(Converted(1.5f, 21));
-    txtStreamDist->setText(Converted(50, 2));
-    txtRiparian->setText(FormatValue(0));
-    txtDecayFactor->setText(FormatValue(0));
-    txtRechargeRate->setText(Converted(0, 22));
+    // Held, so that a unit switch shows them again, not their rounded digits
+    // read back (0.5 m is 1.64 ft, and 1.64 ft 0.4999 m).
+    ShowNumber(txtSprayLine, 100, 2);
+    ShowNumber(txtStreamWidth, 3, 2);
+    ShowNumber(txtStreamDepth, 0.5f, 2);
+    ShowNumber(txtTurnTime, 30);
+    ShowNumber(txtStreamRate, 1.5f, 21);
+    ShowNumber(txtStreamDist, 50, 2);
+    ShowNumber(txtRiparian, 0);
+    ShowNumber(txtDecayFactor, 0);
+    ShowNumber(txtRechargeRate, 0, 22);
     txtSingle[0]->setText(QStringLiteral("0"));
     setFixedSize(sizeHint());
     CenterForm(this);
@@ -436,9 +439,9 @@ void frmTBStream::ClearStreamResults() {
 
 void frmTBStream::ShowStreamFlowSpeed() {
     lblStreamSpeed->clear();
-    // No speed from a text that is not a number.
+    // No speed from a text that is not a number, or one beyond the box.
     for (const QLineEdit* box : {txtStreamWidth, txtStreamDepth, txtStreamRate})
-        if (!TypedNumberTaken(box->text())) return;
+        if (!BoxTakesText(box)) return;
     const float width = FromUserUnits(LeadingNumber(txtStreamWidth->text()), 2);
     if (width == 0) return;
     const float depth = FromUserUnits(LeadingNumber(txtStreamDepth->text()), 2);

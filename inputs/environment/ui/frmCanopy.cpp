@@ -284,7 +284,7 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
     };
     for (const auto& n : numbers)
         connect(n.box, &QLineEdit::textChanged, this, [this, n] {
-            if (m_loaded && TypedNumberTaken(n.box->text())) m_data.*n.field = BoxNumber(n.box, n.kind);
+            if (m_loaded && BoxTakesText(n.box)) m_data.*n.field = BoxNumber(n.box, n.kind);
         });
     connect(txtCanHgt, &QLineEdit::textChanged, this, [this] {
         if (m_loaded) m_typedHeight = true;

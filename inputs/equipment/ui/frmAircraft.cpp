@@ -163,6 +163,7 @@ frmAircraft::frmAircraft(QWidget* parent) : QDialog(parent) {
                 m_propeller.append({box, r.kind});
             } else if (field == QLatin1String("NumEng")) {
                 txtNumEng = box;
+                SetNumberType(box, NumberType::Whole16);
             }
         }
         if (r.kind != kNoUnits) {

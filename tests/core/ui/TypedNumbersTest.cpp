@@ -140,3 +140,94 @@ TEST(TypedNumbersTest, ADecimalCommaIsRefusedInEveryLocale) {
     }
     QLocale::setDefault(previous);
 }
+
+// A number is taken only when the field behind the box can hold it; the
+// refusal says what the box can hold. Whole numbers are rounded half to
+// even first, as they are stored.
+TEST(TypedNumbersTest, ANumberBeyondTheFieldsTypeIsRefused) {
+    struct Case {
+        const char* text;
+        NumberType type;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"3.40282e38", NumberType::Single, true},
+        {"-3.40282e38", NumberType::Single, true},
+        {"3.5e38", NumberType::Single, false},
+        {"-3.5e38", NumberType::Single, false},
+        {"1e999", NumberType::Single, false},
+        {" 1e39 ", NumberType::Single, false},
+        {"1e-999", NumberType::Single, true},  // reads 0
+        {"1e308", NumberType::Double, true},
+        {"1e309", NumberType::Double, false},
+        {"32767", NumberType::Whole16, true},
+        {"32767.4", NumberType::Whole16, true},
+        {"32767.5", NumberType::Whole16, false},
+        {"-32768.5", NumberType::Whole16, true},
+        {"40000", NumberType::Whole16, false},
+        {"-40000", NumberType::Whole16, false},
+        {"2147483647", NumberType::Whole32, true},
+        {"2147483648", NumberType::Whole32, false},
+        {"40000", NumberType::Whole32, true},
+        // Not one number, or blank: for TypedNumberTaken to say.
+        {"1e999x", NumberType::Single, true},
+        {"", NumberType::Whole16, true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QLatin1String(c.text);
+        EXPECT_EQ(TypedNumberFits(text, c.type), c.fits) << c.text;
+        OneBox w;
+        w.label->setText(QStringLiteral("Count:"));
+        WatchTypedNumber(w.box, w.label);
+        SetNumberType(w.box, c.type);
+        w.box->setText(text);
+        const QString expected = !TypedNumberTaken(text) ? NotANumberMessage(QStringLiteral("Count"), text)
+                                 : c.fits               ? QString()
+                                                        : BeyondRangeMessage(QStringLiteral("Count"), text, c.type);
+        EXPECT_EQ(w.Refusal(), expected) << c.text;
+        EXPECT_EQ(TypedNumberRefusal(QStringLiteral("Count"), text, c.type), expected) << c.text;
+    }
+    EXPECT_EQ(BeyondRangeMessage(QStringLiteral("Wind Speed"), QStringLiteral("1e999"), NumberType::Single),
+              QStringLiteral("Wind Speed: \"1e999\" is beyond what the box can hold.\r\n\r\n"
+                             "Type a number from -3.40282E+38 to 3.40282E+38."));
+    EXPECT_EQ(BeyondRangeMessage(QStringLiteral("Spray Lines"), QStringLiteral("40000"), NumberType::Whole16),
+              QStringLiteral("Spray Lines: \"40000\" is beyond what the box can hold.\r\n\r\n"
+                             "Type a whole number from -32768 to 32767."));
+    EXPECT_EQ(BeyondRangeMessage(QStringLiteral("a"), QStringLiteral("1e999"), NumberType::Double),
+              QStringLiteral("a: \"1e999\" is beyond what the box can hold.\r\n\r\n"
+                             "Type a number from -1.79769E+308 to 1.79769E+308."));
+}
+
+// A redisplay from the record puts back what the boxes refused, as typed
+// and marked as it was, and replaces every other text.
+TEST(TypedNumbersTest, ARedisplayKeepsTheRefusedTexts) {
+    QDialog dialog;
+    auto* refused = new QLineEdit(&dialog);
+    auto* beyond = new QLineEdit(&dialog);
+    auto* number = new QLineEdit(&dialog);
+    auto* unwatched = new QLineEdit(&dialog);
+    WatchTypedNumber(refused, QStringLiteral("Refused"));
+    WatchTypedNumber(beyond, QStringLiteral("Beyond"));
+    WatchTypedNumber(number, QStringLiteral("Number"));
+    SetNumberType(beyond, NumberType::Whole16);
+    refused->setText(QStringLiteral("12,5"));
+    beyond->setText(QStringLiteral("40000"));
+    number->setText(QStringLiteral("7"));
+    unwatched->setText(QStringLiteral("x"));
+    Script().answer(MsgResult::OK);
+    ASSERT_FALSE(TypedNumbersOk(&dialog));
+    Script().reset();
+    int changes = 0;
+    QObject::connect(refused, &QLineEdit::textChanged, [&changes] { ++changes; });
+    KeepingRefusedTexts(&dialog, [&] {
+        for (QLineEdit* box : {refused, beyond, number, unwatched}) box->setText(QStringLiteral("5.36"));
+    });
+    EXPECT_EQ(refused->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(beyond->text(), QStringLiteral("40000"));
+    EXPECT_EQ(number->text(), QStringLiteral("5.36"));
+    EXPECT_EQ(unwatched->text(), QStringLiteral("5.36"));
+    EXPECT_TRUE(MarkedNotANumber(refused));
+    EXPECT_TRUE(MarkedNotANumber(beyond));
+    EXPECT_TRUE(beyond->toolTip().startsWith(QStringLiteral("Beyond what the box can hold.")));
+    EXPECT_EQ(changes, 1) << "the redisplay's own change only: putting back is no edit";
+}

@@ -7,6 +7,8 @@
 // out of it, a click on the command.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -15,6 +17,8 @@
 #include <memory>
 
 #include "core/text/Format.h"
+#include "core/text/Units.h"
+#include "core/ui/TypedNumbers.h"
 #include "inputs/environment/ui/frmCanopy.h"
 #include "inputs/environment/ui/frmDryDist.h"
 #include "inputs/environment/ui/frmSprayMat.h"
@@ -150,6 +154,17 @@ protected:
         Leave(box);
     }
 
+    // Shows form and makes it the active window.
+    static void Show(QWidget* form) {
+        form->show();
+        QApplication::setActiveWindow(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        QApplication::processEvents();
+    }
+    // Switches the unit system through the preferences (and activates the
+    // Toolbox form tool again, when given).
+    void SwitchUnits(int16_t units, QWidget* tool = nullptr);
+
     ScriptedEngine engine;
     std::vector<float> curveX, curveY;
     std::unique_ptr<QWidget> window;
@@ -157,7 +172,8 @@ protected:
 
 bool Marked(const QLineEdit* box) {
     return box->property("notANumber").toBool() && box->styleSheet().contains(QLatin1String("border")) &&
-           box->toolTip().contains(QLatin1String("not a number"), Qt::CaseInsensitive);
+           (box->toolTip().contains(QLatin1String("not a number"), Qt::CaseInsensitive) ||
+            box->toolTip().contains(QLatin1String("beyond what the box can hold"), Qt::CaseInsensitive));
 }
 
 }  // namespace
@@ -362,4 +378,245 @@ TEST_F(TypedNumberBoxesTest, EveryOtherCommandRefusesTheSame) {
             << Script().texts()[0].toStdString();
         EXPECT_TRUE(form->isVisible());
     }
+}
+
+// Switches the unit system as the user does: Edit, Preferences..., the
+// system, OK; then a Toolbox form open meanwhile is activated again.
+void TypedNumberBoxesTest::SwitchUnits(int16_t units, QWidget* tool) {
+    WhenModal([units](QWidget* prefs) {
+        Child<QRadioButton>(prefs, QStringLiteral("optUnits_%1").arg(units))->click();
+        Child<QPushButton>(prefs, QStringLiteral("cmdOK"))->click();
+    });
+    Child<QAction>(w.get(), QStringLiteral("mnuPrefs"))->trigger();
+    ASSERT_EQ(Prefs.Units, units);
+    if (auto* form = qobject_cast<ToolboxWindow*>(tool)) form->Form_Activate();
+}
+
+// A text the box refuses is the user's: a switch of the unit system, either
+// way, leaves it as typed and marked, never the number the field still
+// holds shown in its place. The unit beside it is the one it will be read
+// in once mended: the system's now, like every other box's. The command
+// still refuses it by name, and nothing was stored meanwhile.
+TEST_F(TypedNumberBoxesTest, ARefusedTextStaysAsTypedAcrossAUnitSwitch) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* units;  // the caption of its unit; nullptr for none
+        int16_t kind;
+        const char* caption;
+        bool stream;  // the stream assessment, else the main window
+    };
+    const Case cases[] = {
+        {"txtMetWindSpeed", "12,5", "lblWindSpeedUnits", 6, "Wind Speed", false},
+        {"txtReleaseHeight", "2,5", "lblRelHeightUnits", 2, "Release Height", false},
+        {"txtFluxPlane", "1,67", "lblFluxPlaneUnits", 2, "Distance", false},
+        {"txtAcFlightLines", "abc", nullptr, kNoUnits, "Spray Lines", false},
+        {"txtMetTemperature", "1e999", "lblTemperatureUnits", 8, "Temperature", false},
+        {"txtStreamDepth", "0,5", "lblStreamDepthUnits", 2, "Depth", true},
+        {"txtSprayLine", "3.5e38", "lblSprayLineUnits", 2, "Spray Line Length", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        Start(0);
+        Script().reset();
+        engine.initCalls = 0;
+        std::unique_ptr<frmTBStream> stream;
+        QWidget* form = Open(Surfaces().front());
+        if (c.stream) {
+            stream = std::make_unique<frmTBStream>();
+            form = stream.get();
+            Show(form);
+        }
+        QLineEdit* box = Child<QLineEdit>(form, QLatin1String(c.box));
+        TypeKeys(box, QLatin1String(c.typed));
+        Leave(box);
+        ASSERT_TRUE(Marked(box));
+        const UserData typed = UD;
+        for (int16_t units : {int16_t(1), int16_t(0)}) {
+            SCOPED_TRACE(units == 1 ? "to metric" : "back to English");
+            SwitchUnits(units, stream.get());
+            EXPECT_EQ(box->text(), QLatin1String(c.typed));
+            EXPECT_TRUE(Marked(box));
+            if (c.units) {
+                EXPECT_EQ(Child<QLabel>(form, QLatin1String(c.units))->text(), UnitsLabel(c.kind));
+            }
+            EXPECT_TRUE(UD == typed) << "the switch stored nothing";
+        }
+        Script().reset();
+        Script().answer(MsgResult::OK);
+        if (stream)
+            Child<QPushButton>(form, QStringLiteral("cmdCalc"))->click();
+        else
+            Child<QAction>(w.get(), QStringLiteral("mnuRunRun"))->trigger();
+        ASSERT_FALSE(Script().texts().isEmpty());
+        EXPECT_EQ(Script().texts()[0], TypedNumberRefusal(QLatin1String(c.caption), QLatin1String(c.typed)));
+        EXPECT_EQ(engine.initCalls, 0) << "nothing was run";
+        if (stream) {
+            EXPECT_NE(stream->RecalcNeeded(), 0) << "nothing was computed";
+        }
+    }
+}
+
+// A number that the field behind the box cannot hold is refused as a text
+// that is not a number is: marked once the box is left, and named by the
+// command with what the box can hold. Nothing is computed from, or stored
+// as, the largest number the field holds in its place.
+TEST_F(TypedNumberBoxesTest, ANumberBeyondTheBoxIsRefusedByName) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;  // nullptr: the main window
+        const char* box;
+        const char* typed;
+        const char* caption;
+        NumberType type;
+        const char* command;  // a button; nullptr: the main window's Run
+        // The main window's field and the last text on the way that it took.
+        std::function<float()> field;
+        const char* lastTaken;
+        int16_t kind;
+    };
+    const auto none = [] { return 0.0f; };
+    const Case cases[] = {
+        {"main window", nullptr, "txtMetWindSpeed", "1e999", "Wind Speed", NumberType::Single, nullptr,
+         [] { return UD.Meteorology.WindSpeed; }, "1e9", 6},
+        {"main window", nullptr, "txtReleaseHeight", "3.5e38", "Release Height", NumberType::Single, nullptr,
+         [] { return UD.Control.ReleaseHeight; }, "3.5e3", 2},
+        {"main window", nullptr, "txtUpslope", "-1e39", "Upslope Angle", NumberType::Single, nullptr,
+         [] { return UD.Terrain.Upslope; }, "-1e3", kNoUnits},
+        {"main window", nullptr, "txtAcFlightLines", "40000", "Spray Lines", NumberType::Whole16, nullptr,
+         [] { return float(UD.Control.SprayLines); }, "4000", kNoUnits},
+        {"curve fit", [] { return new frmTBCurveFit; }, "txtCoefA", "1e999", "Coefficient A", NumberType::Single,
+         "cmdCalc", none, "0", kNoUnits},
+        {"curve fit", [] { return new frmTBCurveFit; }, "txtCoefB", "3.5e38", "Coefficient B", NumberType::Single,
+         "cmdCalc", none, "0", kNoUnits},
+        {"stream assessment", [] { return new frmTBStream; }, "txtStreamDepth", "3.5e38", "Depth",
+         NumberType::Single, "cmdCalc", none, "0", kNoUnits},
+        {"aircraft", [] { return new frmAircraft; }, "txtNumEng", "40000", "Engines", NumberType::Whole16, "cmdOK",
+         none, "0", kNoUnits},
+        {"advanced settings", [] { return new frmAdvanced; }, "txtMaxDownwindDist", "1e999",
+         "Maximum Downwind Distance", NumberType::Single, "cmdOK", none, "0", kNoUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.typed);
+        Start(0);
+        Script().reset();
+        engine.initCalls = 0;
+        QWidget* form = Open(Surfaces().front());
+        if (c.open) {
+            window.reset(c.open());
+            form = window.get();
+            Show(form);
+            Script().reset();  // what a first showing said
+        }
+        const UserData before = UD;
+        QLineEdit* box = Child<QLineEdit>(form, QLatin1String(c.box));
+        TypeKeys(box, QLatin1String(c.typed));
+        Leave(box);
+        EXPECT_TRUE(Marked(box));
+        EXPECT_TRUE(box->toolTip().contains(QLatin1String("Beyond what the box can hold")))
+            << box->toolTip().toStdString();
+
+        Script().answer(MsgResult::OK);
+        if (c.command)
+            Child<QPushButton>(form, QLatin1String(c.command))->click();
+        else
+            Child<QAction>(w.get(), QStringLiteral("mnuRunRun"))->trigger();
+        ASSERT_FALSE(Script().texts().isEmpty());
+        EXPECT_EQ(Script().texts()[0], BeyondRangeMessage(QLatin1String(c.caption), QLatin1String(c.typed), c.type));
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the box named takes the focus";
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(engine.initCalls, 0);
+        if (auto* tool = qobject_cast<ToolboxWindow*>(form)) {
+            EXPECT_EQ(tool->RecalcNeeded(), -1) << "nothing computed";
+        }
+        if (c.open) {
+            EXPECT_TRUE(UD == before) << "nothing stored";
+        } else {
+            // Never the largest number the field can hold.
+            EXPECT_EQ(c.field(), TypedValue(QLatin1String(c.lastTaken), c.kind));
+        }
+    }
+}
+
+// A box the user only passes through keeps the number it shows: its
+// rounded digits are never read back, neither when it is left nor when the
+// unit system is switched afterwards, either way (0.5 m shows as 1.64 ft,
+// and 1.64 ft is 0.4999 m).
+TEST_F(TypedNumberBoxesTest, ABoxLeftUneditedKeepsItsValue) {
+    struct Case {
+        const char* box;
+        std::function<void()> set;   // puts the value into the scenario (main window)
+        std::function<float()> held;  // the field; nullptr for a Toolbox form
+        const char* english;
+        const char* metric;
+    };
+    const Case cases[] = {
+        {"txtMetWindSpeed", [] { UD.Meteorology.WindSpeed = 5.5f; }, [] { return UD.Meteorology.WindSpeed; },
+         "12.3", "5.5"},
+        {"txtReleaseHeight", [] { UD.Control.ReleaseHeight = 3.0f; }, [] { return UD.Control.ReleaseHeight; },
+         "9.84", "3"},
+        {"txtMetTemperature", [] { UD.Meteorology.Temperature = 21.3f; }, [] { return UD.Meteorology.Temperature; },
+         "70.34", "21.3"},
+        {"txtFluxPlane", [] { UD.Control.FluxPlane = 0.123456f; }, [] { return UD.Control.FluxPlane; }, "0.405",
+         "0.1235"},
+        {"txtMetWindDir", [] { UD.Meteorology.WindDir = -89.987f; }, [] { return UD.Meteorology.WindDir; }, "-89.99",
+         "-89.99"},
+        {"txtStreamDepth", nullptr, nullptr, "1.64", "0.5"},
+        {"txtStreamWidth", nullptr, nullptr, "9.84", "3"},
+        {"txtStreamRate", nullptr, nullptr, "396.3", "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Start(0);
+        std::unique_ptr<frmTBStream> stream;
+        QWidget* form = Open(Surfaces().front());
+        if (c.set) {
+            c.set();
+            w->DataToForm();
+        } else {
+            stream = std::make_unique<frmTBStream>();
+            form = stream.get();
+            Show(form);
+        }
+        const float held = c.held ? c.held() : 0.0f;
+        QLineEdit* box = Child<QLineEdit>(form, QLatin1String(c.box));
+        ASSERT_EQ(box->text(), QLatin1String(c.english));
+        box->setFocus();
+        Leave(box);
+        for (int16_t units : {int16_t(1), int16_t(0), int16_t(1), int16_t(0)}) {
+            SwitchUnits(units, stream.get());
+            EXPECT_EQ(box->text(), QLatin1String(units == 1 ? c.metric : c.english)) << "units " << units;
+            if (c.held) {
+                EXPECT_EQ(c.held(), held) << "units " << units;
+            }
+            box->setFocus();
+            Leave(box);
+        }
+    }
+}
+
+// The same when the tab is shown again for another reason: a change of
+// wind type redraws the weather, and the temperature typed with a comma
+// stays as typed rather than the last number it held.
+TEST_F(TypedNumberBoxesTest, ARefusedTextStaysWhenTheTabIsShownAgain) {
+    Open(Surfaces().front());
+    QLineEdit* box = Child<QLineEdit>(w.get(), QStringLiteral("txtMetTemperature"));
+    TypeKeys(box, QStringLiteral("7,5"));
+    Leave(box);
+    const UserData typed = UD;
+    auto* windType = Child<QComboBox>(w.get(), QStringLiteral("cboWindType"));
+    windType->setCurrentIndex(1);
+    windType->setCurrentIndex(0);
+    EXPECT_EQ(box->text(), QStringLiteral("7,5"));
+    EXPECT_TRUE(Marked(box));
+    EXPECT_EQ(UD.Meteorology.Temperature, typed.Meteorology.Temperature);
+    w->DataToForm();
+    EXPECT_EQ(box->text(), QStringLiteral("7,5"));
+    EXPECT_TRUE(Marked(box));
+
+    // A scenario that replaces this one replaces the text too.
+    Script().answer(MsgResult::No);  // save the changes?
+    Child<QAction>(w.get(), QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(box->text(), FormatValue(ToUserUnits(UD.Meteorology.Temperature, 8)));
+    EXPECT_FALSE(Marked(box));
 }

@@ -82,10 +82,11 @@ TEST_F(CommandsTest, CancellingTheRecomputeQuestionLeavesTheResults) {
 }
 
 TEST_F(CommandsTest, ARunStoresTheSwathWidthAgainAndMarksTheDataChanged) {
+    const float shown = UD.Control.SwathWidth;  // 60 ft
     UD.Control.SwathWidth = 99;  // as a regression run may leave it
     Item("mnuRunRun")->trigger();
     EXPECT_TRUE(Script().texts().isEmpty()) << "nothing calculated yet: no question";
-    EXPECT_EQ(UD.Control.SwathWidth, static_cast<float>(60 / 3.2808)) << "the model tab's width";
+    EXPECT_EQ(UD.Control.SwathWidth, shown) << "the model tab's width as it holds it, not its digits read back";
     EXPECT_EQ(engine.initCalls, 1);
     EXPECT_EQ(RD.Valid, -1);
     EXPECT_EQ(AppState.DataChanged, -1);

@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <cfloat>
 #include <type_traits>
 
 #include "mainwin/ui/MainWindowFixture.h"
@@ -125,10 +124,10 @@ TEST_F(MainWindowTest, EachMethodAndTechniqueFromTheRecord) {
 
 TEST_F(MainWindowTest, TypingInABoxStoresEachKeystrokeInHeldUnits) {
     static_assert(std::is_same_v<decltype(UD.Control.ReleaseHeight), float>);
-    Type("txtReleaseHeight", QStringLiteral("100"));
-    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(100 / 3.2808));
+    Type("txtReleaseHeight", QStringLiteral("120"));
+    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(120 / 3.2808));
     Type("txtReleaseHeight", QStringLiteral("12ft"));
-    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(100 / 3.2808)) << "a text that is not a number keeps the last";
+    EXPECT_EQ(UD.Control.ReleaseHeight, static_cast<float>(120 / 3.2808)) << "a text that is not a number keeps the last";
     Type("txtReleaseHeight", QString());
     EXPECT_EQ(UD.Control.ReleaseHeight, 0.0f);
 
@@ -151,13 +150,23 @@ TEST_F(MainWindowTest, TypingInABoxStoresEachKeystrokeInHeldUnits) {
         {"txtUpslope", " 1.5E1 ", &UD.Terrain.Upslope, 15.0f},
         {"txtSideslope", "-.5", &UD.Terrain.Sideslope, -0.5f},
         {"txtSwathDisp", "0.25", &UD.Control.SwathDisp, static_cast<float>(0.25 / 3.2808)},  // a fixed distance
-        // Beyond the float range: the largest float, never an infinity.
-        {"txtMetWindDir", "1e60", &UD.Meteorology.WindDir, FLT_MAX},
-        {"txtReleaseHeight", "-1e300", &UD.Control.ReleaseHeight, static_cast<float>(-FLT_MAX / 3.2808)},
     };
     for (const auto& c : cases) {
         Type(c.box, QString::fromUtf8(c.typed));
         EXPECT_FLOAT_EQ(*c.field, c.expected) << c.box << " " << c.typed;
+    }
+
+    // Beyond the float range: no number is made up (the largest float, an
+    // infinity); the field keeps the last number the box took.
+    const struct { const char* box; const char* typed; float* field; } beyond[] = {
+        {"txtMetWindDir", "1e60", &UD.Meteorology.WindDir},
+        {"txtReleaseHeight", "-1e300", &UD.Control.ReleaseHeight},
+        {"txtReleaseHeight", "3.5e38", &UD.Control.ReleaseHeight},
+    };
+    for (const auto& b : beyond) {
+        const float before = *b.field;
+        Type(b.box, QString::fromUtf8(b.typed));
+        EXPECT_EQ(*b.field, before) << b.box << " " << b.typed;
     }
 }
 
@@ -256,8 +265,10 @@ TEST_F(MainWindowTest, SprayLinesGiveNewLinesOneRepetition) {
     EXPECT_EQ(UD.Control.SprayLines, 0);
     EXPECT_TRUE(std::all_of(UD.Control.Reps.begin(), UD.Control.Reps.end(), [](int16_t r) { return r == 1; }));
 
+    // Rounded half to even; beyond 16 bits the count stays the last taken.
     const struct { const char* typed; int16_t lines; } rounding[] = {
-        {"2.5", 2}, {"3.5", 4}, {"7.49", 7}, {"99999", 32767}, {"-1e9", -32768}};
+        {"2.5", 2}, {"3.5", 4}, {"7.49", 7}, {"32767", 32767}, {"99999", 32767}, {"-32768", -32768}, {"-1e9", -32768},
+        {"32767.5", -32768}};
     for (const auto& r : rounding) {
         Type("txtAcFlightLines", QString::fromUtf8(r.typed));
         EXPECT_EQ(UD.Control.SprayLines, r.lines) << r.typed;

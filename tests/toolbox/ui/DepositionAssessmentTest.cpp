@@ -395,7 +395,8 @@ TEST_F(DepositionAssessmentTest, AUnitSwitchWhileHiddenConvertsWhatWasTyped) {
     Show();
     EXPECT_EQ(Box(QStringLiteral("txtAquaticWidth"))->text(), QStringLiteral("32.81"));
     EXPECT_EQ(Box(QStringLiteral("txtAquaticDepth"))->text(), QStringLiteral("6.56"));
-    EXPECT_EQ(Box(QStringLiteral("txtTerrestrialWidth"))->text(), QStringLiteral("208.69")) << "63.61 m as shown";
+    EXPECT_EQ(Box(QStringLiteral("txtTerrestrialWidth"))->text(), QStringLiteral("208.7"))
+        << "63.613 m as held, not 63.61 m read back";
     EXPECT_EQ(Caption("lblAquaticWidthUnits"), QStringLiteral("ft"));
     EXPECT_EQ(w->BodyType(), 0);
     EXPECT_EQ(w->CalcInput(), 2) << "the typed concentration stays the input";
