@@ -196,6 +196,14 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
  * riparian barrier (tqrbr) screens, setting nothing up: the barrier's dialog
  * calls it first, whatever the engine ran last. */
 TQAPI void tqrbin(uint8_t* userData);
+/* One step of the run whose drift tqrbr screens, for the scenario last
+ * handed: computes its next drop class; done and total count its classes.
+ * done = total (nothing computed) once the drift is there: the last model
+ * run was of this scenario and computed whole, or the engine's own run of
+ * it is. A run left part way is taken up again at its next class while the
+ * scenario stays. total -1 when no scenario has been handed, -2 when the
+ * scenario cannot be computed. tqrbr computes what is left itself. */
+TQAPI void tqrbcl(int32_t* done, int32_t* total);
 /* Spray block statistics on the swath curves: input 0 COV, 1 width (m),
  * 2 mean deposition (fraction of applied); the other two come back
  * (negative: out of range or an input that is not a finite number). A COV
