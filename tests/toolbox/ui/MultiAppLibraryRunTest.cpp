@@ -147,3 +147,29 @@ TEST_F(MultiAppOnTheLibrary, TheSpeedsBeyondTheRecommendedRangeAskOnce) {
     EXPECT_TRUE(Script().texts()[1].contains(QStringLiteral("is beyond recommended range.")));
     EXPECT_EQ(w->SpeedsRun(), highest);
 }
+
+// Below tier 3 the window runs no speed itself: it hands the engine the
+// scenario to sample, so that an edit since the last model run counts (the
+// engine sampled the scenario of that run before), and the same scenario
+// again samples the same.
+TEST_F(MultiAppOnTheLibrary, BelowTierThreeTheOpenScenarioIsSampled) {
+    UD.Tier = 1;
+    w = new frmTBMultiApp;
+    w->show();
+    ASSERT_TRUE(WaitFor([this] { return !C<QLabel>("lblCurrTemp")->text().isEmpty(); }));
+    C<QComboBox>("cboMaxWS")->setCurrentIndex(1);  // up to 3 m/s
+    auto controlled = [this] {
+        C<QPushButton>("cmdCalc")->click();
+        EXPECT_EQ(w->RecalcNeeded(), 0);
+        const MultiAppResults& r = w->Results();
+        return std::vector<float>(r.SampleY.begin(), r.SampleY.begin() + r.SampleCount);
+    };
+    const std::vector<float> run = controlled();
+    ASSERT_FALSE(run.empty());
+    UD.Control.ReleaseHeight += 1;
+    const std::vector<float> higher = controlled();
+    ASSERT_EQ(higher.size(), run.size());
+    EXPECT_NE(higher, run) << "the edited scenario's deposition";
+    UD.Control.ReleaseHeight -= 1;
+    EXPECT_EQ(controlled(), run);
+}
