@@ -1,6 +1,6 @@
 // The multiple application assessment as its tool drives it (a tier 3 run:
-// one engine run per wind speed, then the sampling) and the stream
-// assessment's curves.
+// one engine run per wind speed, the runs at an angle, then the sampling)
+// and the stream assessment's curves.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -30,6 +30,11 @@ void check(int events, int years, int maxSpeed, std::vector<float>& table) {
     tqsmck(&tier, &t, &h, &e, &y, table.data(), &n, &flag, limits, text, &length);
 }
 
+// The runs the sampling lacks, one step each, as the tool drives them.
+void samplingRuns() {
+    for (int32_t kept = 0, left = 1; left > 0;) tqsmrn(&kept, &left);
+}
+
 void sample() {
     int32_t count, events, assess, spare;
     static std::vector<float> sx(25), sy(50), ax(4901), ay(4901), px(4901), py(4901);
@@ -38,8 +43,9 @@ void sample() {
 }
 
 // The default aerial scenario (42 nozzles, 32 classes, 20 lines, forest
-// canopy) run at every speed from 1 to 20 m/s, ended by code 9, and sampled:
-// 12 events a year over 20 years.
+// canopy) run at every speed from 1 to 20 m/s, ended by code 9, run at
+// every angle the table samples, and sampled: 12 events a year over 20
+// years.
 void Tier3RunTo20(benchmark::State& state) {
     tqbench::useWorkers(state);
     tqtest::ScenarioBuilder b;
@@ -47,6 +53,7 @@ void Tier3RunTo20(benchmark::State& state) {
     for (auto _ : state) {
         check(12, 20, 20, table);
         for (int d = 1; d <= 20; ++d) tqtest::speedSequence(b.data(), d);
+        samplingRuns();
         sample();
     }
 }

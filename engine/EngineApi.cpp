@@ -9,8 +9,9 @@ const EngineApi& LinkedEngine() {
         ::tqinit, ::tqread, ::tqlims, ::tqdrop, ::tqends, ::tqreps, ::tqnums, ::tqdsrn,
         ::tqaver, ::tqfill, ::tqparm, ::tqvosk, ::tqrot,  ::tqsetl, ::tqdun,  ::tqfun,
         ::tqdapt, ::tqgsin, ::tqgsgo, ::tqtraj, ::tqtrgo, ::tqscf,  ::tqstrm, ::tqrbr,  ::tqrbin,
-        ::tqcov,  ::tqwdrs, ::tqsmck, ::tqsmpl, ::tqwplt, ::tqsmex, ::tqsbck, ::tqsbin,
-        ::tqswd,  ::tqdrin, ::tqdrot, ::tqsgrd, ::tqrtrn, ::tqsend, ::tqarea, ::tqstop};
+        ::tqrbcl, ::tqcov,  ::tqwdrs, ::tqsmck, ::tqsmin, ::tqsmrn, ::tqsmpl, ::tqwplt, ::tqsmex,
+        ::tqsbck, ::tqsbin, ::tqswd,  ::tqdrin, ::tqdrot, ::tqsgrd, ::tqrtrn, ::tqsend, ::tqarea,
+        ::tqstop};
     return api;
 }
 

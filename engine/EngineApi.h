@@ -32,10 +32,16 @@ struct EngineApi {
     decltype(&::tqrbr) tqrbr;
     // Hands the barrier the open scenario, whose drift it screens.
     decltype(&::tqrbin) tqrbin;
+    // Computes the next class of the run whose drift the barrier screens.
+    decltype(&::tqrbcl) tqrbcl;
     decltype(&::tqcov) tqcov;
     // The widths at or below a COV, for saying where besides the answer.
     decltype(&::tqwdrs) tqwdrs;
     decltype(&::tqsmck) tqsmck;
+    // Hands the engine the scenario the sampling runs; counts the runs it lacks.
+    decltype(&::tqsmin) tqsmin;
+    // Computes and keeps one of the runs the sampling lacks.
+    decltype(&::tqsmrn) tqsmrn;
     decltype(&::tqsmpl) tqsmpl;
     decltype(&::tqwplt) tqwplt;
     decltype(&::tqsmex) tqsmex;
@@ -48,7 +54,8 @@ struct EngineApi {
     decltype(&::tqrtrn) tqrtrn;
     decltype(&::tqsend) tqsend;
     decltype(&::tqarea) tqarea;
-    // Ends the engine's work ahead when a tier 3 assessment stops part way.
+    // Ends the engine's work ahead when a multiple application assessment
+    // stops part way.
     decltype(&::tqstop) tqstop;
 };
 

@@ -6,6 +6,7 @@
 #include "core/platform/Preferences.h"
 #include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
+#include "engine/EngineImage.h"
 
 namespace {
 
@@ -79,6 +80,29 @@ int16_t HandleMultiAppStatus(const CalcMessage& msg, MessageList& list, Answered
     default:
         return 0;
     }
+}
+
+SamplingRuns HandSamplingScenario(const UserData& scenario, const SamplingInputs& in, const WindTableData& table) {
+    SamplingRuns runs;
+    if (!Engine().tqsmin) return runs;
+    EngineImage image = ToEngineImage(scenario);
+    SamplingInputs copy = in;
+    WindTableData t = table;
+    Engine().tqsmin(image.data(), &copy.Temperature, &copy.Humidity, t.data(), &copy.MaxSpeed, &runs.Speeds,
+                    &runs.Angles);
+    runs.Speeds = std::clamp<int32_t>(runs.Speeds, 0, kWindSpeeds);
+    runs.Angles = std::clamp<int32_t>(runs.Angles, 0, kWindSpeeds * kWindDirections);
+    return runs;
+}
+
+SamplingStep KeepNextSamplingRun() {
+    SamplingStep step;
+    if (!Engine().tqsmrn) return step;  // the sampling computes them itself
+    int32_t kept = 0;
+    Engine().tqsmrn(&kept, &step.Remaining);
+    step.Kept = kept == 1;
+    step.Remaining = std::max<int32_t>(step.Remaining, -1);
+    return step;
 }
 
 void SampleApplicationEvents(MultiAppResults& r) {

@@ -12,6 +12,7 @@
 #include "toolbox/MultiAppData.h"
 
 class MessageList;
+struct UserData;
 
 constexpr int kMaxSamplePoints = 25;
 constexpr int kMaxAssessPoints = 4901;
@@ -79,6 +80,24 @@ private:
 // messages ended, 0 go on. Warnings ask unless the preference suppresses
 // them or answered holds a Yes to the same one; errors always end the run.
 int16_t HandleMultiAppStatus(const CalcMessage& msg, MessageList& list, AnsweredWarnings& answered);
+
+// tqsmin: hands the engine the scenario the sampling runs and counts the
+// runs the sampling would compute for these inputs: at the speeds straight
+// across and with the wind at an angle to the lines.
+struct SamplingRuns {
+    int32_t Speeds = 0;
+    int32_t Angles = 0;
+};
+SamplingRuns HandSamplingScenario(const UserData& scenario, const SamplingInputs& in, const WindTableData& table);
+
+// tqsmrn: one of the runs the sampling lacks, computed and kept. Kept: the
+// step kept a run; Remaining: the runs still lacking, -1 when the sampling
+// cannot be made (it then gives nothing).
+struct SamplingStep {
+    bool Kept = false;
+    int32_t Remaining = 0;
+};
+SamplingStep KeepNextSamplingRun();
 
 // tqsmpl. Counts the engine gives are kept within their arrays.
 void SampleApplicationEvents(MultiAppResults& results);

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QFile>
 #include <QLineEdit>
@@ -1001,18 +1002,23 @@ void MultiAppRun(Driver& d, const QPointer<QWidget>& w, const QString& shots) {
         return;
     }
     Driver::Note(QStringLiteral("multiapp question"), d.BoxText(question));
-    if (!shots.isEmpty()) d.Shot(shots + QStringLiteral("-question"), QList<QWidget*>{question.data()});
+    if (!shots.isEmpty()) {
+        Driver::Figure(shots + QStringLiteral(".runs"), d.BoxText(question));
+        d.Shot(shots + QStringLiteral("-question"), QList<QWidget*>{question.data()});
+    }
     d.Answer(question, QMessageBox::Ok);
-    // The runs are quick: the picture is taken as soon as the window shows.
+    // The picture is taken in the runs at an angle, which follow the speeds.
     if (!shots.isEmpty()) {
         QPointer<QWidget> progress;
         d.WaitUntil(
             [&] {
                 for (QWidget* t : QApplication::topLevelWidgets())
                     if (t->isVisible() && t->objectName() == QStringLiteral("frmTBMAACalc")) progress = t;
-                return !progress.isNull();
+                const auto* status =
+                    progress ? progress->findChild<QLabel*>(QStringLiteral("lblStatusMessage_0")) : nullptr;
+                return status && status->text().startsWith(QStringLiteral("Sampling Run "));
             },
-            QStringLiteral("the progress window"));
+            QStringLiteral("the runs at an angle"));
         d.Shot(shots + QStringLiteral("-progress"), QList<QWidget*>{progress.data()}, 300);
     }
     d.WaitUntil([w] { return w && w->findChild<QWidget*>(QStringLiteral("cmdPlot"))->isEnabled(); },

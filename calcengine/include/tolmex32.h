@@ -196,6 +196,14 @@ TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* el
  * riparian barrier (tqrbr) screens, setting nothing up: the barrier's dialog
  * calls it first, whatever the engine ran last. */
 TQAPI void tqrbin(uint8_t* userData);
+/* One step of the run whose drift tqrbr screens, for the scenario last
+ * handed: computes its next drop class; done and total count its classes.
+ * done = total (nothing computed) once the drift is there: the last model
+ * run was of this scenario and computed whole, or the engine's own run of
+ * it is. A run left part way is taken up again at its next class while the
+ * scenario stays. total -1 when no scenario has been handed, -2 when the
+ * scenario cannot be computed. tqrbr computes what is left itself. */
+TQAPI void tqrbcl(int32_t* done, int32_t* total);
 /* Spray block statistics on the swath curves: input 0 COV, 1 width (m),
  * 2 mean deposition (fraction of applied); the other two come back
  * (negative: out of range or an input that is not a finite number). A COV
@@ -218,16 +226,36 @@ TQAPI void tqwdrs(int32_t* direction, float* monthlyTemperature, float* monthlyH
 TQAPI void tqsmck(int32_t* tier, float* temperature, float* humidity, int32_t* eventsPerYear,
                   int32_t* years, float* windTable, int32_t* maxWindSpeed, int32_t* errorFlag,
                   float* limits, char* text, int32_t* textLength);
+/* Hands the engine the scenario (a UserData image) that the sampling runs,
+ * setting nothing up, and counts the runs that a sampling of this wind table
+ * up to the maximum speed in this air would compute: speedRuns straight
+ * across, angleRuns with the wind at an angle to the lines (those the engine
+ * keeps for exactly this scenario and air not counted). Checks nothing:
+ * tqsmck does. */
+TQAPI void tqsmin(uint8_t* userData, float* temperature, float* humidity, float* windTable,
+                  int32_t* maxWindSpeed, int32_t* speedRuns, int32_t* angleRuns);
+/* One step of the runs the sampling reads, after an accepted tqsmck, for
+ * the scenario last handed: computes and keeps the first run it lacks
+ * (straight across or at an angle; the others are started on the workers
+ * ahead of the steps that keep them). kept 1 when the call kept a run, 0
+ * when none was lacking; remaining the runs still lacking, 0 when tqsmpl
+ * computes none, -1 before an accepted check, without a scenario or when
+ * a run cannot be computed (tqsmpl then gives nothing). tqstop drops the
+ * runs started ahead; what was kept stays. */
+TQAPI void tqsmrn(int32_t* kept, int32_t* remaining);
+/* The sampling: computes the runs it lacks itself (as tqsmrn's steps
+ * would), then samples. */
 TQAPI void tqsmpl(int32_t* sampleCount, float* sampleX, float* sampleY, int32_t* eventCount,
                   int32_t* assessCount, float* assessX, float* assessY, int32_t* spareCount,
                   float* spareX, float* spareY);
 TQAPI void tqwplt(float* windTable, int32_t* count, float* x, float* y10, float* y30,
                   float* y50, float* y70, float* y90);
 TQAPI void tqsmex(int32_t* event, int32_t* count, float* y, float* deposition, float* value);
-/* The caller stopped a tier 3 assessment part way: the runs of the faster
- * speeds that the engine computes ahead of the asking (set up by tqinit with
- * a speed number after an accepted tqsmck) are dropped, those running stop
- * at their next drop class. What was kept stays. Any other set-up drops
+/* The caller stopped a multiple application assessment part way: the runs
+ * of the faster speeds that the engine computes ahead of the asking (set up
+ * by tqinit with a speed number after an accepted tqsmck) and the sampling's
+ * runs started ahead by tqsmrn are dropped, those running stop at their
+ * next drop class. What was kept stays. Any other set-up (and tqsmck) drops
  * them too; at exit the engine stops them itself. */
 TQAPI void tqstop(void);
 

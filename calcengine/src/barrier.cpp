@@ -143,35 +143,65 @@ Drift runDrift(ModelRun& run) {
     return d;
 }
 
-// The run that the barrier computed itself for a scenario no model run
-// matched.
-std::shared_ptr<ModelRun>& barrierRun() {
-    static auto* run = new std::shared_ptr<ModelRun>;  // never destroyed, see calculation.cpp
+// The run that the barrier computes itself for a scenario no model run
+// matched, class by class, and the classes it has asked for.
+struct OwnRun {
+    std::shared_ptr<ModelRun> run;
+    int asked = 0;
+};
+OwnRun& barrierRun() {
+    static auto* run = new OwnRun;  // never destroyed, see calculation.cpp
     return *run;
+}
+
+// A run of exactly the image with every class computed.
+bool whole(const std::shared_ptr<ModelRun>& r, const ScenarioImage& image) {
+    return r && r->valid() && r->askedAll() && r->sameImage(image.bytes.data());
 }
 
 }  // namespace
 
+RunProgress computeNextClass() {
+    const ScenarioImage& image = lastScenario();
+    if (!image.valid) return {0, -1};
+    if (const std::shared_ptr<ModelRun> last = lastModelRun(); whole(last, image)) {
+        const int n = last->model().classes().size();
+        return {n, n};
+    }
+    OwnRun& own = barrierRun();
+    if (!own.run || !own.run->valid() || !own.run->sameImage(image.bytes.data())) {
+        own = {};
+        own.run = std::make_shared<ModelRun>(image.bytes.data(), 0);
+    }
+    ModelRun& run = *own.run;
+    if (!run.valid()) return {0, -2};
+    const int n = run.model().classes().size();
+    if (own.asked < n) {
+        try {
+            run.computeClass(++own.asked);
+        } catch (...) {
+            own = {};  // out of memory: the run starts afresh when asked again
+            throw;
+        }
+        // Whole: what a class needs to be computed goes, as after a run.
+        if (own.asked == n) {
+            run.results();
+            run.releaseWork();
+        }
+    }
+    return {own.asked, n};
+}
+
 ScenarioDrift scenarioDrift() {
     ScenarioDrift out;
+    RunProgress p;
+    do p = computeNextClass();
+    while (p.total >= 0 && p.done < p.total);
+    if (p.total == -1) return out;
     const ScenarioImage& image = lastScenario();
-    if (!image.valid) return out;
-    auto whole = [&image](const std::shared_ptr<ModelRun>& r) {
-        return r && r->valid() && r->askedAll() && r->sameImage(image.bytes.data());
-    };
     std::shared_ptr<ModelRun> run = lastModelRun();
-    if (!whole(run)) {
-        std::shared_ptr<ModelRun>& own = barrierRun();
-        if (!whole(own)) {
-            own = nullptr;
-            auto fresh = std::make_shared<ModelRun>(image.bytes.data(), 0);
-            fresh->computeAll();
-            fresh->releaseWork();
-            own = std::move(fresh);
-        }
-        run = own;
-    }
-    if (!whole(run)) {
+    if (!whole(run, image)) run = barrierRun().run;
+    if (p.total < 0 || !whole(run, image)) {
         out.state = DriftState::NotComputed;
         return out;
     }
@@ -185,6 +215,16 @@ ScenarioDrift scenarioDrift() {
 extern "C" {
 
 TQAPI void tqrbin(uint8_t* userData) { tq::rememberScenario(userData); }
+
+TQAPI void tqrbcl(int32_t* done, int32_t* total) try {
+    const tq::barrier::RunProgress p = tq::barrier::computeNextClass();
+    if (done) *done = p.done;
+    if (total) *total = p.total;
+} catch (...) {
+    // Out of memory computing the class: no drift to screen.
+    if (done) *done = 0;
+    if (total) *total = -2;
+}
 
 TQAPI void tqrbr(float* height, float* porosity, float* elementSize, int32_t* elementType, float* streamDistance,
                  float* ripFact) try {

@@ -49,6 +49,15 @@ struct ScenarioDrift {
 };
 ScenarioDrift scenarioDrift();
 
+// One step of the run whose drift the barrier screens, for the scenario
+// last handed: its next class computed (none once the drift is there),
+// and its classes done of total; total -1 with no scenario handed, -2 when
+// it cannot be computed.
+struct RunProgress {
+    int done = 0, total = -1;
+};
+RunProgress computeNextClass();
+
 // How a cloud's deposit a distance beyond the barrier (m) splits by the
 // height at which it crossed: the whole (per unit of the cloud's mass, per
 // metre downwind) and the part that crossed below a height.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -115,6 +116,28 @@ Sampling sample(const Inputs& in, const std::vector<AngleCurves>& speeds);
 // Deposition of event k (1-based) of the controlled sample at the sample
 // distances; empty for an event that is not there.
 std::vector<double> eventDeposition(const Sampling& s, int k);
+
+// The runs a sampling of `in` reads that no kept run made for exactly this
+// scenario image and the inputs' air holds: straight across and at an angle.
+struct RunsLacking {
+    int straight = 0, angled = 0;
+};
+RunsLacking runsLacking(const ScenarioImage& image, const Inputs& in);
+
+// One step of the runs a sampling of `in` reads for the image: the first run
+// it lacks computed and kept, the others started on the workers ahead of the
+// steps that keep them. remaining: the runs still lacking; -1 when a run
+// cannot be computed (nothing kept).
+struct RunStep {
+    bool kept = false;
+    int remaining = 0;
+};
+RunStep keepNextRun(const ScenarioImage& image, const Inputs& in);
+// Forgets the sampling's runs started ahead: those not begun are dropped,
+// those running stop at their next class.
+void dropRunsAhead();
+// The runs (speed, angle) started ahead and not dropped (tests).
+std::vector<std::pair<int, int>> runsComputedAhead();
 
 // Keeps a per-speed run's deposition with the scenario image and the air it
 // was computed for (nothing when the run is not of that image, or the

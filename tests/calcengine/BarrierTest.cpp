@@ -198,12 +198,70 @@ TEST(Barrier, TheOpenScenariosDriftWhateverRanBefore) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A step of the barrier's run: its classes done and total.
+std::pair<int32_t, int32_t> barrierStep() {
+    int32_t done = -9, total = -9;
+    tqrbcl(&done, &total);
+    return {done, total};
+}
+
+// The dialog has the engine compute the run whose drift the barrier screens
+// a class a step (tqrbcl), so that it can show the progress and stop; the
+// factor is then the one tqrbr gives computing the run itself, to the bit,
+// also from a run stopped part way and taken up again.
+TEST(Barrier, ItsRunComputedAClassAStep) {
+    ScenarioBuilder open = screened(), other = another(), third = screened();
+    third.releaseHeight(8.0);
+    auto forgetOwnRun = [&] {
+        tqrbin(third.data());
+        ASSERT_EQ(barrierStep().first, 1);
+    };
+    runOf(other);
+    forgetOwnRun();
+    const float reference = dialogFactor(open);
+    ASSERT_GT(reference, 0.0f);
+
+    forgetOwnRun();
+    tqrbin(open.data());
+    const int32_t classes = barrierStep().second;
+    ASSERT_GT(classes, 3);
+    for (int32_t k = 2; k <= classes; ++k) ASSERT_EQ(barrierStep(), std::pair(k, classes));
+    EXPECT_EQ(barrierStep(), std::pair(classes, classes)) << "whole: nothing more to compute";
+    EXPECT_EQ(factor(3, 0.3f, 0.005f, 1, 40.0f), reference);
+
+    // Stopped after three classes: another scenario in between, then the
+    // rest computed by tqrbr itself, or by the steps once handed again.
+    forgetOwnRun();
+    tqrbin(open.data());
+    for (int32_t k = 1; k <= 3; ++k) ASSERT_EQ(barrierStep(), std::pair(k, classes));
+    EXPECT_EQ(factor(3, 0.3f, 0.005f, 1, 40.0f), reference);
+    forgetOwnRun();
+    tqrbin(open.data());
+    for (int32_t k = 1; k <= 3; ++k) ASSERT_EQ(barrierStep(), std::pair(k, classes));
+    tqrbin(open.data());
+    EXPECT_EQ(barrierStep(), std::pair(4, classes)) << "taken up at its next class";
+    while (barrierStep().first < classes) {
+    }
+    EXPECT_EQ(factor(3, 0.3f, 0.005f, 1, 40.0f), reference);
+
+    // The scenario's own model run, whole, serves as it is.
+    runOf(open);
+    tqrbin(open.data());
+    EXPECT_EQ(barrierStep(), std::pair(classes, classes));
+    // A scenario that cannot be computed.
+    ScenarioBuilder broken = screened();
+    broken.windSpeed(-3.0);
+    tqrbin(broken.data());
+    EXPECT_EQ(barrierStep().second, -2);
+}
+
 // Without a scenario, or with one that cannot be computed, there is no
 // factor to give, and the caller is told which; a barrier that needs no
 // drift still answers.
 TEST(Barrier, NoFactorWithoutAComputableScenario) {
     tq::lastScenario().valid = false;
     EXPECT_EQ(factor(3, 0.3f, 0.005f, 1, 40.0f), -1.0f);
+    EXPECT_EQ(barrierStep().second, -1);
     EXPECT_EQ(factor(0, 0, 0, 0, 40.0f), 0.0f);
     ScenarioBuilder broken = screened();
     broken.windSpeed(-3.0);

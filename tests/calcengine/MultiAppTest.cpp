@@ -418,6 +418,13 @@ TEST(Sampling, ASpeedEndedPartWayIsNotKept) {
     EXPECT_EQ(partWay.ay, whole.ay);
 }
 
+// A step of the sampling's runs: kept (1 or 0) and the runs still lacking.
+std::pair<int32_t, int32_t> step() {
+    int32_t kept = -9, remaining = -9;
+    tqsmrn(&kept, &remaining);
+    return {kept, remaining};
+}
+
 TEST(Sampling, NothingBeforeAnAcceptedCheck) {
     std::vector<float> table(Cells, 0.0f);
     ASSERT_NE(check(0, 1, 2, table), 0);
@@ -426,6 +433,144 @@ TEST(Sampling, NothingBeforeAnAcceptedCheck) {
     EXPECT_EQ(s.events, 0);
     EXPECT_EQ(s.assess, 0);
     EXPECT_EQ(s.spare, 0);
+    EXPECT_EQ(step(), std::pair(0, -1));
+}
+
+// A scenario that cannot be computed gives no run to keep, and the sampling
+// nothing.
+TEST(Sampling, NothingFromAScenarioThatCannotBeComputed) {
+    ScenarioBuilder broken = quickScenario();
+    broken.releaseHeight(-1.0);
+    checkSequence(broken.data());
+    ASSERT_EQ(check(1, 1, 2, oneCell(20, 2)), 0);
+    EXPECT_EQ(step(), std::pair(0, -1));
+    EXPECT_EQ(sampleNow().count, 0);
+}
+
+// What tqsmin counts for a scenario, in the air and up to a speed.
+ma::RunsLacking counted(ScenarioBuilder& b, const std::vector<float>& table, int maxSpeed, float t = 20,
+                        float h = 50) {
+    int32_t n = maxSpeed, speeds = -1, angles = -1;
+    tqsmin(b.data(), &t, &h, const_cast<float*>(table.data()), &n, &speeds, &angles);
+    return {speeds, angles};
+}
+
+// Wind towards the area from 80° on one side to 80° on the other at 1 to
+// 3 m/s: every speed at every angle.
+std::vector<float> everyAngle() {
+    std::vector<float> table(Cells, 0.0f);
+    for (int j = 10; j < 27; ++j)
+        for (int d = 1; d <= 3; ++d) table[static_cast<size_t>(j + 36 * (d - 1))] = 1.0f / (d + std::abs(j - 18));
+    return table;
+}
+
+void forgetRuns() {
+    tq::speedRuns().clear();
+    tq::obliqueRuns().clear();
+}
+
+// The tier 1 sampling of the table up to 3 m/s, computing every run itself
+// on one worker.
+Sample sampledAlone(ScenarioBuilder& b, const std::vector<float>& table) {
+    tq::parallel::setWorkers(1);
+    forgetRuns();
+    checkSequence(b.data());
+    EXPECT_EQ(check(6, 40, 3, table, 20, 50, 1), 0);
+    return sampleNow();
+}
+
+bool sameBytes(const Sample& a, const Sample& b) {
+    return a.count == b.count && a.events == b.events && a.assess == b.assess && a.x == b.x && a.y == b.y &&
+           a.ax == b.ax && a.ay == b.ay && a.sx == b.sx && a.sy == b.sy;
+}
+
+// The tool makes the runs the sampling lacks one engine step each (tqsmrn),
+// as many as tqsmin counted, each step one fewer lacking; the sampling
+// is then the same to the byte as one that computes its runs itself, with
+// one worker or several, whether the tool ran the speeds (tier 3) or not.
+TEST(Sampling, RunsKeptAStepAtATimeSampleTheSame) {
+    const std::vector<float> table = everyAngle();
+    ScenarioBuilder b = quickScenario();
+    const Sample reference = sampledAlone(b, table);
+    ASSERT_GT(reference.count, 0);
+    struct Row {
+        int tier, workers;
+        ma::RunsLacking lacking;
+    };
+    const Row rows[] = {{1, 1, {3, 24}}, {1, 3, {3, 24}}, {3, 1, {0, 24}}, {3, 3, {0, 24}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("tier " + std::to_string(r.tier) + ", " + std::to_string(r.workers) + " workers");
+        tq::parallel::setWorkers(r.workers);
+        forgetRuns();
+        EXPECT_EQ(counted(b, table, 3).straight + counted(b, table, 3).angled, 27);
+        ASSERT_EQ(check(6, 40, 3, table, 20, 50, r.tier), 0);
+        if (r.tier == 3) runSpeeds(b, 1, 3);
+        const ma::RunsLacking n = counted(b, table, 3);
+        EXPECT_EQ(n.straight, r.lacking.straight);
+        EXPECT_EQ(n.angled, r.lacking.angled);
+        const int runs = n.straight + n.angled;
+        for (int k = 1; k <= runs; ++k) ASSERT_EQ(step(), std::pair(1, runs - k)) << "step " << k;
+        EXPECT_EQ(step(), std::pair(0, 0));
+        EXPECT_EQ(counted(b, table, 3).angled, 0);
+        EXPECT_TRUE(sameBytes(sampleNow(), reference));
+    }
+    tq::parallel::setWorkers(0);
+}
+
+// The count is of the runs kept for exactly this scenario and air, up to
+// the speed asked.
+TEST(Sampling, TheCountLeavesOutOnlyRunsMadeForThisScenarioAndAir) {
+    const std::vector<float> table = everyAngle();
+    ScenarioBuilder b = quickScenario();
+    forgetRuns();
+    ASSERT_EQ(check(1, 1, 3, table, 20, 50), 0);
+    checkSequence(b.data());
+    while (step().second > 0) {
+    }
+    ScenarioBuilder higher = quickScenario();
+    higher.releaseHeight(1.5);
+    struct Case {
+        const char* what;
+        ScenarioBuilder* scenario;
+        int maxSpeed;
+        float t, h;
+        int speeds, angles;
+    };
+    const Case cases[] = {
+        {"the scenario and air they were made for", &b, 3, 20, 50, 0, 0},
+        {"another scenario", &higher, 3, 20, 50, 3, 24},
+        {"other air", &b, 3, 25, 50, 3, 24},
+        {"a faster maximum", &b, 5, 20, 50, 2, 0},
+        {"a slower maximum, other air", &b, 2, 20, 60, 2, 16},
+    };
+    for (const Case& c : cases) {
+        const ma::RunsLacking n = counted(*c.scenario, table, c.maxSpeed, c.t, c.h);
+        EXPECT_EQ(n.straight, c.speeds) << c.what;
+        EXPECT_EQ(n.angled, c.angles) << c.what;
+    }
+}
+
+// Stopped part way (tqstop), the engine drops the runs it started ahead
+// and keeps those the steps kept: the count falls by those alone, and the
+// steps taken up again sample the same bytes.
+TEST(Sampling, StopKeepsTheRunsMadeAndDropsThoseAhead) {
+    const std::vector<float> table = everyAngle();
+    ScenarioBuilder b = quickScenario();
+    const Sample reference = sampledAlone(b, table);
+    tq::parallel::setWorkers(3);
+    forgetRuns();
+    ASSERT_EQ(check(6, 40, 3, table, 20, 50, 1), 0);
+    EXPECT_EQ(counted(b, table, 3).angled, 24);
+    for (int k = 1; k <= 3; ++k) ASSERT_EQ(step(), std::pair(1, 27 - k));
+    EXPECT_EQ(ma::runsComputedAhead().size(), 24u) << "every run lacking went to the workers";
+    tqstop();
+    EXPECT_TRUE(ma::runsComputedAhead().empty());
+    const ma::RunsLacking left = counted(b, table, 3);
+    EXPECT_EQ(left.straight + left.angled, 24);
+    while (step().second > 0) {
+    }
+    EXPECT_TRUE(sameBytes(sampleNow(), reference));
+    tq::parallel::setWorkers(0);
 }
 
 }  // namespace

@@ -144,3 +144,44 @@ TEST(MultiAppRobustness, RandomInputs) {
         ASSERT_TRUE((rip >= 0.0f && rip <= 1.0f) || rip == -1.0f || rip == -2.0f) << rip;
     }
 }
+
+// The count of the sampling's runs for any table, maximum speed and air, and
+// the steps with arguments missing: counts within the table, nothing read
+// or written that is not there.
+TEST(MultiAppRobustness, RunCountsAndStepsOfAnyInput) {
+    std::mt19937 rng(43);
+    std::vector<uint8_t> image(TQ_USERDATA_IMAGE_SIZE, 0);  // no scenario that can be computed
+    for (int round = 0; round < 300; ++round) {
+        std::vector<float> table(720);
+        for (float& v : table) v = anyFloat(rng, -0.5f, 1);
+        int32_t n = static_cast<int32_t>(rng() % 40) - 10, speeds = -1, angles = -1;
+        float temp = anyFloat(rng, -50, 70), hum = anyFloat(rng, -10, 120);
+        tqsmin(image.data(), &temp, &hum, table.data(), &n, &speeds, &angles);
+        ASSERT_GE(speeds, 0);
+        ASSERT_LE(speeds, 20);
+        ASSERT_GE(angles, 0);
+        ASSERT_LE(angles, 160);
+    }
+    int32_t speeds = -1, angles = -1;
+    tqsmin(nullptr, nullptr, nullptr, nullptr, nullptr, &speeds, &angles);
+    EXPECT_EQ(speeds + angles, 0);
+    tqsmin(image.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    // No accepted check: no step.
+    std::vector<float> none(720, 0.0f);
+    int32_t tier = 1, events = 1, years = 1, n = 5, flag = -1, length = -1;
+    float t = 20, h = 50, limits[3];
+    char text[TQ_TEXT_SIZE];
+    tqsmck(&tier, &t, &h, &events, &years, none.data(), &n, &flag, limits, text, &length);
+    ASSERT_EQ(flag, 1);
+    int32_t kept = -9, remaining = -9;
+    tqsmrn(&kept, &remaining);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(remaining, -1);
+    tqsmrn(nullptr, nullptr);
+    // The barrier's run of a scenario that cannot be computed.
+    tqrbin(image.data());
+    int32_t done = -9, total = -9;
+    tqrbcl(&done, &total);
+    EXPECT_EQ(total, -2);
+    tqrbcl(nullptr, nullptr);
+}

@@ -117,6 +117,33 @@ struct ScriptedEngineCalls {
         *textLength = static_cast<int32_t>(std::min<qsizetype>(e.samplingCheck.text.size(), kCalcTextSize));
     }
 
+    static void tqsmin(uint8_t* image, float* temperature, float* humidity, float* windTable, int32_t* maxWindSpeed,
+                       int32_t* speedRuns, int32_t* angleRuns) {
+        ScriptedEngine& e = *g_engine;
+        e.calls << QStringLiteral("tqsmin");
+        e.samplingImages.emplace_back(reinterpret_cast<const char*>(image), 5236);
+        e.samplingCounts.push_back({0, *temperature, *humidity, 0, 0, *maxWindSpeed,
+                                    std::vector<float>(windTable, windTable + 720)});
+        *speedRuns = e.lackingSpeeds;
+        *angleRuns = e.lackingAngles;
+    }
+
+    static void tqsmrn(int32_t* kept, int32_t* remaining) {
+        ScriptedEngine& e = *g_engine;
+        e.calls << QStringLiteral("tqsmrn");
+        *kept = 0;
+        *remaining = 0;
+        if (e.samplingRunsKept >= e.samplingRuns) return;
+        if (e.samplingRunFails) {
+            *remaining = -1;
+            return;
+        }
+        ++e.samplingRunsKept;
+        *kept = 1;
+        *remaining = e.samplingRuns - e.samplingRunsKept;
+        if (e.onSamplingRun) e.onSamplingRun(e.samplingRunsKept);
+    }
+
     static void tqsmpl(int32_t* sampleCount, float* sampleX, float* sampleY, int32_t* eventCount, int32_t* assessCount,
                        float* assessX, float* assessY, int32_t* spareCount, float* spareX, float* spareY) {
         ScriptedEngine& e = *g_engine;
@@ -180,6 +207,8 @@ ScriptedEngine::ScriptedEngine() : m_api(LinkedEngine()) {
     m_api.tqnums = &ScriptedEngineCalls::tqnums;
     m_api.tqwdrs = &ScriptedEngineCalls::tqwdrs;
     m_api.tqsmck = &ScriptedEngineCalls::tqsmck;
+    m_api.tqsmin = &ScriptedEngineCalls::tqsmin;
+    m_api.tqsmrn = &ScriptedEngineCalls::tqsmrn;
     m_api.tqsmpl = &ScriptedEngineCalls::tqsmpl;
     m_api.tqwplt = &ScriptedEngineCalls::tqwplt;
     m_api.tqsmex = &ScriptedEngineCalls::tqsmex;

@@ -76,6 +76,14 @@ public:
         QString text;
     };
     SamplingCheck samplingCheck;
+    // tqsmin's answer: the runs the sampling lacks, straight across and at
+    // an angle.
+    int32_t lackingSpeeds = 0, lackingAngles = 0;
+    // tqsmrn: the runs it keeps, one a call, and then none lacking; a
+    // failing run ends them with -1.
+    int32_t samplingRuns = 0;
+    bool samplingRunFails = false;
+    std::function<void(int32_t)> onSamplingRun;  // with the 1-based run, as it is kept
     // tqsmpl's answer.
     struct Sampling {
         std::vector<float> x, controlled, maximum;  // at most 25
@@ -111,6 +119,10 @@ public:
         std::vector<float> table;
     };
     std::vector<SamplingInputs> samplingChecks;
+    // What tqsmin was handed: the image and the inputs it counts for.
+    std::vector<QByteArray> samplingImages;
+    std::vector<SamplingInputs> samplingCounts;
+    int32_t samplingRunsKept = 0;
     std::vector<int32_t> examsEvents;
 
     // The fixed message text: the text padded to 40 characters.

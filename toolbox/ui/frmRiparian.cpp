@@ -1,6 +1,8 @@
 #include "toolbox/ui/frmRiparian.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "core/text/Format.h"
@@ -18,6 +21,7 @@
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/ProgressBox.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/ui/WaitCursor.h"
 #include "core/platform/Twips.h"
@@ -81,19 +85,36 @@ frmRiparian::frmRiparian(const QString& streamDistText, QWidget* parent) : QDial
     }
     grid->setColumnMinimumWidth(2, TwipsToPixels(500));
 
+    lblProgress = NewLabel(QString(), this, "lblProgress");
+    lblProgress->setAlignment(Qt::AlignCenter);
+    picProgress = new ProgressBox(this);
+    picProgress->setObjectName(QStringLiteral("picProgress"));
+    picProgress->setFixedHeight(TwipsToPixels(255));
+    // Shown only while the drift is computed: the dialog grows by them then.
+    lblProgress->setVisible(false);
+    picProgress->setVisible(false);
+
     cmdOK = NewButton(QStringLiteral("&OK"), "cmdOK", this);
     cmdOK->setDefault(true);
+    cmdStop = NewButton(QStringLiteral("&Stop"), "cmdStop", this);
+    cmdStop->setVisible(false);
     cmdCancel = NewButton(QStringLiteral("&Cancel"), "cmdCancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    // Stop shows in OK's place.
     buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdStop);
     buttons->addWidget(cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmRiparian::cmdOK_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmRiparian::cmdStop_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRiparian::cmdCancel_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
+    layout->addWidget(picProgress);
+    layout->addWidget(lblProgress);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Load.
     Cancelled = -1;
@@ -102,7 +123,7 @@ frmRiparian::frmRiparian(const QString& streamDistText, QWidget* parent) : QDial
     cboElementType->clear();
     cboElementType->addItems({QStringLiteral("Flat Plate"), QStringLiteral("Cylinder"), QStringLiteral("Sphere")});
     InitRiparianInputs(streamDistText);
-    setFixedSize(sizeHint());
+    layout->activate();
     CenterForm(this);
 }
 
@@ -115,8 +136,47 @@ void frmRiparian::InitRiparianInputs(const QString& streamDistText) {
     cboElementType->setCurrentIndex(0);
 }
 
+bool frmRiparian::ComputeDrift() {
+    if (!Engine().tqrbcl) return true;  // tqrbr computes it itself
+    m_stop = m_cancelAfter = false;
+    m_computing = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    for (;;) {
+        int32_t done = 0, total = 0;
+        Engine().tqrbcl(&done, &total);
+        // The drift is there, or tqrbr says why there is none.
+        if (total < 0 || done >= total) break;
+        if (!shown) ShowComputing(shown = true);
+        picProgress->ShowProgress(done, total);
+        const QTime elapsed = QTime(0, 0).addMSecs(static_cast<int>(clock.elapsed() % 86400000));
+        lblProgress->setText(QStringLiteral("Computing the scenario's drift: class %1 of %2, Elapsed Time: ")
+                                 .arg(done)
+                                 .arg(total) +
+                             elapsed.toString(QStringLiteral("HH:mm:ss")));
+        QCoreApplication::processEvents();
+        if (m_stop) break;
+    }
+    m_computing = false;
+    ShowComputing(false);
+    return !m_stop;
+}
+
+void frmRiparian::ShowComputing(bool on) {
+    lblProgress->setVisible(on);
+    picProgress->setVisible(on);
+    if (!on) picProgress->Clear();
+    cmdOK->setVisible(!on);
+    cmdStop->setVisible(on);
+    for (QWidget* w : findChildren<QLineEdit*>()) w->setEnabled(!on && w != txtRipDist && w != txtStreamDist);
+    cboElementType->setEnabled(!on);
+}
+
+void frmRiparian::cmdStop_Click() { m_stop = true; }
+
 void frmRiparian::cmdOK_Click() {
-    if (!TypedNumbersOk(this)) return;
+    if (m_computing || !TypedNumbersOk(this)) return;
     float height = FromUserUnits(LeadingNumber(txtHeight->text()), 2);
     float porosity = static_cast<float>(LeadingNumber(txtPorosity->text()));
     float size = FromUserUnits(LeadingNumber(txtElementSize->text()), 23);
@@ -129,6 +189,11 @@ void frmRiparian::cmdOK_Click() {
         WaitCursor wait;
         EngineImage image = ToEngineImage(UD);
         if (Engine().tqrbin) Engine().tqrbin(image.data());
+        if (!ComputeDrift()) {
+            // Stopped: no factor; Cancel or the title bar during it cancels.
+            if (m_cancelAfter) cmdCancel_Click();
+            return;
+        }
         Engine().tqrbr(&height, &porosity, &size, &type, &streamDist, &factor);
     }
     if (factor < 0) {
@@ -151,6 +216,11 @@ void frmRiparian::cmdOK_Click() {
 }
 
 void frmRiparian::cmdCancel_Click() {
+    if (m_computing) {
+        // The computation ends at its next class; the dialog goes then.
+        m_stop = m_cancelAfter = true;
+        return;
+    }
     Cancelled = -1;
     QDialog::done(QDialog::Rejected);
 }
@@ -158,6 +228,11 @@ void frmRiparian::cmdCancel_Click() {
 void frmRiparian::reject() { cmdCancel_Click(); }
 
 void frmRiparian::closeEvent(QCloseEvent* event) {
+    if (m_computing) {
+        m_stop = m_cancelAfter = true;
+        event->ignore();
+        return;
+    }
     Cancelled = -1;
     QDialog::closeEvent(event);
 }

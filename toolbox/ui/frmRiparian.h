@@ -1,7 +1,9 @@
 // The riparian barrier: the share of the drift that a hedge or tree line
 // between the field and the stream takes out, from its height, porosity
 // and elements. The stream assessment opens it for one answer and reads
-// Cancelled and RipFact afterwards; each opening starts afresh.
+// Cancelled and RipFact afterwards; each opening starts afresh. When the
+// engine must first compute the scenario's drift, OK shows its progress
+// and Stop in OK's place.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ProgressBox;
 
 class frmRiparian : public QDialog {
     Q_OBJECT
@@ -27,6 +30,10 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Computing the scenario's drift: Stop ends it (the engine keeps the
+    // classes done for the next OK).
+    void cmdStop_Click();
+    bool Computing() const { return m_computing; }
 
 public Q_SLOTS:
     void reject() override;
@@ -36,6 +43,10 @@ protected:
 
 private:
     void InitRiparianInputs(const QString& streamDistText);
+    // The run whose drift the barrier screens, a drop class a step, with its
+    // progress shown: false when Stop (or Cancel) ended it part way.
+    bool ComputeDrift();
+    void ShowComputing(bool on);
 
     QLineEdit* txtRipDist = nullptr;
     QLineEdit* txtStreamDist = nullptr;
@@ -49,4 +60,11 @@ private:
     QLabel* lblElementSizeUnits = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QLabel* lblProgress = nullptr;
+    ProgressBox* picProgress = nullptr;
+
+    bool m_computing = false;
+    bool m_stop = false;
+    bool m_cancelAfter = false;
 };

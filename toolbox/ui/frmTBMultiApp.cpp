@@ -59,6 +59,9 @@ const QStringList kMonths{QStringLiteral("Jan"), QStringLiteral("Feb"), QStringL
 // Engine messages a per-speed run may send before its end; an engine that
 // sends more never ends.
 constexpr int kMaxSpeedRunMessages = 10000;
+// The runs a sampling can lack: every speed at 9 angles (straight across and
+// 10° to 80° off it); an engine that keeps on making more never ends.
+constexpr int kMaxSamplingRuns = kWindSpeeds * 9;
 
 // The busy pointer over one window for as long as a step lasts.
 class BusyPointer {
@@ -626,6 +629,20 @@ void frmTBMultiApp::Timer1_Timer() {
     m_calc->SetStatus(1, QStringLiteral("Elapsed Time: ") + t.toString(QStringLiteral("HH:mm:ss")));
 }
 
+SamplingInputs frmTBMultiApp::RunInputs() const {
+    const int16_t tier = UD.Tier;
+    // At tier 1 only the generated values are on show.
+    const bool typedAir = tier > 1 && optMetSource_2->isChecked();
+    SamplingInputs in;
+    in.Tier = tier;
+    in.Temperature = static_cast<float>(LeadingNumber(typedAir ? txtUserTemp->text() : lblGenTemp->text()));
+    in.Humidity = static_cast<float>(LeadingNumber(typedAir ? txtUserRH->text() : lblGenRH->text()));
+    in.Events = WholeNumber(txtEvents->text());
+    in.Years = WholeNumber(txtYears->text());
+    in.MaxSpeed = MaxSpeed();
+    return in;
+}
+
 void frmTBMultiApp::CalcMultipleApplication() {
     if (m_running) return;
     if (optType_0->isChecked() && !m_userFileRead) {
@@ -635,10 +652,18 @@ void frmTBMultiApp::CalcMultipleApplication() {
     }
     const int n = MaxSpeed();
     const int16_t tier = UD.Tier;
-    // Only tier 3 runs the speeds itself; below it the sampling does.
-    if (tier == 3 && m_speedsRun < n &&
-        MsgBox(QStringLiteral("To complete the toolbox calculations will require ") + QString::number(n - m_speedsRun) +
-                   QStringLiteral(" TOLMEX runs. Continue?"),
+    const SamplingInputs in = RunInputs();
+    // The engine samples the user's own material (see below), whatever
+    // scenario it was handed last, and says which runs it lacks for it.
+    const SamplingRuns lacking = HandSamplingScenario(UsersScenario(), in, m_windTable);
+    // Only tier 3 runs the speeds itself; below it the sampling does, with
+    // the runs at an angle. Speeds the engine lacks beyond those the window
+    // runs are made by the sampling too.
+    const int speeds = tier == 3 ? std::max(0, n - m_speedsRun) : 0;
+    const int samplingRuns = lacking.Angles + std::max(0, lacking.Speeds - speeds);
+    if (tier == 3 && speeds + samplingRuns > 0 &&
+        MsgBox(QStringLiteral("To complete the toolbox calculations will require ") +
+                   QString::number(speeds + samplingRuns) + QStringLiteral(" TOLMEX runs. Continue?"),
                MsgButtons::OKCancel, MsgIcon::Exclamation) != MsgResult::OK)
         return;
 
@@ -659,6 +684,8 @@ void frmTBMultiApp::CalcMultipleApplication() {
     AppState.Calculating = -1;
     m_calc->SetStatus(0, QStringLiteral("Starting calculations..."));
     MessageList& list = m_calc->Messages();
+    m_progress = {};
+    m_progress.runs = speeds + samplingRuns;
 
     if (tier > 1 && m_inputCheckDue == -1) {
         if (CheckInputData(list) != -1) return FinishRun(false);
@@ -671,31 +698,23 @@ void frmTBMultiApp::CalcMultipleApplication() {
     if (!KeepGoing()) return FinishRun(false);
     list.AddLine(StartTime.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Calculations starting"));
 
-    // At tier 1 only the generated values are on show.
-    const bool typedAir = tier > 1 && optMetSource_2->isChecked();
-    SamplingInputs in;
-    in.Tier = tier;
-    in.Temperature = static_cast<float>(LeadingNumber(typedAir ? txtUserTemp->text() : lblGenTemp->text()));
-    in.Humidity = static_cast<float>(LeadingNumber(typedAir ? txtUserRH->text() : lblGenRH->text()));
-    in.Events = WholeNumber(txtEvents->text());
-    in.Years = WholeNumber(txtYears->text());
-    in.MaxSpeed = n;
-
     const CalcMessage check = CheckSampling(in, m_windTable);
     if (check.Status >= 1) {
         ReportSamplingError(check, list);
         return FinishRun(false);
     }
 
+    // Stopped part way, the engine drops the runs it started ahead.
+    auto stop = [this] {
+        if (Engine().tqstop) Engine().tqstop();
+        FinishRun(false);
+    };
     if (tier == 3) {
         bool stopped = false;
         RunSpeeds(n, stopped);
-        if (stopped) {
-            // The engine drops the faster speeds it started ahead.
-            if (Engine().tqstop) Engine().tqstop();
-            return FinishRun(false);
-        }
+        if (stopped) return stop();
     }
+    if (!RunSamplingRuns(samplingRuns)) return stop();
 
     if (m_calc) {
         m_calc->SetStatus(0, QStringLiteral("Completing calculations..."));
@@ -706,6 +725,10 @@ void frmTBMultiApp::CalcMultipleApplication() {
     FinishRun(true);
 }
 
+void frmTBMultiApp::DrawRunProgress() {
+    if (m_calc) m_calc->DrawProgress(m_progress.done, double(m_progress.runs) * std::max(m_progress.perRun, 1));
+}
+
 void frmTBMultiApp::RunSpeeds(int n, bool& stopped) {
     stopped = true;
     MessageList& list = m_calc->Messages();
@@ -713,7 +736,6 @@ void frmTBMultiApp::RunSpeeds(int n, bool& stopped) {
     CalcMessage msg;
     AnsweredWarnings answered;
     int32_t units = Prefs.Units;
-    double done = 0, total = -1;
     for (int d = m_speedsRun + 1; d <= n; ++d) {
         list.AddLine(CalcTimeStamp() + QStringLiteral(" Wind Speed %1 of %2").arg(d).arg(n));
         if (!KeepGoing()) return;
@@ -736,7 +758,8 @@ void frmTBMultiApp::RunSpeeds(int n, bool& stopped) {
         std::array<float, kMaxSpeedRunClasses> diameters{}, work{};
         Engine().tqlims(&count, diameters.data(), work.data());
         count = std::clamp<int32_t>(count, 0, kMaxSpeedRunClasses);
-        if (total < 0) total = double(n - m_speedsRun) * count;
+        // Every run counts as many classes as the first speed's.
+        if (m_progress.perRun == 0) m_progress.perRun = count;
         for (int c = 1; c <= count; ++c) {
             if (m_calc)
                 m_calc->SetStatus(0, QStringLiteral("Initial Drop Size: ") + FormatValue(diameters[c - 1]) +
@@ -744,8 +767,8 @@ void frmTBMultiApp::RunSpeeds(int n, bool& stopped) {
             if (!KeepGoing()) return;
             int32_t number = c;
             Engine().tqdrop(&number);
-            done += 1;
-            if (m_calc) m_calc->DrawProgress(done, total);
+            m_progress.done += 1;
+            DrawRunProgress();
         }
         if (!KeepGoing()) return;
         int32_t code = 9, unusedCount = 0;
@@ -754,6 +777,32 @@ void frmTBMultiApp::RunSpeeds(int n, bool& stopped) {
         if (d > m_speedsRun) m_speedsRun = static_cast<int16_t>(d);
     }
     stopped = false;
+}
+
+bool frmTBMultiApp::RunSamplingRuns(int planned) {
+    // Counted as a speed's classes each, so that the progress moves on
+    // evenly from the speeds into these runs.
+    const double perRun = std::max(m_progress.perRun, 1);
+    int kept = 0, total = planned;
+    if (total > 0 && m_calc)
+        m_calc->Messages().AddLine(CalcTimeStamp() + QStringLiteral(" Sampling Runs: %1").arg(total));
+    for (int calls = 0; calls <= kMaxSamplingRuns; ++calls) {
+        if (m_calc && total > kept)
+            m_calc->SetStatus(0, QStringLiteral("Sampling Run %1 of %2").arg(kept + 1).arg(total));
+        if (!KeepGoing()) return false;
+        const SamplingStep step = KeepNextSamplingRun();
+        if (step.Kept) {
+            ++kept;
+            m_progress.done += perRun;
+        }
+        // -1: a run cannot be made, and the sampling then gives nothing.
+        if (step.Remaining <= 0) return true;
+        // The engine's count holds, should it differ from the plan.
+        total = kept + step.Remaining;
+        m_progress.runs = static_cast<int>(std::lround(m_progress.done / perRun)) + step.Remaining;
+        DrawRunProgress();
+    }
+    return true;
 }
 
 void frmTBMultiApp::FinishRun(bool sampled) {

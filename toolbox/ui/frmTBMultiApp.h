@@ -3,8 +3,9 @@
 // data (a location of the multiple-application library or a wind file of
 // their own), the months, the maximum wind speed, the direction to the
 // sensitive area, events per year, years and where temperature and humidity
-// come from; Calc runs the engine once per wind speed (tier 3, with a
-// progress window) and samples the events into the controlled-sample and
+// come from; Calc runs the engine once per wind speed (tier 3) and once per
+// run the sampling lacks (the winds at an angle to the lines), with a
+// progress window, and samples the events into the controlled-sample and
 // maximum deposition curves.
 //
 // The window is modeless: the main window stays usable beside it. Close
@@ -118,7 +119,13 @@ private:
     // The calculation.
     void CalcMultipleApplication();
     int MaxSpeed() const;
+    // The sampling's inputs as the window shows them.
+    SamplingInputs RunInputs() const;
     void RunSpeeds(int n, bool& stopped);
+    // The runs the sampling lacks, one engine step each (planned: how many
+    // the engine said before the run); false when stopped.
+    bool RunSamplingRuns(int planned);
+    void DrawRunProgress();
     bool KeepGoing();
     void FinishRun(bool sampled);
     void WriteMultiAppExamsFile();
@@ -180,6 +187,14 @@ private:
 
     bool m_running = false;
     QPointer<frmTBMAACalc> m_calc;
+    // The progress of the run going on, in drop classes: every run planned
+    // counts as many as the first speed's (1 each without speeds).
+    struct RunProgress {
+        double done = 0;
+        int runs = 0;
+        int perRun = 0;
+    };
+    RunProgress m_progress;
     // What to do once the run going on has ended.
     enum class AfterRun { Nothing, Hide, Unload };
     AfterRun m_afterRun = AfterRun::Nothing;

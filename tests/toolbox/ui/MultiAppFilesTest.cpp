@@ -72,7 +72,8 @@ TEST_F(MultiAppFilesTest, ExamsFileAsGolden) {
     Forget();
     w->cmdExams_Click();  // its button is never shown
     // The gate ran the calculation; event 1 gives the positions, then each event.
-    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl"), QStringLiteral("tqsmex"),
+    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmin"), QStringLiteral("tqsmck"), QStringLiteral("tqsmrn"),
+                                    QStringLiteral("tqsmpl"), QStringLiteral("tqsmex"),
                                     QStringLiteral("tqsmex"), QStringLiteral("tqsmex")}));
     EXPECT_EQ(engine.examsEvents, (std::vector<int32_t>{1, 1, 2}));
 
@@ -201,7 +202,8 @@ TEST_F(MultiAppPlotTest, ResultSeriesInDisplayUnitsAfterTheGate) {
     Forget();
     const Shown s = PlotOf("cmdPlot", "multiapp-result-plot.png");
     EXPECT_TRUE(s.plot);
-    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl")})) << "the gate calculated";
+    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmin"), QStringLiteral("tqsmck"), QStringLiteral("tqsmrn"),
+                              QStringLiteral("tqsmpl")})) << "the gate calculated";
     EXPECT_EQ(s.titles, (QStringList{QStringLiteral("Controlled Sample"), QStringLiteral("Maximum Deposition")}));
     ASSERT_EQ(s.curves.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
@@ -324,5 +326,6 @@ TEST_F(MultiAppPlotTest, ExportHandsTheResultSeriesToTheExportWindow) {
     });
     Button("cmdExport")->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmck"), QStringLiteral("tqsmpl")})) << "the gate calculated";
+    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("tqsmin"), QStringLiteral("tqsmck"), QStringLiteral("tqsmrn"),
+                              QStringLiteral("tqsmpl")})) << "the gate calculated";
 }

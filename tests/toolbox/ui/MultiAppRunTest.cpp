@@ -8,6 +8,7 @@
 #include "MultiAppFixture.h"
 #include "core/ui/ProgressBox.h"
 #include "core/library/LibraryCheck.h"
+#include "engine/EngineImage.h"
 #include "mainwin/ui/frmMain.h"
 #include "support/MaterialValues.h"
 #include "toolbox/ui/frmTBDeposAssess.h"
@@ -70,7 +71,7 @@ TEST_F(MultiAppRunTest, TierOneChecksAndSamplesOnly) {
     Open();
     Forget();
     Calc(6, std::nullopt);  // no question
-    EXPECT_EQ(RunCalls(), Of({"tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqsmck", "tqsmrn", "tqsmpl"}));
     EXPECT_TRUE(Script().prompts().isEmpty());
     ASSERT_EQ(engine.samplingChecks.size(), 1u);
     const auto& in = engine.samplingChecks[0];
@@ -110,7 +111,7 @@ TEST_F(MultiAppRunTest, TierTwoAsksNothingAndLeavesTheSpeedsToTheSampling) {
     C<QLineEdit>("txtYears")->setText(QStringLiteral("3.5"));
     Forget();
     Calc(12, std::nullopt);
-    EXPECT_EQ(RunCalls(), Of({"tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqsmck", "tqsmrn", "tqsmpl"}));
     const auto& in = engine.samplingChecks.back();
     EXPECT_EQ(in.temperature, 25.5f);
     EXPECT_EQ(in.humidity, 0.0f);
@@ -126,7 +127,7 @@ TEST_F(MultiAppRunTest, StaleScenarioIsCheckedFirst) {
     EXPECT_EQ(w->InputCheckDue(), -1);
     Forget();
     Calc(4, std::nullopt);
-    EXPECT_EQ(RunCalls(), Of({"tqinit", "tqread", "tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqinit", "tqread", "tqsmck", "tqsmrn", "tqsmpl"}));
     EXPECT_EQ(engine.initRuns.back(), 0);
 
     // A refused check ends the run before the engine sees the sampling inputs.
@@ -136,7 +137,7 @@ TEST_F(MultiAppRunTest, StaleScenarioIsCheckedFirst) {
     Forget();
     Script().answer(MsgResult::OK);
     Button("cmdCalc")->click();
-    EXPECT_EQ(RunCalls(), Of({"tqinit", "tqread"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqinit", "tqread"}));
     EXPECT_EQ(w->RecalcNeeded(), -1);
     EXPECT_EQ(w->InputCheckDue(), -1);
 }
@@ -150,7 +151,7 @@ TEST_F(MultiAppRunTest, TierThreeRunsOnlyTheSpeedsAdded) {
     EXPECT_EQ(w->SpeedsRun(), 5);
     EXPECT_EQ(RunCalls().count(QStringLiteral("tqends")), 5);
     EXPECT_EQ(std::count(engine.endsCodes.begin(), engine.endsCodes.end(), 9), 5);
-    EXPECT_EQ(RunCalls().first(), QStringLiteral("tqsmck"));
+    EXPECT_EQ(RunCalls().mid(0, 2), Of({"tqsmin", "tqsmck"}));
     EXPECT_EQ(RunCalls().last(), QStringLiteral("tqsmpl"));
 
     // A maximum of 8 adds 3 runs, 6 to 8; the total is 3 x 2 classes.
@@ -161,9 +162,9 @@ TEST_F(MultiAppRunTest, TierThreeRunsOnlyTheSpeedsAdded) {
     Calc(8);
     EXPECT_EQ(Script().texts(), QStringList{kQuestion.arg(3)});
     EXPECT_EQ(engine.initRuns, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-    QStringList expected{QStringLiteral("tqsmck")};
+    QStringList expected = Of({"tqsmin", "tqsmck"});
     for (int i = 0; i < 3; ++i) expected << SpeedCalls();
-    expected << QStringLiteral("tqsmpl");
+    expected << Of({"tqsmrn", "tqsmpl"});
     EXPECT_EQ(RunCalls(), expected);
     EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("0%"), QStringLiteral("17%"), QStringLiteral("33%"),
                                               QStringLiteral("50%"), QStringLiteral("67%"), QStringLiteral("83%")}));
@@ -172,7 +173,7 @@ TEST_F(MultiAppRunTest, TierThreeRunsOnlyTheSpeedsAdded) {
     Select("cboMonth_0", 2);
     Forget();
     Calc(6, std::nullopt);
-    EXPECT_EQ(RunCalls(), Of({"tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqsmck", "tqsmrn", "tqsmpl"}));
     EXPECT_EQ(engine.samplingChecks.back().maxSpeed, 6);
 }
 
@@ -183,7 +184,7 @@ TEST_F(MultiAppRunTest, AChangeOfMonthsReusesTheSpeeds) {
     EXPECT_EQ(w->RecalcNeeded(), -1);
     Forget();
     Button("cmdCalc")->click();
-    EXPECT_EQ(RunCalls(), Of({"tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqsmck", "tqsmrn", "tqsmpl"}));
     EXPECT_EQ(w->RecalcNeeded(), 0);
     // A new source of temperature and humidity starts the speeds again.
     C<QRadioButton>("optMetSource_2")->click();
@@ -194,7 +195,7 @@ TEST_F(MultiAppRunTest, CancelledQuestionChangesNothing) {
     Open();
     Forget();
     Calc(3, MsgResult::Cancel);
-    EXPECT_TRUE(RunCalls().isEmpty());
+    EXPECT_EQ(RunCalls(), Of({"tqsmin"})) << "the count of the runs only";
     EXPECT_EQ(w->RecalcNeeded(), -1);
     EXPECT_EQ(AppState.Calculating, 0);
     EXPECT_FALSE(w->ProgressWindow());
@@ -245,7 +246,6 @@ TEST_F(MultiAppRunTest, ProgressWindowDuringARun) {
             EXPECT_EQ(w->ProgressWindow()->windowTitle(),
                       QStringLiteral("Multiple Application Assessment Calculations"));
             EXPECT_FALSE(w->ProgressWindow()->isModal());
-            SaveScreenshot(w->ProgressWindow(), "multiapp-progress.png");
         }
     };
     engine.onEnds = [&](int32_t) { seen.push_back(Progress()); };
@@ -404,7 +404,7 @@ TEST_F(MultiAppRunTest, ARefusedCheckShowsItsLimits) {
     Script().answer(MsgResult::OK);
     Forget();
     Button("cmdCalc")->click();
-    EXPECT_EQ(RunCalls(), Of({"tqsmck"}));
+    EXPECT_EQ(RunCalls(), Of({"tqsmin", "tqsmck"}));
     ASSERT_EQ(Script().texts().size(), 1);
     EXPECT_EQ(Script().texts()[0], QStringLiteral("Error!\r\nCalculations cannot continue because\r\n\"Relative humidity (%)\"\r\n"
                                                   "is out of range. The limits are:\r\n\r\nMin: 0\r\nVal: 120\r\nMax: 100\r\n"));
@@ -557,7 +557,7 @@ TEST_F(MultiAppRunTest, DepositionAssessmentOpensAfterTheRunOnly) {
     });
     Button("cmdDeposAssess")->click();
     EXPECT_EQ(opened, QStringLiteral("frmTBDeposAssess"));
-    EXPECT_EQ(RunCalls().mid(0, 2), Of({"tqsmck", "tqsmpl"}));
+    EXPECT_EQ(RunCalls().mid(0, 4), Of({"tqsmin", "tqsmck", "tqsmrn", "tqsmpl"}));
     ToolInstance<frmTBDeposAssess>::Unload();
 }
 
@@ -618,6 +618,181 @@ TEST_F(MultiAppRunTest, SpeedsOfAScenarioChangedSinceAreRunAgain) {
         EXPECT_EQ(Script().texts(), c.stale ? QStringList{kQuestion.arg(4)} : QStringList{});
         EXPECT_EQ(engine.initRuns, c.stale ? (std::vector<int32_t>{1, 2, 3, 4}) : std::vector<int32_t>{});
         EXPECT_EQ(w->RecalcNeeded(), 0);
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Script().reset();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The runs the sampling makes itself: with the wind at an angle to the
+// lines, and below tier 3 at the speeds too, one engine step each.
+
+// The engine is handed the scenario it samples, with the user's own
+// material, at every tier: below tier 3 nothing else hands it over, and the
+// engine would sample whatever scenario reached it last.
+TEST_F(MultiAppRunTest, TheEngineIsHandedTheScenarioItSamples) {
+    const SprayMaterialData original = UD.SprayMaterial;
+    for (int16_t tier : {1, 2, 3}) {
+        SCOPED_TRACE(tier);
+        UD.Tier = tier;
+        UD.SprayMaterial = original;
+        Open();
+        const Material own = Of(UD.SprayMaterial);
+        SaveMaterialValues(UD.SprayMaterial);
+        UD.SprayMaterial.ActiveFrac = 1.12f;
+        UD.SprayMaterial.SGNonvol = 1.0f;
+        Forget();
+        Calc(5, tier == 3 ? std::optional(MsgResult::OK) : std::nullopt);
+        ASSERT_FALSE(engine.samplingImages.empty());
+        ASSERT_EQ(RunCalls().first(), QStringLiteral("tqsmin"));
+        const QByteArray& handed = engine.samplingImages.back();
+        EXPECT_EQ(handed, ToEngineImage(UsersScenario()).sent);
+        EXPECT_EQ(OfImage(reinterpret_cast<const uint8_t*>(handed.constData())), own);
+        // Counted for the inputs the check then gets.
+        const auto& counted = engine.samplingCounts.back();
+        const auto& checked = engine.samplingChecks.back();
+        EXPECT_EQ(counted.maxSpeed, 5);
+        EXPECT_EQ(counted.temperature, checked.temperature);
+        EXPECT_EQ(counted.humidity, checked.humidity);
+        EXPECT_EQ(counted.table, checked.table);
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Script().reset();
+        SavedMaterialReplaced = false;
+    }
+}
+
+// The question counts the runs the engine will make: the speeds the window
+// runs, the runs at an angle it lacks and any speed it lacks beyond them.
+TEST_F(MultiAppRunTest, TheQuestionCountsTheRunsTheSamplingMakes) {
+    Open();
+    struct Step {
+        const char* what;
+        int32_t speeds, angles;  // what the engine lacks
+        int question;            // 0: none asked
+        std::vector<int32_t> inits;
+    };
+    const Step steps[] = {
+        {"four speeds and six runs at an angle", 4, 6, 10, {1, 2, 3, 4}},
+        {"the speeds run, other angles", 0, 5, 5, {}},
+        {"nothing lacking", 0, 0, 0, {}},
+        {"two speeds the engine no longer holds", 2, 0, 2, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        engine.lackingSpeeds = s.speeds;
+        engine.lackingAngles = s.angles;
+        engine.initRuns.clear();
+        Script().reset();
+        // Another month range: the results are due again, the speeds kept.
+        Select("cboMonth_0", Combo("cboMonth_0")->currentIndex() == 0 ? 1 : 0);
+        Calc(4, s.question ? std::optional(MsgResult::OK) : std::nullopt);
+        EXPECT_EQ(Script().texts(), s.question ? QStringList{kQuestion.arg(s.question)} : QStringList{});
+        EXPECT_EQ(engine.initRuns, s.inits);
+        EXPECT_EQ(w->RecalcNeeded(), 0);
+    }
+}
+
+// The runs the sampling makes count in the progress as the speeds do, each
+// as many classes as a speed; the window yields between them, so its clock
+// goes on and Stop can act.
+TEST_F(MultiAppRunTest, TheProgressMovesThroughTheSamplingRuns) {
+    Open();
+    engine.lackingSpeeds = 3;
+    engine.lackingAngles = 4;
+    engine.samplingRuns = 4;
+    // 3 speeds of 2 classes and 4 runs: 14 classes' worth.
+    auto percent = [](int done) { return ProgressBox::PercentLabel(done / 14.0); };
+    QStringList seen, status, clock;
+    int yieldedBefore = -1;
+    engine.onDrop = [&](int32_t) { seen << Progress(); };
+    engine.onSamplingRun = [&](int32_t k) {
+        seen << Progress();
+        status << Status(0);
+        if (k == 1)  // an event posted in one step comes before the next
+            QTimer::singleShot(0, [&] { yieldedBefore = engine.samplingRunsKept + 1; });
+        if (k == 3) {
+            QTimer* timer = Child<QTimer>(w.data(), QStringLiteral("Timer1"));
+            EXPECT_TRUE(timer->isActive());
+            QMetaObject::invokeMethod(timer, "timeout");
+            clock << Status(1);
+            EXPECT_TRUE(ProgressLines().last().endsWith(QStringLiteral(" Sampling Runs: 4")));
+            SaveScreenshot(w->ProgressWindow(), "multiapp-progress.png");
+        }
+    };
+    engine.onSample = [&] { seen << Progress(); };
+    Calc(3);
+    EXPECT_EQ(Script().texts(), QStringList{kQuestion.arg(7)});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("0%"), percent(1), percent(2), percent(3), percent(4), percent(5),
+                                 percent(6), percent(8), percent(10), percent(12), QStringLiteral("100%")}));
+    EXPECT_EQ(status, (QStringList{QStringLiteral("Sampling Run 1 of 4"), QStringLiteral("Sampling Run 2 of 4"),
+                                   QStringLiteral("Sampling Run 3 of 4"), QStringLiteral("Sampling Run 4 of 4")}));
+    EXPECT_EQ(yieldedBefore, 2);
+    EXPECT_EQ(clock, QStringList{QStringLiteral("Elapsed Time: 00:00:00")});
+    EXPECT_EQ(RunCalls().count(QStringLiteral("tqsmrn")), 4);
+    EXPECT_EQ(RunCalls().last(), QStringLiteral("tqsmpl"));
+    EXPECT_EQ(w->RecalcNeeded(), 0);
+}
+
+// Stop during the sampling's runs, or closing the progress window or the
+// tool then, ends the calculation as a Stop during the speeds does: no
+// sampling, the engine told, the runs kept counted (the next Calc asks
+// about those left).
+TEST_F(MultiAppRunTest, StopDuringTheSamplingRunsEndsTheRun) {
+    struct Case {
+        const char* what;
+        int16_t tier;
+        std::function<void(frmTBMultiApp*)> stop;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"Stop", 3,
+         [](frmTBMultiApp* w) { Child<QPushButton>(w->ProgressWindow(), QStringLiteral("cmdStop"))->click(); }, false},
+        {"Stop, queued", 3,
+         [](frmTBMultiApp* w) {
+             QMetaObject::invokeMethod(Child<QPushButton>(w->ProgressWindow(), QStringLiteral("cmdStop")), "click",
+                                       Qt::QueuedConnection);
+         },
+         false},
+        {"the progress window closed", 3, [](frmTBMultiApp* w) { w->ProgressWindow()->close(); }, false},
+        {"the tool's Close", 3, [](frmTBMultiApp* w) { Child<QPushButton>(w, QStringLiteral("cmdOK"))->click(); }, true},
+        {"Stop at tier 1", 1,
+         [](frmTBMultiApp* w) { Child<QPushButton>(w->ProgressWindow(), QStringLiteral("cmdStop"))->click(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UD.Tier = c.tier;
+        Open();
+        engine.lackingSpeeds = c.tier == 3 ? 3 : 6;
+        engine.lackingAngles = 6;
+        engine.samplingRuns = c.tier == 3 ? 6 : 9;
+        engine.samplingRunsKept = 0;
+        engine.onSamplingRun = [&](int32_t k) {
+            if (k == 2) c.stop(w.data());
+        };
+        Forget();
+        Calc(3, c.tier == 3 ? std::optional(MsgResult::OK) : std::nullopt);
+        EXPECT_EQ(engine.samplingRunsKept, 2);
+        EXPECT_FALSE(RunCalls().contains(QStringLiteral("tqsmpl")));
+        EXPECT_EQ(RunCalls().last(), QStringLiteral("tqstop"));
+        EXPECT_EQ(RunCalls().count(QStringLiteral("tqstop")), 1);
+        EXPECT_EQ(w->RecalcNeeded(), -1);
+        EXPECT_EQ(AppState.Calculating, 0);
+        EXPECT_FALSE(w->ProgressWindow());
+        EXPECT_EQ(w->isHidden(), c.hidden);
+        if (c.tier == 3 && !c.hidden) {
+            EXPECT_EQ(w->SpeedsRun(), 3);
+            // The engine keeps the runs made: the next Calc asks about the rest.
+            engine.lackingSpeeds = 0;
+            engine.lackingAngles = 4;
+            engine.onSamplingRun = nullptr;
+            Script().reset();
+            Script().answer(MsgResult::Cancel);
+            Button("cmdCalc")->click();
+            EXPECT_EQ(Script().texts(), QStringList{kQuestion.arg(4)});
+        }
+        engine.onSamplingRun = nullptr;
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Script().reset();
