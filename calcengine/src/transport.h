@@ -52,6 +52,10 @@ struct Release {
     int slot = 0, group = 0;
     double share = 0;       // fraction of a pass's release
     int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
+    // The way it is laid as where both ways' releases are laid from one
+    // family's path: 0 with the wind on the aircraft's left, 1 the other;
+    // -1 as the scenario's pass (both ways alike, or traced apart).
+    int way = -1;
 };
 
 // The same release from the aircraft flown the other way along its line.
@@ -225,6 +229,10 @@ public:
     // True where the scenario's wind blows from the aircraft's left: the
     // way whose half difference (ClassResult::halfDifference) is added.
     bool windFromLeft() const { return !backFirst_; }
+    // True where the passes flown out and back differ: the propellers' or
+    // rotor's columns turn the air, or the layout is not its own mirror
+    // image (ClassResult::halfDifference then holds what parts them).
+    bool twoWays() const { return twoWays_; }
     int classesDone() const { return done_; }
     bool complete() const { return done_ == classes_.diam.size(); }
 
@@ -243,9 +251,10 @@ public:
     // held to. Set before the first class.
     bool finestBands = false;
     // Trace both ways of every path the propellers' or rotor's columns
-    // reach, however little the two part: the reference that the single
-    // path standing for both (where they barely part) is held to. Set
-    // before the first class.
+    // reach, or that a layout off its mirror image starts apart, however
+    // little the two part: the reference that the single path standing
+    // for both (where they barely part) is held to. Set before the first
+    // class.
     bool exactWays = false;
 
     // Grids.
@@ -336,12 +345,14 @@ private:
     // Releases that share a path up to a shift across the wind (a ground
     // boom's fan directions at one height); each is traced once per class.
     struct Family {
-        std::vector<size_t> members;  // into releases_, the first traced
+        std::vector<size_t> members;  // into laid_, the first traced
         double behind = 0;            // how far the last member starts upwind of the first, m
         // The boom's jet meets the deposition plane below the family at
         // jetEnd (s) with this centreline speed (m/s) and half-width (m),
-        // under the curtain from curtainFrom to curtainTo (m, across the wind).
-        double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1, curtainFrom = 0, curtainTo = 0;
+        // under the curtain from curtainFrom to curtainTo (m, across the
+        // wind), by way (Release::way; the scenario's pass as 0).
+        double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1;
+        std::array<double, 2> curtainFrom{}, curtainTo{};
     };
     // One step of a traced path, per unit of the packet's initial active
     // mass: where it ends, what it lost to vapour, canopy and ground.
@@ -428,6 +439,15 @@ private:
     // Pairs each release with the one lying nearest its mirror image
     // (partner_): the first with the last of those alike, and so on.
     void pairReleases();
+    // The releases of a pass, laid out in the order of their place across
+    // the wind (side: +1 when the wind blows towards the aircraft's right).
+    std::vector<Release> placeReleases(const Scenario& s, double side) const;
+    // The speed at which a ground nozzle's liquid sheet leaves it, m/s.
+    double sheetSpeed(const Scenario& s) const;
+    // Sets the two ways apart where the layout is not its own mirror image
+    // (back: the releases of the passes flown back), and the release's
+    // share by group over the ways.
+    void setWays(const std::vector<Release>& back);
     void buildColumns(const Scenario& s, double side, phys::SwirlColumns& columns) const;
     // A work sized for this run: one of the run's own, else one that an
     // earlier run handed back (its memory already in use, so no fresh
@@ -477,6 +497,8 @@ private:
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
     Release otherWay(size_t i) const { return mirrored(releases_[partner_[i]]); }
+    // The scenario's release i among laid_.
+    size_t laidIndex(size_t i) const { return bothLaid_ && backFirst_ ? i + releases_.size() : i; }
     // The paths of release i flown both ways: the one with the wind on the
     // aircraft's left into left, the other into right where it is needed.
     // Returns the share laid as traced: 0 where left is made the two ways'
@@ -562,6 +584,13 @@ private:
     CanopyLayers canopy_;
     std::vector<double> canopyWind_;  // wind speed in each canopy layer
     std::vector<Release> releases_;
+    // The releases whose deposits are laid, into which families_ index:
+    // releases_, or where a family's path is shifted to each of its
+    // releases (no wake or columns tell where a release starts) and the
+    // layout is not its own mirror image, both ways' (bothLaid_): those
+    // with the wind on the aircraft's left, then the others (Release::way).
+    std::vector<Release> laid_;
+    bool twoWays_ = false, bothLaid_ = false;
     std::vector<double> fluxRel_, limitRel_;  // per line, relative distances (ascending)
     std::vector<double> bandEdges_;  // the classes' bands of diameters: class k spans edges k to k + 1, µm
     int levelCount_ = 1;
