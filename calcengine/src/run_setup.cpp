@@ -360,45 +360,6 @@ void RunModel::addPlaneClouds(const std::vector<double>& masses, std::vector<dou
     }
 }
 
-void RunModel::setWays(const std::vector<Release>& back) {
-    auto same = [](const Release& a, const Release& b) {
-        return a.y == b.y && a.z == b.z && a.vy == b.vy && a.vz == b.vz && a.sigma0 == b.sigma0 &&
-               a.sigmaV == b.sigmaV && a.slot == b.slot && a.group == b.group && a.share == b.share;
-    };
-    const bool mirrors = std::equal(releases_.begin(), releases_.end(), back.begin(), back.end(), same);
-    twoWays_ = swirl_.active() || !mirrors;
-    bothLaid_ = false;
-    laid_ = releases_;
-    groupShare = {0.0, 0.0};
-    if (mirrors) {
-        for (const Release& r : releases_) groupShare[static_cast<size_t>(r.group)] += r.share;
-        return;
-    }
-    // Half the passes are flown each way. Each way's shares are summed
-    // apart, so that the side the wind comes from changes no bit.
-    const std::vector<Release>& left = backFirst_ ? back : releases_;
-    const std::vector<Release>& right = backFirst_ ? releases_ : back;
-    std::array<std::array<double, kGroups>, 2> shares{};
-    for (const Release& r : left) shares[0][static_cast<size_t>(r.group)] += r.share;
-    for (const Release& r : right) shares[1][static_cast<size_t>(r.group)] += r.share;
-    for (size_t g = 0; g < kGroups; ++g) groupShare[g] = 0.5 * (shares[0][g] + shares[1][g]);
-    if (swirl_.active()) return;
-    if (!wake_.active()) {
-        // Nothing in the air tells where a release starts: each family's
-        // path is laid for both ways' releases.
-        bothLaid_ = true;
-        laid_ = left;
-        laid_.insert(laid_.end(), right.begin(), right.end());
-        for (size_t i = 0; i < laid_.size(); ++i) laid_[i].way = i < left.size() ? 0 : 1;
-        return;
-    }
-    // The wake tells where a release starts: each is traced both ways, or
-    // once where the way back barely parts from it (no columns turn either
-    // way).
-    backMirrors_ = enginesMirror();
-    pairReleases();
-}
-
 void RunModel::buildFamilies() {
     // Releases that differ only in where they start across the wind follow
     // the same path shifted: without a wake nothing in the air depends on
