@@ -1,6 +1,6 @@
 // Computing a drop class: its families' paths traced (both ways where the
-// propellers or a rotor tell them apart, at several diameters where its
-// band needs them) and laid out, on the caller's thread or ahead on the
+// propellers, a rotor or a layout off its mirror image tell them apart,
+// at several diameters where its band needs them) and laid out, on the caller's thread or ahead on the
 // workers, and added to the run in the order the classes are asked for, so
 // that the sums come out the same whatever the workers.
 #include "transport.h"
@@ -102,7 +102,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 cr.released[static_cast<size_t>(qLeft.group)] += 0.5 * wt;
                 cr.released[static_cast<size_t>(qRight.group)] += 0.5 * wt;
             } else {
-                cr.released[static_cast<size_t>(r.group)] += r.way >= 0 ? 0.5 * wt : wt;
+                cr.released[static_cast<size_t>(r.group)] += wt;
             }
         }
         double exact = 0;
@@ -153,18 +153,15 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     // releases' own ways.
                     const Release& r = twoWays ? qw : laid_[m];
                     const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
-                    double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
-                    if (r.way >= 0) {
-                        wt *= 0.5;
-                        w.laying = r.way;
-                    }
+                    const double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
                     if (!(wt > 0)) continue;
+                    if (bothLaid_) w.laying = r.way;
                     const double offset = r.y - qw.y;
                     double impact = 0;
                     if (tr.impactStep >= 0) {
                         const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
-                        const size_t cw = static_cast<size_t>(std::max(r.way, 0));
-                        if (y >= f.curtainFrom[cw] && y <= f.curtainTo[cw]) impact = tr.impactShare;
+                        const size_t way = static_cast<size_t>(r.way + 1);
+                        if (y >= f.curtainFrom[way] && y <= f.curtainTo[way]) impact = tr.impactShare;
                     }
                     if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
                     else replay(w, offset, wt, r.group, impact, cr);

@@ -185,8 +185,6 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         const double exit = std::hypot(releases_.front().vy, releases_.front().vz);
         jet_ = PlaneJet(jetMomentum, air.density, std::hypot(kBoomSpeed, wind), exit, depth);
     }
-    setWays(placeReleases(s, -side));
-    buildFamilies();
 
     // Relative distances at which each line's flux plane and downwind limit
     // are met (ascending, since line 0 is the downwind one).
@@ -230,6 +228,11 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     transportGround = transportBins.index(depositionPlane);
     const bool wider = transportBins.n > transportBins.uniform;
     planeSpreads.build(wider ? 0.25 * heightBins.h : 0.0, kSpreadGrowth, transportCeiling);
+
+    // The passes flown back, from the layout's mirror image, and the
+    // families of releases that share a path.
+    setWays(placeReleases(s, -side));
+    buildFamilies();
 
     const int nt = 301;
     const double tmax = s.maxComputeTime;
@@ -402,12 +405,10 @@ void RunModel::buildFamilies() {
                 drift += atm_.at(std::max(q.z - jet_.depthAt(t), depositionPlane)).u * crossFactor * f.jetEnd / n;
             }
             const double reach = depth * std::tan(0.5 * kFanAngle * Pi / 180.0);
-            // The boom flown back spans the mirror image of its stretch.
-            const int own = bothLaid_ && backFirst_ ? 1 : 0;
-            f.curtainFrom[static_cast<size_t>(own)] = jetFrom + drift - reach;
-            f.curtainTo[static_cast<size_t>(own)] = jetTo + drift + reach;
-            f.curtainFrom[static_cast<size_t>(1 - own)] = -jetTo + drift - reach;
-            f.curtainTo[static_cast<size_t>(1 - own)] = -jetFrom + drift + reach;
+            for (size_t w = 0; w < f.curtainFrom.size(); ++w) {
+                f.curtainFrom[w] = jetSpanFrom_[w] + drift - reach;
+                f.curtainTo[w] = jetSpanTo_[w] + drift + reach;
+            }
             f.jetSpeed = jet_.speed(depth);
             f.jetHalfWidth = PlaneJet::kSpread * depth;
         }

@@ -53,8 +53,9 @@ struct Release {
     double share = 0;       // fraction of a pass's release
     int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
     // The way it is laid as where both ways' releases are laid from one
-    // family's path: 0 with the wind on the aircraft's left, 1 the other;
-    // -1 as the scenario's pass (both ways alike, or traced apart).
+    // family's path (its share then the way's part): 0 with the wind on
+    // the aircraft's left, 1 the other; -1 for both (the scenario's pass,
+    // or the two ways' releases at their mean places).
     int way = -1;
 };
 
@@ -79,7 +80,7 @@ struct ClassResult {
     std::array<std::vector<float>, kGroups> landedFootprint;
     // What the two ways' mean (footprint) hides: half the pass flown with
     // the wind on the aircraft's left less the pass flown the other way,
-    // from the paths traced both ways, laid as footprint (signed). Empty
+    // from the paths laid both ways, laid as footprint (signed). Empty
     // where one path stands for both ways everywhere.
     std::array<int, kGroups> halfDifferenceFirst{};
     std::array<std::vector<float>, kGroups> halfDifference;
@@ -350,9 +351,9 @@ private:
         // The boom's jet meets the deposition plane below the family at
         // jetEnd (s) with this centreline speed (m/s) and half-width (m),
         // under the curtain from curtainFrom to curtainTo (m, across the
-        // wind), by way (Release::way; the scenario's pass as 0).
+        // wind), by way + 1 (Release::way).
         double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1;
-        std::array<double, 2> curtainFrom{}, curtainTo{};
+        std::array<double, 3> curtainFrom{}, curtainTo{};
     };
     // One step of a traced path, per unit of the packet's initial active
     // mass: where it ends, what it lost to vapour, canopy and ground.
@@ -399,7 +400,8 @@ public:
         std::array<std::vector<std::array<int, 2>>, 2 * kGroups> levelsTouched;
         // The deposits of the paths traced both ways, laid apart by way
         // ([way][slot], the slots as levels'); added into levels as the
-        // class is handed down. laying: the way replay lays apart, -1 none.
+        // class is handed down. laying: the way replay and addShared lay
+        // apart, -1 none.
         std::array<std::array<std::vector<std::vector<double>>, 2 * kGroups>, 2> wayLevels;
         std::array<std::array<std::vector<std::array<int, 2>>, 2 * kGroups>, 2> wayTouched;
         int laying = -1;
@@ -497,8 +499,9 @@ private:
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
     Release otherWay(size_t i) const { return mirrored(releases_[partner_[i]]); }
-    // The scenario's release i among laid_.
-    size_t laidIndex(size_t i) const { return bothLaid_ && backFirst_ ? i + releases_.size() : i; }
+    // The family of the scenario's release i (the one laid as it where
+    // both ways' releases are laid), or nullptr.
+    const Family* familyOf(size_t i) const;
     // The paths of release i flown both ways: the one with the wind on the
     // aircraft's left into left, the other into right where it is needed.
     // Returns the share laid as traced: 0 where left is made the two ways'
@@ -587,10 +590,14 @@ private:
     // The releases whose deposits are laid, into which families_ index:
     // releases_, or where a family's path is shifted to each of its
     // releases (no wake or columns tell where a release starts) and the
-    // layout is not its own mirror image, both ways' (bothLaid_): those
-    // with the wind on the aircraft's left, then the others (Release::way).
+    // layout is not its own mirror image, both ways' (bothLaid_): at their
+    // mean places, then those with the wind on the aircraft's left, then
+    // the others (Release::way, setWays).
     std::vector<Release> laid_;
     bool twoWays_ = false, bothLaid_ = false;
+    // The boom's stretch across the wind where its jet meets the ground,
+    // by way + 1 (Release::way; the scenario's pass, or the mean places).
+    std::array<double, 3> jetSpanFrom_{}, jetSpanTo_{};
     std::vector<double> fluxRel_, limitRel_;  // per line, relative distances (ascending)
     std::vector<double> bandEdges_;  // the classes' bands of diameters: class k spans edges k to k + 1, µm
     int levelCount_ = 1;

@@ -88,6 +88,15 @@ TEST(SmallChanges, MoveNoSummaryNumberByMoreThanAHundredthOfAPercent) {
     rows.push_back({"the scenario of a new file", ScenarioBuilder()});
     rows.push_back({"the trial's 12 m ground boom", groundTrial(0.5, 200, 3)});
     rows.push_back({"a helicopter at 370 rpm", bell47(aerialTrial(), 370)});
+    // Off their mirror image: the boom's two ways blended with the one at
+    // their mean places, and laid apart; the AT-802A's traced both ways.
+    rows.push_back({"the trial's boom 3 mm right", movedRight(groundTrial(0.5, 200, 3), 0.003)});
+    rows.push_back({"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)});
+    {
+        ScenarioBuilder b = aerialTrial();
+        withAircraft(b, shippedAircraft("Air Tractor AT-802A"));
+        rows.push_back({"the AT-802A, nozzles 0.3 m right", movedRight(b, 0.3)});
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const RunOutput base = runSequence(ScenarioBuilder(r.b).data());
