@@ -1,8 +1,9 @@
 // Computing a drop class: its families' paths traced (both ways where the
 // propellers, a rotor or a layout off its mirror image tell them apart,
-// at several diameters where its band needs them) and laid out, on the caller's thread or ahead on the
-// workers, and added to the run in the order the classes are asked for, so
-// that the sums come out the same whatever the workers.
+// at several diameters where its band needs them) and laid out, on the
+// caller's thread or ahead on the workers, and added to the run in the
+// order the classes are asked for, so that the sums come out the same
+// whatever the workers.
 #include "transport.h"
 
 #include <condition_variable>
