@@ -51,6 +51,21 @@ void LogNormalAerialRunNoPropeller(benchmark::State& state) { runWhole(state, tq
 // nozzles at 0.5 m, 40 classes, a block two swaths deep.
 void GroundTrialRun(benchmark::State& state) { runWhole(state, tqtest::groundTrial(0.5, 200, 3)); }
 
+// Layouts off their mirror image, whose passes flown back release from the
+// mirror image: the field trial's boom 0.25 m right (one path a family,
+// laid for both ways' releases), and the AT-802A (no propeller figures)
+// 3 m up in the aerial trial's set-up, its nozzles 0.3 m right (the wake
+// tells where a release starts: each traced both ways, or once where they
+// barely part).
+void GroundTrialRunOffCentre(benchmark::State& state) {
+    runWhole(state, tqtest::movedRight(tqtest::groundTrial(0.5, 200, 3), 0.25));
+}
+void NoPropellerAerialRunOffCentre(benchmark::State& state) {
+    tqtest::ScenarioBuilder b = tqtest::aerialTrial();
+    tqtest::withAircraft(b, tqtest::shippedAircraft("Air Tractor AT-802A"));
+    runWhole(state, tqtest::movedRight(b, 0.3));
+}
+
 }  // namespace
 
 BENCHMARK(DefaultAerialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
@@ -59,3 +74,5 @@ BENCHMARK(GroundRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond
 BENCHMARK(LogNormalAerialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(LogNormalAerialRunNoPropeller)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(GroundTrialRun)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroundTrialRunOffCentre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoPropellerAerialRunOffCentre)->Apply(tqbench::workerCounts)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // Computing a drop class: its families' paths traced (both ways where the
-// propellers or a rotor tell them apart, at several diameters where its
-// band needs them) and laid out, on the caller's thread or ahead on the
-// workers, and added to the run in the order the classes are asked for, so
-// that the sums come out the same whatever the workers.
+// propellers, a rotor or a layout off its mirror image tell them apart,
+// at several diameters where its band needs them) and laid out, on the
+// caller's thread or ahead on the workers, and added to the run in the
+// order the classes are asked for, so that the sums come out the same
+// whatever the workers.
 #include "transport.h"
 
 #include <condition_variable>
@@ -42,7 +43,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     std::vector<size_t> active;  // the families that release any of this class
     for (size_t fi = 0; fi < families_.size(); ++fi)
         for (size_t m : families_[fi].members) {
-            const Release& r = releases_[m];
+            const Release& r = laid_[m];
             if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
                 active.push_back(fi);
                 break;
@@ -54,16 +55,17 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     // run, a class asked for alone), the families' paths are traced side by
     // side first: a path depends on nothing but its release. They are laid
     // out in turn below, as they would be one by one.
-    // With the propellers or a rotor the passes flown out and back differ:
-    // each is laid at half its weight, or one path stands for both where
-    // they barely part (traceWays).
-    const bool twoWays = swirl_.active();
+    // Where the passes flown out and back differ, each is laid at half its
+    // weight: traced both ways, or one path standing for both where they
+    // barely part (traceWays), or a family's one path laid for both ways'
+    // releases where nothing in the air tells where they start (laid_).
+    const bool twoWays = twoWays_ && !bothLaid_;
     std::vector<Track> traced, tracedBack, tracedMean;
     std::vector<double> tracedShare;
     std::vector<BandNeed> tracedNeed;
     auto trace = [&](const Family& f, const Band& b, Track& left, Track& right, Track& mean, BandNeed* need) {
         if (twoWays) return traceWays(f.members.front(), f, b, left, right, mean, need);
-        tracePath(releases_[f.members.front()], f, b, left);
+        tracePath(laid_[f.members.front()], f, b, left);
         if (need) *need = bandNeed(left);
         return 0.0;
     };
@@ -86,7 +88,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
     for (size_t ai = 0; ai < active.size(); ++ai) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return false;
         const Family& f = families_[active[ai]];
-        const Release& q = releases_[f.members.front()];
+        const Release& q = laid_[f.members.front()];
         // The pass with the wind on the aircraft's left is traced first
         // (w.track), whichever side the scenario gives it; the other
         // (w.trackBack) where it is needed.
@@ -94,7 +96,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         const Release& qLeft = backFirst_ ? qb : q;
         const Release& qRight = backFirst_ ? q : qb;
         for (size_t m : f.members) {
-            const Release& r = releases_[m];
+            const Release& r = laid_[m];
             const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
             if (!(wt > 0)) continue;
             if (twoWays) {
@@ -148,16 +150,19 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                     w.memberCount = 0;
                 }
                 for (size_t m : f.members) {
-                    // A family of several releases has no columns: one way.
-                    const Release& r = twoWays ? qw : releases_[m];
+                    // A family of several releases has no columns: its
+                    // releases' own ways.
+                    const Release& r = twoWays ? qw : laid_[m];
                     const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
                     const double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
                     if (!(wt > 0)) continue;
+                    if (bothLaid_) w.laying = r.way;
                     const double offset = r.y - qw.y;
                     double impact = 0;
                     if (tr.impactStep >= 0) {
                         const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
-                        if (y >= f.curtainFrom && y <= f.curtainTo) impact = tr.impactShare;
+                        const size_t way = static_cast<size_t>(r.way + 1);
+                        if (y >= f.curtainFrom[way] && y <= f.curtainTo[way]) impact = tr.impactShare;
                     }
                     if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
                     else replay(w, offset, wt, r.group, impact, cr);
@@ -204,7 +209,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
         const size_t i = static_cast<size_t>(g);
         for (int landed = 0; landed < (layLanded ? 2 : 1); ++landed) {
             const size_t slot = i + static_cast<size_t>(landed * kGroups);
-            if (twoWays) {
+            if (twoWays_) {
                 // Both ways' deposits join the footprint; half their
                 // difference is kept apart too.
                 auto& [ways0, ways1] = w.wayLevels;

@@ -69,7 +69,7 @@ void RunModel::sizeWork(Work& w) const {
     for (int g = 0; g < (layLanded ? 2 * kGroups : kGroups); ++g) {
         const size_t i = static_cast<size_t>(g);
         sizeLevels(w.levels[i], w.levelsTouched[i]);
-        if (swirl_.active())
+        if (twoWays_)
             for (size_t way = 0; way < 2; ++way) sizeLevels(w.wayLevels[way][i], w.wayTouched[way][i]);
     }
 }

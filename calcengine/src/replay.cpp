@@ -105,8 +105,11 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
     for (int p = 0; p < parts; ++p) {
         if (!(weights[p] > 0)) continue;
         const size_t slot = static_cast<size_t>(p < 3 ? g : g + kGroups);
-        std::vector<double>& fine = wk.levels[slot][0];
-        std::vector<std::array<int, 2>>& touched = wk.levelsTouched[slot];
+        // Into the way's own grids where the ways are laid apart.
+        const size_t way = static_cast<size_t>(std::max(wk.laying, 0));
+        std::vector<std::vector<double>>& levels = wk.laying >= 0 ? wk.wayLevels[way][slot] : wk.levels[slot];
+        std::vector<double>& fine = levels[0];
+        std::vector<std::array<int, 2>>& touched = wk.laying >= 0 ? wk.wayTouched[way][slot] : wk.levelsTouched[slot];
         auto touch = [&touched](int k, int a, int b) {
             auto& t = touched[static_cast<size_t>(k)];
             t = {std::min(t[0], a), std::max(t[1], b)};
@@ -120,7 +123,7 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
             const auto& r = wk.sharedTouched[static_cast<size_t>(p)][static_cast<size_t>(k)];
             if (r[1] <= r[0]) continue;
             const std::vector<double>& src = wk.shared[static_cast<size_t>(p)][static_cast<size_t>(k)];
-            std::vector<double>& dst = wk.levels[slot][static_cast<size_t>(k)];
+            std::vector<double>& dst = levels[static_cast<size_t>(k)];
             const int n = static_cast<int>(dst.size());
             const double sh = offset / (footprintBins.h * double(1 << k));
             const double fl = std::floor(sh);

@@ -29,6 +29,18 @@ void addTrimmed(std::vector<double>& into, const std::vector<float>& part, int f
     }
 }
 
+// The coefficient of variation of a block's deposits; huge where it has none.
+double blockCov(const std::vector<double>& v) {
+    double s = 0, s2 = 0;
+    for (double x : v) {
+        s += x;
+        s2 += x * x;
+    }
+    const double n = double(v.size()), mean = s / n;
+    if (!(mean > 0)) return 1e30;
+    return std::sqrt(std::max(0.0, s2 / n - mean * mean)) / mean;
+}
+
 std::vector<double> uniformPoints(double a, double b, double step, int maxPoints) {
     std::vector<double> x;
     if (!(b > a)) {
@@ -74,7 +86,8 @@ public:
                 if (cr.done) addTrimmed(mass, cr.footprint[static_cast<size_t>(g)], cr.first[static_cast<size_t>(g)]);
             total_[static_cast<size_t>(g)] = Profile(m.footprintBins, std::move(mass));
         }
-        // Half the one way's pass less the other's, of both groups.
+        // Half the one way's pass less the other's, by group and of both.
+        std::array<std::vector<double>, kGroups> half;
         for (const ClassResult& cr : m.classResults()) {
             if (!cr.done) continue;
             for (size_t g = 0; g < kGroups; ++g) {
@@ -82,8 +95,16 @@ public:
                 if (d.empty()) continue;
                 if (halfDifference_.empty()) halfDifference_.assign(static_cast<size_t>(m.footprintBins.n), 0.0);
                 addTrimmed(halfDifference_, d, cr.halfDifferenceFirst[g]);
+                if (half[g].empty()) half[g].assign(static_cast<size_t>(m.footprintBins.n), 0.0);
+                addTrimmed(half[g], d, cr.halfDifferenceFirst[g]);
             }
         }
+        alternates_ = !halfDifference_.empty();
+        if (alternates_)
+            for (size_t g = 0; g < kGroups; ++g) {
+                if (half[g].empty()) half[g].assign(static_cast<size_t>(m.footprintBins.n), 0.0);
+                half_[g] = Profile(m.footprintBins, std::move(half[g]));
+            }
         lineY_ = m.lineY;
     }
 
@@ -109,40 +130,83 @@ public:
     double deposition(double x) const {
         return deposit(total_, x, [this](int l, int g) { return weight(l, g); });
     }
+    // The same as the block is flown: where the two ways differ, each
+    // line's passes lay the first way's pattern or the other's in turn
+    // (lineWays), not their mean.
+    double flown(double x) const {
+        const double mean = deposition(x);
+        if (!alternates_) return mean;
+        const std::vector<double> ways = lineWays(reps_);
+        return mean + deposit(half_, x, [&](int l, int g) { return weight(l, g) * ways[static_cast<size_t>(l)]; });
+    }
 
     void optimiseReps() {
         // Choose each line's repetitions (1 to 3) to make the deposition over
-        // the spray block as even as possible (least coefficient of variation).
+        // the spray block as even as possible (least coefficient of
+        // variation), the block as it is flown.
         const double a = -lines_ * m_.swath, b = 0.0;
         const std::vector<double> xs = uniformPoints(a, b, m_.footprintBins.h, 600);
-        std::vector<std::vector<double>> unit(static_cast<size_t>(lines_));
-        for (int l = 0; l < lines_; ++l) {
-            auto& u = unit[static_cast<size_t>(l)];
-            u.resize(xs.size());
-            for (size_t i = 0; i < xs.size(); ++i) {
-                double sum = 0;
-                for (int g = 0; g < kGroups; ++g) {
-                    const double w = (halfBoom_ && l == 0 && g == 1) ? 0.0 : 1.0;
-                    sum += w * total_[static_cast<size_t>(g)].density(xs[i] - lineY_[static_cast<size_t>(l)]);
+        auto units = [&](const std::array<Profile, kGroups>& p) {
+            std::vector<std::vector<double>> unit(static_cast<size_t>(lines_));
+            for (int l = 0; l < lines_; ++l) {
+                auto& u = unit[static_cast<size_t>(l)];
+                u.resize(xs.size());
+                for (size_t i = 0; i < xs.size(); ++i) {
+                    double sum = 0;
+                    for (int g = 0; g < kGroups; ++g) {
+                        const double w = (halfBoom_ && l == 0 && g == 1) ? 0.0 : 1.0;
+                        sum += w * p[static_cast<size_t>(g)].density(xs[i] - lineY_[static_cast<size_t>(l)]);
+                    }
+                    u[i] = m_.swath * sum;
                 }
-                u[i] = m_.swath * sum;
             }
-        }
+            return unit;
+        };
+        const std::vector<std::vector<double>> unit = units(total_);
         for (auto& r : reps_) r = std::clamp(r, 1, 3);
         std::vector<double> dep(xs.size(), 0.0);
         for (int l = 0; l < lines_; ++l)
             for (size_t i = 0; i < xs.size(); ++i) dep[i] += reps_[static_cast<size_t>(l)] * unit[static_cast<size_t>(l)][i];
-        auto cov = [](const std::vector<double>& v) {
-            double s = 0, s2 = 0;
-            for (double x : v) {
-                s += x;
-                s2 += x * x;
+        if (alternates_) {
+            // The ways of the lines after a line change with its
+            // repetitions: each trial lays the whole block again.
+            const std::vector<std::vector<double>> unitHalf = units(half_);
+            auto flownBlock = [&](const std::vector<int>& reps) {
+                std::vector<double> v(xs.size(), 0.0);
+                const std::vector<double> ways = lineWays(reps);
+                for (int l = 0; l < lines_; ++l) {
+                    const double r = reps[static_cast<size_t>(l)], w = r * ways[static_cast<size_t>(l)];
+                    for (size_t i = 0; i < xs.size(); ++i)
+                        v[i] += r * unit[static_cast<size_t>(l)][i] + w * unitHalf[static_cast<size_t>(l)][i];
+                }
+                return v;
+            };
+            double best = blockCov(flownBlock(reps_));
+            for (int sweep = 0; sweep < 20; ++sweep) {
+                bool improved = false;
+                for (int l = 0; l < lines_; ++l) {
+                    const int current = reps_[static_cast<size_t>(l)];
+                    int choice = current;
+                    for (int r = 1; r <= 3; ++r) {
+                        if (r == current) continue;
+                        std::vector<int> trial = reps_;
+                        trial[static_cast<size_t>(l)] = r;
+                        const double c = blockCov(flownBlock(trial));
+                        if (c < best - 1e-9) {
+                            best = c;
+                            choice = r;
+                        }
+                    }
+                    if (choice != current) {
+                        reps_[static_cast<size_t>(l)] = choice;
+                        improved = true;
+                    }
+                }
+                if (!improved) break;
             }
-            const double n = double(v.size()), mean = s / n;
-            if (!(mean > 0)) return 1e30;
-            return std::sqrt(std::max(0.0, s2 / n - mean * mean)) / mean;
-        };
-        double best = cov(dep);
+            return;
+        }
+        double best = blockCov(dep);
         for (int sweep = 0; sweep < 20; ++sweep) {
             bool improved = false;
             for (int l = 0; l < lines_; ++l) {
@@ -152,7 +216,7 @@ public:
                     if (r == current) continue;
                     std::vector<double> trial(dep);
                     for (size_t i = 0; i < xs.size(); ++i) trial[i] += (r - current) * unit[static_cast<size_t>(l)][i];
-                    const double c = cov(trial);
+                    const double c = blockCov(trial);
                     if (c < best - 1e-9) {
                         best = c;
                         choice = r;
@@ -217,6 +281,9 @@ public:
     bool halfBoom_ = false;
     std::array<Profile, kGroups> total_;
     std::vector<double> halfDifference_;  // empty where the two ways are one
+    // halfDifference_ by group, where it is not empty (alternates_).
+    bool alternates_ = false;
+    std::array<Profile, kGroups> half_;
     std::vector<double> lineY_;
 };
 
@@ -226,6 +293,17 @@ double lineWeight(const Scenario& s, const std::vector<int>& reps, int line, int
     if (line < 0 || line >= static_cast<int>(reps.size())) return 0.0;
     if (s.halfBoom == 1 && !s.dry() && line == 0 && group == 1) return 0.0;
     return reps[static_cast<size_t>(line)];
+}
+
+std::vector<double> lineWays(const std::vector<int>& reps) {
+    std::vector<double> ways(reps.size());
+    bool evenBefore = true;
+    for (size_t l = 0; l < reps.size(); ++l) {
+        const int own = reps[l], out = (own + (evenBefore ? 1 : 0)) / 2;
+        ways[l] = own > 0 ? double(out - (own - out)) / own : 1.0;
+        evenBefore = evenBefore == (own % 2 == 0);
+    }
+    return ways;
 }
 
 RunResults assembleResults(const RunModel& m) {
@@ -278,7 +356,7 @@ RunResults assembleResults(const RunModel& m) {
     {
         const std::vector<double> bx = uniformPoints(blockStart, 0.0, h0, 2000);
         std::vector<double> by(bx.size());
-        parallel::forEachIn(bx.size(), kBlock, [&](size_t i) { by[i] = a.deposition(bx[i]); });
+        parallel::forEachIn(bx.size(), kBlock, [&](size_t i) { by[i] = a.flown(bx[i]); });
         double top = 0;
         for (double v : by) top = std::max(top, v);
         res.curves[10] = makeCurve(bx, by);

@@ -44,6 +44,14 @@ Profile classFootprint(const RunModel& m, const ClassResult& cr, int group);
 // repetitions, none for the downwind half of a half-boom edge line.
 double lineWeight(const Scenario& s, const std::vector<int>& reps, int line, int group);
 
+// The passes are flown back and forth, line after line from the downwind
+// edge, each line's repetitions in a row, the first the first way: a
+// line's share of passes flown that way less its share flown the other
+// (1 or -1 for one pass, 0 for two), for every line. In one sweep: the
+// spray block's lines may run to their cap, and a sum over the lines
+// before each grows as their square.
+std::vector<double> lineWays(const std::vector<int>& reps);
+
 // Curves hold at most this many points.
 constexpr int kMaxCurvePoints = 4900;
 

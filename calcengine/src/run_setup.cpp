@@ -105,81 +105,15 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
                            : depressionAir;
 
     // Releases.
-    releases_.clear();
+    releases_ = placeReleases(s, side);
     jetMomentum = jetFrom = jetTo = nozzleFlow = nozzleSpacing = 0;
-    const double H = s.releaseHeight;
-    if (s.dry()) {
-        Release r;
-        r.z = H;
-        r.share = 1.0;
-        switch (s.spreaderType) {
-        case 0: {  // venturi: a sheet across the exit width, thrown out and down
-            const double a = s.exitAngle * Pi / 180.0;
-            r.sigma0 = s.exitWidth / std::sqrt(12.0);
-            r.sigmaV = s.exitSpeed * std::sin(a);
-            r.vz = -s.exitSpeed * std::cos(a);
-            break;
-        }
-        case 1:  // spinning disc: thrown to both sides at the rim speed
-            r.sigma0 = s.discRadius;
-            r.sigmaV = 2.0 * Pi * s.discRPM / 60.0 * s.discRadius;
-            break;
-        default:  // bucket swung across the swing distance
-            r.sigma0 = s.swingDistance / std::sqrt(12.0);
-            break;
-        }
-        releases_.push_back(r);
-    } else if (s.aerial()) {
-        const int n = s.nozzleCount();
-        for (int i : acrossTheWind(s, side)) {
-            Release r;
-            r.y = side * s.hor[static_cast<size_t>(i)];
-            r.z = H + s.ver[static_cast<size_t>(i)];
-            r.sigma0 = 0.2;
-            r.slot = s.nozzleType[static_cast<size_t>(i)];
-            r.group = r.y > 0 ? 1 : 0;
-            r.share = 1.0 / n;
-            r.nozzle = i;
-            releases_.push_back(r);
-        }
-    } else {
-        // A ground nozzle's liquid sheet leaves at 0.85 of Bernoulli's speed
-        // across its fan, which lies along the boom: kFanSources sub-sources,
-        // each leaving along the middle of its equal share of the fan angle
-        // with the volume that a tapered flat fan's pattern (triangular on
-        // the ground) puts there.
-        const int n = s.nozzleCount();
-        double exit = 0.85 * std::sqrt(2.0 * std::max(s.boomPressure, 0.0) * 1e5 / rhoMix);
-        if (!std::isfinite(exit)) exit = 0.0;
-        const double half = 0.5 * kFanAngle * Pi / 180.0, tanHalf = std::tan(half);
-        auto below = [](double u) {  // share of the triangular pattern 1 - |u| below u
-            return u < 0 ? 0.5 * (1.0 + u) * (1.0 + u) : 1.0 - 0.5 * (1.0 - u) * (1.0 - u);
-        };
-        for (int i : acrossTheWind(s, side))
-            for (int k = 0; k < kFanSources; ++k) {
-                const double a0 = -half + 2.0 * half * k / kFanSources, a1 = a0 + 2.0 * half / kFanSources;
-                const double a = 0.5 * (a0 + a1);
-                Release r;
-                r.y = side * s.hor[static_cast<size_t>(i)];
-                r.z = H + s.ver[static_cast<size_t>(i)];
-                // The fan is symmetric about the nozzle: mirrored, the same
-                // releases, laid out in the same order.
-                r.vy = exit * std::sin(a);
-                r.vz = -exit * std::cos(a);
-                r.sigma0 = kFanSpread;
-                // The drops of a share leave across its width of the fan:
-                // their cross-wind speeds spread by exit cos(a) × width/sqrt(12).
-                r.sigmaV = exit * std::cos(a) * (a1 - a0) / std::sqrt(12.0);
-                r.slot = s.nozzleType[static_cast<size_t>(i)];
-                r.group = r.y > 0 ? 1 : 0;
-                r.share = (below(std::tan(a1) / tanHalf) - below(std::tan(a0) / tanHalf)) / n;
-                r.nozzle = i;
-                releases_.push_back(r);
-            }
+    if (!s.dry() && !s.aerial()) {
         // The sheets carry air down with them: a plane jet whose momentum
         // flux per metre of boom is the liquid's, the flow per metre of boom
         // times the exit speed. A rate per area gives each nozzle the flow
         // rate × travel speed × spacing; a flow rate is shared by the boom.
+        const int n = s.nozzleCount();
+        const double exit = sheetSpeed(s);
         double lo = 0, hi = 0;
         for (int i = 0; i < n; ++i) {
             const double y = side * s.hor[static_cast<size_t>(i)];
@@ -196,10 +130,9 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         jetMomentum = n > 0 && std::isfinite(perNozzle) ? std::max(0.0, perNozzle * exit / nozzleSpacing) : 0.0;
     }
 
-    groupShare = {0.0, 0.0};
+    const double H = s.releaseHeight;
     double zMax = 0, yMax = 0, spreadMax = 0;
     for (const Release& r : releases_) {
-        groupShare[static_cast<size_t>(r.group)] += r.share;
         zMax = std::max(zMax, r.z);
         yMax = std::max(yMax, std::fabs(r.y));
         spreadMax = std::max(spreadMax, r.sigma0 + r.sigmaV * 2.0);
@@ -252,7 +185,6 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         const double exit = std::hypot(releases_.front().vy, releases_.front().vz);
         jet_ = PlaneJet(jetMomentum, air.density, std::hypot(kBoomSpeed, wind), exit, depth);
     }
-    buildFamilies();
 
     // Relative distances at which each line's flux plane and downwind limit
     // are met (ascending, since line 0 is the downwind one).
@@ -297,6 +229,11 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     const bool wider = transportBins.n > transportBins.uniform;
     planeSpreads.build(wider ? 0.25 * heightBins.h : 0.0, kSpreadGrowth, transportCeiling);
 
+    // The passes flown back, from the layout's mirror image, and the
+    // families of releases that share a path.
+    setWays(placeReleases(s, -side));
+    buildFamilies();
+
     const int nt = 301;
     const double tmax = s.maxComputeTime;
     timeNodes.assign(static_cast<size_t>(nt), 0.0);
@@ -315,6 +252,86 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     transport.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(transportBins.n), 0.0);
     planeClouds.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(planeSpreads.n), 0.0);
     return true;
+}
+
+std::vector<Release> RunModel::placeReleases(const Scenario& s, double side) const {
+    std::vector<Release> out;
+    const double H = s.releaseHeight;
+    if (s.dry()) {
+        Release r;
+        r.z = H;
+        r.share = 1.0;
+        switch (s.spreaderType) {
+        case 0: {  // venturi: a sheet across the exit width, thrown out and down
+            const double a = s.exitAngle * Pi / 180.0;
+            r.sigma0 = s.exitWidth / std::sqrt(12.0);
+            r.sigmaV = s.exitSpeed * std::sin(a);
+            r.vz = -s.exitSpeed * std::cos(a);
+            break;
+        }
+        case 1:  // spinning disc: thrown to both sides at the rim speed
+            r.sigma0 = s.discRadius;
+            r.sigmaV = 2.0 * Pi * s.discRPM / 60.0 * s.discRadius;
+            break;
+        default:  // bucket swung across the swing distance
+            r.sigma0 = s.swingDistance / std::sqrt(12.0);
+            break;
+        }
+        out.push_back(r);
+    } else if (s.aerial()) {
+        const int n = s.nozzleCount();
+        for (int i : acrossTheWind(s, side)) {
+            Release r;
+            r.y = side * s.hor[static_cast<size_t>(i)];
+            r.z = H + s.ver[static_cast<size_t>(i)];
+            r.sigma0 = 0.2;
+            r.slot = s.nozzleType[static_cast<size_t>(i)];
+            r.group = r.y > 0 ? 1 : 0;
+            r.share = 1.0 / n;
+            r.nozzle = i;
+            out.push_back(r);
+        }
+    } else {
+        // A ground nozzle's liquid sheet leaves at 0.85 of Bernoulli's speed
+        // across its fan, which lies along the boom: kFanSources sub-sources,
+        // each leaving along the middle of its equal share of the fan angle
+        // with the volume that a tapered flat fan's pattern (triangular on
+        // the ground) puts there.
+        const int n = s.nozzleCount();
+        const double exit = sheetSpeed(s);
+        const double half = 0.5 * kFanAngle * Pi / 180.0, tanHalf = std::tan(half);
+        auto below = [](double u) {  // share of the triangular pattern 1 - |u| below u
+            return u < 0 ? 0.5 * (1.0 + u) * (1.0 + u) : 1.0 - 0.5 * (1.0 - u) * (1.0 - u);
+        };
+        for (int i : acrossTheWind(s, side))
+            for (int k = 0; k < kFanSources; ++k) {
+                const double a0 = -half + 2.0 * half * k / kFanSources, a1 = a0 + 2.0 * half / kFanSources;
+                const double a = 0.5 * (a0 + a1);
+                Release r;
+                r.y = side * s.hor[static_cast<size_t>(i)];
+                r.z = H + s.ver[static_cast<size_t>(i)];
+                // The fan is symmetric about the nozzle: mirrored, the same
+                // releases, laid out in the same order.
+                r.vy = exit * std::sin(a);
+                r.vz = -exit * std::cos(a);
+                r.sigma0 = kFanSpread;
+                // The drops of a share leave across its width of the fan:
+                // their cross-wind speeds spread by exit cos(a) × width/sqrt(12).
+                r.sigmaV = exit * std::cos(a) * (a1 - a0) / std::sqrt(12.0);
+                r.slot = s.nozzleType[static_cast<size_t>(i)];
+                r.group = r.y > 0 ? 1 : 0;
+                r.share = (below(std::tan(a1) / tanHalf) - below(std::tan(a0) / tanHalf)) / n;
+                r.nozzle = i;
+                out.push_back(r);
+            }
+    }
+    return out;
+}
+
+double RunModel::sheetSpeed(const Scenario& s) const {
+    // 0.85 of Bernoulli's speed.
+    const double exit = 0.85 * std::sqrt(2.0 * std::max(s.boomPressure, 0.0) * 1e5 / rhoMix);
+    return std::isfinite(exit) ? exit : 0.0;
 }
 
 std::vector<double> RunModel::transportProfile(int g, int line) const {
@@ -353,12 +370,12 @@ void RunModel::buildFamilies() {
     // the ground, on whatever lies under the curtain there.
     families_.clear();
     const bool shiftable = !wake_.active() && !swirl_.active();
-    for (size_t i = 0; i < releases_.size(); ++i) {
-        const Release& r = releases_[i];
+    for (size_t i = 0; i < laid_.size(); ++i) {
+        const Release& r = laid_[i];
         Family* f = nullptr;
         if (shiftable)
             for (Family& c : families_) {
-                const Release& q = releases_[c.members.front()];
+                const Release& q = laid_[c.members.front()];
                 if (q.z == r.z && q.vy == r.vy && q.vz == r.vz && q.sigma0 == r.sigma0 && q.sigmaV == r.sigmaV) {
                     f = &c;
                     break;
@@ -371,9 +388,9 @@ void RunModel::buildFamilies() {
         f->members.push_back(i);
     }
     for (Family& f : families_) {
-        const Release& q = releases_[f.members.front()];
+        const Release& q = laid_[f.members.front()];
         f.behind = 0;
-        for (size_t m : f.members) f.behind = std::max(f.behind, q.y - releases_[m].y);
+        for (size_t m : f.members) f.behind = std::max(f.behind, q.y - laid_[m].y);
         // The jet reaches the deposition plane below this release: the air of
         // the curtain has meanwhile drifted with the cross-wind, and the
         // curtain spans the fans' reach at that depth.
@@ -388,8 +405,10 @@ void RunModel::buildFamilies() {
                 drift += atm_.at(std::max(q.z - jet_.depthAt(t), depositionPlane)).u * crossFactor * f.jetEnd / n;
             }
             const double reach = depth * std::tan(0.5 * kFanAngle * Pi / 180.0);
-            f.curtainFrom = jetFrom + drift - reach;
-            f.curtainTo = jetTo + drift + reach;
+            for (size_t w = 0; w < f.curtainFrom.size(); ++w) {
+                f.curtainFrom[w] = jetSpanFrom_[w] + drift - reach;
+                f.curtainTo[w] = jetSpanTo_[w] + drift + reach;
+            }
             f.jetSpeed = jet_.speed(depth);
             f.jetHalfWidth = PlaneJet::kSpread * depth;
         }

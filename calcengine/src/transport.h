@@ -52,6 +52,11 @@ struct Release {
     int slot = 0, group = 0;
     double share = 0;       // fraction of a pass's release
     int nozzle = 0;         // the nozzle it leaves (a ground nozzle's fan has several releases)
+    // The way it is laid as where both ways' releases are laid from one
+    // family's path (its share then the way's part): 0 with the wind on
+    // the aircraft's left, 1 the other; -1 for both (the scenario's pass,
+    // or the two ways' releases at their mean places).
+    int way = -1;
 };
 
 // The same release from the aircraft flown the other way along its line.
@@ -75,7 +80,7 @@ struct ClassResult {
     std::array<std::vector<float>, kGroups> landedFootprint;
     // What the two ways' mean (footprint) hides: half the pass flown with
     // the wind on the aircraft's left less the pass flown the other way,
-    // from the paths traced both ways, laid as footprint (signed). Empty
+    // from the paths laid both ways, laid as footprint (signed). Empty
     // where one path stands for both ways everywhere.
     std::array<int, kGroups> halfDifferenceFirst{};
     std::array<std::vector<float>, kGroups> halfDifference;
@@ -225,6 +230,10 @@ public:
     // True where the scenario's wind blows from the aircraft's left: the
     // way whose half difference (ClassResult::halfDifference) is added.
     bool windFromLeft() const { return !backFirst_; }
+    // True where the passes flown out and back differ: the propellers' or
+    // rotor's columns turn the air, or the layout is not its own mirror
+    // image (ClassResult::halfDifference then holds what parts them).
+    bool twoWays() const { return twoWays_; }
     int classesDone() const { return done_; }
     bool complete() const { return done_ == classes_.diam.size(); }
 
@@ -243,9 +252,10 @@ public:
     // held to. Set before the first class.
     bool finestBands = false;
     // Trace both ways of every path the propellers' or rotor's columns
-    // reach, however little the two part: the reference that the single
-    // path standing for both (where they barely part) is held to. Set
-    // before the first class.
+    // reach, or that a layout off its mirror image starts apart, however
+    // little the two part: the reference that the single path standing
+    // for both (where they barely part) is held to. Set before the first
+    // class.
     bool exactWays = false;
 
     // Grids.
@@ -336,12 +346,14 @@ private:
     // Releases that share a path up to a shift across the wind (a ground
     // boom's fan directions at one height); each is traced once per class.
     struct Family {
-        std::vector<size_t> members;  // into releases_, the first traced
+        std::vector<size_t> members;  // into laid_, the first traced
         double behind = 0;            // how far the last member starts upwind of the first, m
         // The boom's jet meets the deposition plane below the family at
         // jetEnd (s) with this centreline speed (m/s) and half-width (m),
-        // under the curtain from curtainFrom to curtainTo (m, across the wind).
-        double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1, curtainFrom = 0, curtainTo = 0;
+        // under the curtain from curtainFrom to curtainTo (m, across the
+        // wind), by way + 1 (Release::way).
+        double jetEnd = 0, jetSpeed = 0, jetHalfWidth = 1;
+        std::array<double, 3> curtainFrom{}, curtainTo{};
     };
     // One step of a traced path, per unit of the packet's initial active
     // mass: where it ends, what it lost to vapour, canopy and ground.
@@ -388,7 +400,8 @@ public:
         std::array<std::vector<std::array<int, 2>>, 2 * kGroups> levelsTouched;
         // The deposits of the paths traced both ways, laid apart by way
         // ([way][slot], the slots as levels'); added into levels as the
-        // class is handed down. laying: the way replay lays apart, -1 none.
+        // class is handed down. laying: the way replay and addShared lay
+        // apart, -1 none.
         std::array<std::array<std::vector<std::vector<double>>, 2 * kGroups>, 2> wayLevels;
         std::array<std::array<std::vector<std::array<int, 2>>, 2 * kGroups>, 2> wayTouched;
         int laying = -1;
@@ -428,6 +441,15 @@ private:
     // Pairs each release with the one lying nearest its mirror image
     // (partner_): the first with the last of those alike, and so on.
     void pairReleases();
+    // The releases of a pass, laid out in the order of their place across
+    // the wind (side: +1 when the wind blows towards the aircraft's right).
+    std::vector<Release> placeReleases(const Scenario& s, double side) const;
+    // The speed at which a ground nozzle's liquid sheet leaves it, m/s.
+    double sheetSpeed(const Scenario& s) const;
+    // Sets the two ways apart where the layout is not its own mirror image
+    // (back: the releases of the passes flown back), and the release's
+    // share by group over the ways.
+    void setWays(const std::vector<Release>& back);
     void buildColumns(const Scenario& s, double side, phys::SwirlColumns& columns) const;
     // A work sized for this run: one of the run's own, else one that an
     // earlier run handed back (its memory already in use, so no fresh
@@ -477,6 +499,9 @@ private:
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
     Release otherWay(size_t i) const { return mirrored(releases_[partner_[i]]); }
+    // The family of the scenario's release i (the one laid as it where
+    // both ways' releases are laid), or nullptr.
+    const Family* familyOf(size_t i) const;
     // The paths of release i flown both ways: the one with the wind on the
     // aircraft's left into left, the other into right where it is needed.
     // Returns the share laid as traced: 0 where left is made the two ways'
@@ -562,6 +587,17 @@ private:
     CanopyLayers canopy_;
     std::vector<double> canopyWind_;  // wind speed in each canopy layer
     std::vector<Release> releases_;
+    // The releases whose deposits are laid, into which families_ index:
+    // releases_, or where a family's path is shifted to each of its
+    // releases (no wake or columns tell where a release starts) and the
+    // layout is not its own mirror image, both ways' (bothLaid_): at their
+    // mean places, then those with the wind on the aircraft's left, then
+    // the others (Release::way, setWays).
+    std::vector<Release> laid_;
+    bool twoWays_ = false, bothLaid_ = false;
+    // The boom's stretch across the wind where its jet meets the ground,
+    // by way + 1 (Release::way; the scenario's pass, or the mean places).
+    std::array<double, 3> jetSpanFrom_{}, jetSpanTo_{};
     std::vector<double> fluxRel_, limitRel_;  // per line, relative distances (ascending)
     std::vector<double> bandEdges_;  // the classes' bands of diameters: class k spans edges k to k + 1, µm
     int levelCount_ = 1;

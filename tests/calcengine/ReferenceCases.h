@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,44 @@ inline ScenarioBuilder at502(ScenarioBuilder b) { return withAircraft(b, shipped
 inline ScenarioBuilder bell47(ScenarioBuilder b, double rpm) {
     withAircraft(b, shippedAircraft("Bell 47G-3B"));
     return b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRPM, rpm);
+}
+
+// Every nozzle moved towards the aircraft's right by `by` metres: a layout
+// off its mirror image.
+inline ScenarioBuilder movedRight(ScenarioBuilder b, double by) {
+    namespace L = tq::layout;
+    const int n = L::i16(b.data(), L::ud::Nozzles + L::noz::NumNozzles);
+    for (int i = 0; i < n; ++i) {
+        const int at = L::ud::Nozzles + L::noz::Hor + 4 * i;
+        b.f32(at, L::f32(b.data(), at) + by);
+    }
+    return b;
+}
+
+// The reference category "M class centre (aerial)" as the library holds it:
+// Tukey's g-distribution in ln d through Dv0.1, Dv0.5 and Dv0.9 of 133.7,
+// 297.9 and 489.0 µm, on 60 classes.
+inline void mediumClassCentre(ScenarioBuilder& b) {
+    const double z9 = 1.2815515655446004;
+    const double m = std::log(297.9), below = m - std::log(133.7), above = std::log(489.0) - m;
+    const double g = std::log(above / below) / z9, s = g * above / std::expm1(g * z9);
+    auto cdf = [=](double d) {
+        const double arg = 1 + g * (std::log(d) - m) / s;
+        return arg <= 0 ? 0.0 : 0.5 * std::erfc(-std::log(arg) / g / std::sqrt(2.0));
+    };
+    for (int k = 0; k < 3; ++k) b.distribution(k, 60, 60.0, 900.0, cdf);
+}
+
+// The guide's first aerial run: the AT-502 10 ft up, 20 passes 60 ft apart,
+// 43 nozzles 0.7775 ft apart over 65 % of the semispan, a medium spray, a
+// 10 mph wind, 75 °F and 60 %, neutral air over a field crop.
+inline ScenarioBuilder guideRun() {
+    ScenarioBuilder b = at502(ScenarioBuilder());
+    generatedRow(b, 7.62, 0.65, 0, 0.7775 * 0.3048);
+    mediumClassCentre(b);
+    b.noCanopy().releaseHeight(3.048).sprayLines(20).swath(18.288).windSpeed(4.4704);
+    b.temperature((75.0 - 32.0) / 1.8).humidity(60).stability(4).roughness(0.0246 * 0.3048);
+    return b;
 }
 
 }  // namespace tqtest

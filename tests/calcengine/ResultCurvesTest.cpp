@@ -124,6 +124,57 @@ TEST_F(Curves, LayoutAreaAndStreamCurves) {
     EXPECT_TRUE(r().y[11].empty());
 }
 
+// The AT-502 without its propeller speed, its nozzles 1 m right of their
+// places: the passes flown back release 2 m left of those flown out.
+ScenarioBuilder nozzlesRight() {
+    ScenarioBuilder b = at502(aerialTrial());
+    b.f32(L::ud::Aircraft + L::ac::PropRPM, 0).sprayLines(20);
+    return movedRight(b, 1.0);
+}
+
+// The spray block is flown back and forth, line after line: where the two
+// ways differ its passes lay them in turn, so that inside the block it
+// repeats every two swaths and varies as the summary's passes overlapped
+// at the swath width do. The engine before laid every pass as the two
+// ways' mean (the guide's first aerial run: a COV of 0.137 inside the
+// block, the summary's 0.168). Inside a block of 20 swaths, two swaths
+// clear of either edge, the curve's standard deviation is the summary's
+// (COV × mean deposition) within 1 %. The summary's passes go on without
+// end: its mean holds what passes further upwind would lay there, which a
+// finite block lacks (1.6 % of the guide run's); read off the deposition
+// downwind of the block, where the same passes lay it, that makes up the
+// difference within 1 %.
+TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth) {
+    struct Row {
+        const char* name;
+        ScenarioBuilder b;
+    } rows[] = {
+        {"the guide's first aerial run", guideRun()},
+        {"Bell 47G-3B at 370 rpm", bell47(aerialTrial(), 370).sprayLines(20)},
+        {"AT-502 without propeller speed, nozzles 1 m right", nozzlesRight()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const RunOutput o = runSequence(ScenarioBuilder(r.b).data());
+        ASSERT_TRUE(o.checkPassed);
+        const std::vector<float>&x = o.x[10], &y = o.y[10];
+        ASSERT_GT(x.size(), 1000u);
+        const double width = -x.front(), swath = width / 20;
+        double s = 0, s2 = 0, beyond = 0;
+        int n = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] < -18 * swath || x[i] > -2 * swath) continue;
+            s += y[i];
+            s2 += double(y[i]) * y[i];
+            ++n;
+            for (double at = x[i] + width; at <= o.x[0].back(); at += width) beyond += o.at(0, at);
+        }
+        const double mean = s / n, spread = std::sqrt(s2 / n - mean * mean);
+        EXPECT_NEAR(spread, o.cov * o.meanDep, 0.01 * o.cov * o.meanDep) << "COV " << spread / mean;
+        EXPECT_NEAR(mean + beyond / n, o.meanDep, 0.01 * o.meanDep) << "mean " << mean;
+    }
+}
+
 // One drop size: the number of drops is the deposited volume over the drop's.
 TEST(NumberDeposition, DepositedVolumeOverDropVolume) {
     ScenarioBuilder b;

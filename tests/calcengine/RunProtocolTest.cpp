@@ -145,7 +145,11 @@ TEST(SprayLines, WrittenBackAsUsed) {
 }
 
 // With optimised repetitions the engine chooses 1 to 3 passes per line to
-// even out the deposit over the spray block.
+// even out the deposit over the spray block, the block as it is flown
+// (code 10): no line flown once more or once less lays it more evenly. A
+// line's repetitions change which way the lines after it are flown; the
+// engine before weighed the two ways' mean and chose 3, 1, 1, 3 here,
+// whose block as flown reads 0.704 against 2, 1, 1, 3's 0.694.
 TEST(SprayLines, OptimisedRepetitionsEvenTheBlock) {
     auto blockCov = [](const RunOutput& r) {
         double s = 0, s2 = 0;
@@ -173,6 +177,14 @@ TEST(SprayLines, OptimisedRepetitionsEvenTheBlock) {
     }
     EXPECT_TRUE(changed);
     EXPECT_LT(blockCov(o), 0.9 * blockCov(p));
+    for (int i = 0; i < 4; ++i)
+        for (int by : {-1, 1}) {
+            const int reps = o.reps[static_cast<size_t>(i)] + by;
+            if (reps < 1 || reps > 3) continue;
+            ScenarioBuilder other = plain;
+            for (int l = 0; l < 4; ++l) other.i16(L::ud::Control + L::ctl::Reps + 2 * l, l == i ? reps : o.reps[static_cast<size_t>(l)]);
+            EXPECT_GT(blockCov(runSequence(other.data())), blockCov(o) - 1e-3) << "line " << i << " flown " << reps << " times";
+        }
 }
 
 // The multiple application run: the same scenario at wind speed d, ended by

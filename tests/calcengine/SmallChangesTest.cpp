@@ -22,32 +22,6 @@ namespace {
 
 const int A = L::ud::Aircraft, N = L::ud::Nozzles;
 
-// The reference category "M class centre (aerial)" as the library holds it:
-// Tukey's g-distribution in ln d through Dv0.1, Dv0.5 and Dv0.9 of 133.7,
-// 297.9 and 489.0 µm, on 60 classes.
-void mediumClassCentre(ScenarioBuilder& b) {
-    const double z9 = 1.2815515655446004;
-    const double m = std::log(297.9), below = m - std::log(133.7), above = std::log(489.0) - m;
-    const double g = std::log(above / below) / z9, s = g * above / std::expm1(g * z9);
-    auto cdf = [=](double d) {
-        const double arg = 1 + g * (std::log(d) - m) / s;
-        return arg <= 0 ? 0.0 : 0.5 * std::erfc(-std::log(arg) / g / std::sqrt(2.0));
-    };
-    for (int k = 0; k < 3; ++k) b.distribution(k, 60, 60.0, 900.0, cdf);
-}
-
-// The guide's first aerial run: the AT-502 10 ft up, 20 passes 60 ft apart,
-// 43 nozzles 0.7775 ft apart over 65 % of the semispan, a medium spray, a
-// 10 mph wind, 75 °F and 60 %, neutral air over a field crop.
-ScenarioBuilder guideRun() {
-    ScenarioBuilder b = at502(ScenarioBuilder());
-    generatedRow(b, 7.62, 0.65, 0, 0.7775 * 0.3048);
-    mediumClassCentre(b);
-    b.noCanopy().releaseHeight(3.048).sprayLines(20).swath(18.288).windSpeed(4.4704);
-    b.temperature((75.0 - 32.0) / 1.8).humidity(60).stability(4).roughness(0.0246 * 0.3048);
-    return b;
-}
-
 // Every number of the scenario as the data file keeps it: seven
 // significant digits.
 float sevenDigits(float v) {
@@ -114,6 +88,15 @@ TEST(SmallChanges, MoveNoSummaryNumberByMoreThanAHundredthOfAPercent) {
     rows.push_back({"the scenario of a new file", ScenarioBuilder()});
     rows.push_back({"the trial's 12 m ground boom", groundTrial(0.5, 200, 3)});
     rows.push_back({"a helicopter at 370 rpm", bell47(aerialTrial(), 370)});
+    // Off their mirror image: the boom's two ways blended with the one at
+    // their mean places, and laid apart; the AT-802A's traced both ways.
+    rows.push_back({"the trial's boom 3 mm right", movedRight(groundTrial(0.5, 200, 3), 0.003)});
+    rows.push_back({"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)});
+    {
+        ScenarioBuilder b = aerialTrial();
+        withAircraft(b, shippedAircraft("Air Tractor AT-802A"));
+        rows.push_back({"the AT-802A, nozzles 0.3 m right", movedRight(b, 0.3)});
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const RunOutput base = runSequence(ScenarioBuilder(r.b).data());
