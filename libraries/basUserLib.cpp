@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,28 +37,47 @@ const QString kWrongVersion = QStringLiteral("The TOLMEX User Library file is th
 
 // The database's own number and words for a failure, as the user sees them.
 // Where the file system refused the write or the open, its reason follows
-// ("disk I/O error: File too large").
-void ShowDbError(const QSqlError& error, int systemErrno = 0) {
+// ("disk I/O error: File too large"). A failure of the database's file at
+// file is named: one moved or removed while it was open (another user may
+// do so in a folder both can write), a link in the place of a journal.
+void ShowDbError(const QSqlError& error, int systemErrno = 0, const QString& file = QString()) {
     QString number = error.nativeErrorCode();
     if (number.isEmpty()) number = QString::number(static_cast<int>(error.type()));
     QString description = error.databaseText();
     if (description.isEmpty()) description = error.driverText();
     const int code = PrimaryCode(error);
-    if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
+    const bool moved = number.toInt() == SQLITE_READONLY_DBMOVED || (code == SQLITE_IOERR && systemErrno == ENOENT);
+    if (!file.isEmpty() && moved) {
+        description += QStringLiteral(": %1 was moved or removed while it was open").arg(file);
+    } else if (!file.isEmpty() && code == SQLITE_CANTOPEN && systemErrno == ELOOP) {
+        QString side = file + QStringLiteral("-journal");
+        for (const char* suffix : {"-wal", "-shm"}) {
+            struct stat st {};
+            const QString other = file + QLatin1String(suffix);
+            if (::lstat(QFile::encodeName(other).constData(), &st) == 0 && S_ISLNK(st.st_mode)) side = other;
+        }
+        description += QStringLiteral(": A symbolic link stands where the database keeps its journal, and the "
+                                      "database does not follow it: ") +
+                       side;
+    } else if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN)) {
         description += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemErrno));
+    }
     MsgBox(QStringLiteral("Error ") + number + QStringLiteral(", ") + description);
-}
-
-// The same box for a failure of the file itself.
-void ShowFileError(const QFileDevice& file) {
-    MsgBox(QStringLiteral("Error %1, %2").arg(static_cast<int>(file.error())).arg(file.errorString()));
 }
 
 // "The User Library <path> cannot be used. The file is a symbolic link of
 // another user, which is not followed."
-QString LinkRefused(const QString& path, const QString& why) {
+QString Unusable(const QString& path, const QString& why) {
     return QStringLiteral("The User Library %1 cannot be used. %2").arg(path, why);
 }
+
+const QString kLinkPutInPlace =
+    QStringLiteral("The file was replaced by a symbolic link while it was being opened, which is not followed.");
+
+QString SystemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The library is made under this name beside it, X's replaced.
+const QString kTemporaryName = QStringLiteral(".tolmex-XXXXXX");
 
 enum class Check { OK, Missing, NotUserLibrary, WrongVersion, NameTooLongToWrite, Refused, Failed };
 
@@ -73,15 +94,48 @@ qsizetype NameMax(const QString& path) {
     return max > 0 ? max : 255;
 }
 
+// Why the database cannot open a library at file, or make one there under
+// its temporary name, as a sentence; "" when it can. SQLite opens no path
+// longer than its limit (less the room it keeps for the journal's name),
+// and a file system takes no longer name: either would fail with "unable
+// to open database file" or the system's bare reason.
+QString PathProblem(const QString& file, bool creating) {
+    const qsizetype name = NameBytes(file), nameMax = NameMax(file);
+    if (name > nameMax)
+        return QStringLiteral("Its file name is %1 bytes long, beyond the %2 the file system allows. Choose a shorter "
+                              "name in the Preferences.")
+            .arg(name)
+            .arg(nameMax);
+    const qsizetype path = QFile::encodeName(NameInResolvedFolder(file)).size(), most = LongestDatabasePath();
+    const qsizetype temporary = path - name + kTemporaryName.size();
+    if (path > most)
+        return QStringLiteral("Its path is %1 bytes long, beyond the %2 the database opens. Choose a shorter path in "
+                              "the Preferences.")
+            .arg(path)
+            .arg(most);
+    if (creating && temporary > most)
+        return QStringLiteral("Its path is %1 bytes long, and the library is made under a temporary name beside it, "
+                              "a path of %2 bytes, beyond the %3 the database opens. Choose a shorter path in the "
+                              "Preferences.")
+            .arg(path)
+            .arg(temporary)
+            .arg(most);
+    return {};
+}
+
 Check Classify(const QSqlError& error) {
     return PrimaryCode(error) == SQLITE_NOTADB ? Check::NotUserLibrary : Check::Failed;
 }
 
 // Why the library cannot be written, in words, or "" when it can: the file
 // itself, and its folder, where the database keeps its journal while it
-// writes.
-QString ReadOnlyReason(const QString& path) {
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+// writes. *gone says whether the file is missing.
+QString ReadOnlyReason(const QString& path, bool* gone) {
+    *gone = false;
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        *gone = errno == ENOENT;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
     const QString folder = QFileInfo(path).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return QStringLiteral("its folder %1 cannot be written, and the database keeps its journal there while it "
@@ -145,6 +199,122 @@ bool TableColumns(Database& db, const QString& table, QStringList& columns, QSql
     return true;
 }
 
+// Compiles statement with EXPLAIN, which never runs it, and hands each
+// step's opcode, first operand and text operand to visit. False when it
+// does not compile.
+bool ExplainSteps(Database& db, const QString& statement,
+                  const std::function<void(const QString& opcode, qint64 p1, const QString& p4)>& visit) {
+    QSqlQuery q(db.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("EXPLAIN ") + statement)) return false;
+    while (q.next()) visit(q.value(1).toString(), q.value(2).toLongLong(), q.value(5).toString());
+    return !q.lastError().isValid();
+}
+
+// What hides the row numbers of table, which tell its rows apart (a
+// reading, a save and a delete name the row by it), as words: a WITHOUT
+// ROWID table has none, and a column of the name "rowid" stands in their
+// place. "" when rowid is the row's number. SQLite says which, compiling a
+// read of it.
+QString RowidProblem(Database& db, const QString& table) {
+    bool number = false;
+    const bool compiled = ExplainSteps(db, QStringLiteral("SELECT rowid FROM ") + SqlIdentifier(table),
+                                       [&number](const QString& opcode, qint64, const QString&) {
+                                           if (opcode == QStringLiteral("Rowid") || opcode == QStringLiteral("IdxRowid"))
+                                               number = true;
+                                       });
+    if (!compiled) return QStringLiteral("WITHOUT ROWID table \"%1\"").arg(table);
+    return number ? QString() : QStringLiteral("column \"rowid\" of table \"%1\"").arg(table);
+}
+
+// One stored value: its typeof() (left empty for one too large to fetch
+// when the size came from its row's header), its size in bytes (0 for NULL
+// and a number) and the value itself, fetched only when the size is within
+// the limit asked for (NULL otherwise).
+struct StoredValue {
+    QString type;
+    qint64 bytes = 0;
+    QVariant value;
+};
+struct StoredRow {
+    qint64 rowid = 0;
+    std::vector<StoredValue> values;
+};
+
+// The rows of table that tail picks ("ORDER BY rowid", "WHERE rowid = 5"),
+// each value of columns fetched only when it holds at most its limit: one
+// of hundreds of megabytes in a damaged or crafted file is measured, never
+// read. The sizes come from the rows' headers (StoredSizes) where the
+// driver runs the program's SQLite, else from SQL that fetches a text to
+// measure it.
+bool ReadGuarded(Database& db, const QString& table, const std::vector<std::pair<QString, qint64>>& columns,
+                 const QString& tail, std::vector<StoredRow>& rows, QSqlError& error) {
+    const bool headers = db.handle() != nullptr;
+    const QString from = QStringLiteral(" FROM %1 %2").arg(SqlIdentifier(table), tail);
+    QStringList measured{QStringLiteral("rowid")};
+    if (!headers)
+        for (const auto& [column, limit] : columns)
+            measured << QStringLiteral("typeof(%1)").arg(SqlIdentifier(column)) << StoredBytesSql(column);
+    QSqlQuery q(db.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + measured.join(QStringLiteral(", ")) + from)) {
+        error = q.lastError();
+        return false;
+    }
+    while (q.next()) {
+        StoredRow r;
+        r.rowid = q.value(0).toLongLong();
+        r.values.resize(columns.size());
+        for (size_t i = 0; !headers && i < columns.size(); ++i)
+            r.values[i] = {q.value(int(1 + 2 * i)).toString(), q.value(int(2 + 2 * i)).toLongLong(), QVariant()};
+        rows.push_back(r);
+    }
+    if (q.lastError().isValid()) {
+        error = q.lastError();
+        return false;
+    }
+    std::vector<QStringList> oversized(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        StoredSizes sizes(db, table, columns[i].first);
+        for (StoredRow& r : rows) {
+            if (headers) r.values[i].bytes = std::max<qint64>(sizes.of(r.rowid), 0);
+            if (r.values[i].bytes > columns[i].second) oversized[i] << QString::number(r.rowid);
+        }
+    }
+    // What is too large is neither fetched nor asked its type, which for a
+    // column of REAL affinity would fetch it as well.
+    QStringList fetched{QStringLiteral("rowid")};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString c = SqlIdentifier(columns[i].first);
+        const QString unless = oversized[i].isEmpty()
+                                   ? QStringLiteral("%1")
+                                   : QStringLiteral("CASE WHEN rowid IN (%1) THEN NULL ELSE %2 END")
+                                         .arg(oversized[i].join(QStringLiteral(", ")), QStringLiteral("%1"));
+        fetched << unless.arg(QStringLiteral("typeof(%1)").arg(c)) << unless.arg(c);
+    }
+    QHash<qint64, size_t> at;
+    for (size_t k = 0; k < rows.size(); ++k) at.insert(rows[k].rowid, k);
+    if (!q.exec(QStringLiteral("SELECT ") + fetched.join(QStringLiteral(", ")) + from)) {
+        error = q.lastError();
+        return false;
+    }
+    while (q.next()) {
+        const auto k = at.constFind(q.value(0).toLongLong());
+        if (k == at.constEnd()) continue;  // a row added since
+        for (size_t i = 0; i < columns.size(); ++i) {
+            StoredValue& v = rows[*k].values[i];
+            if (v.bytes > columns[i].second) continue;
+            v.type = q.value(int(1 + 2 * i)).toString();
+            v.value = q.value(int(2 + 2 * i));
+        }
+    }
+    if (q.lastError().isValid()) {
+        error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
 // The checks of an open library: Info, its two fields and its first row.
 Check CheckInfo(Database& db, QSqlError& error) {
     switch (FindTable(db, QStringLiteral("Info"), error)) {
@@ -156,42 +326,22 @@ Check CheckInfo(Database& db, QSqlError& error) {
     if (!TableColumns(db, QStringLiteral("Info"), columns, error, &generated)) return Classify(error);
     if (!columns.contains(QStringLiteral("dbname")) || !columns.contains(QStringLiteral("version")))
         return Check::NotUserLibrary;
-    // Reading them would run what the file's author wrote; the schema check
-    // refuses them unread.
-    if (!generated.isEmpty()) return Check::OK;
-    QSqlQuery q(db.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1, %2 FROM Info ORDER BY rowid LIMIT 1")
-                    .arg(GuardedSql(QStringLiteral("DBName"), kMaxStoredNameBytes), GuardedSql(QStringLiteral("Version"), 64)))) {
-        error = q.lastError();
+    // Reading them would run what the file's author wrote, and without row
+    // numbers there is no first row; the schema check refuses them unread.
+    if (!generated.isEmpty() || !RowidProblem(db, QStringLiteral("Info")).isEmpty()) return Check::OK;
+    std::vector<StoredRow> rows;
+    if (!ReadGuarded(db, QStringLiteral("Info"),
+                     {{QStringLiteral("DBName"), kMaxStoredNameBytes}, {QStringLiteral("Version"), 64}},
+                     QStringLiteral("ORDER BY rowid LIMIT 1"), rows, error))
         return Classify(error);
-    }
-    if (!q.next()) {
-        if (q.lastError().isValid()) {
-            error = q.lastError();
-            return Classify(error);
-        }
-        return Check::NotUserLibrary;  // no row identifies the file
-    }
-    const QVariant name = q.value(0);
+    if (rows.empty()) return Check::NotUserLibrary;  // no row identifies the file
+    const QVariant name = rows[0].values[0].value;
     if (name.isNull() || name.toString() != kUserLibDBName) return Check::NotUserLibrary;
-    const QVariant version = q.value(1);
+    const QVariant version = rows[0].values[1].value;
     bool number = false;
     const double v = version.toDouble(&number);
     if (version.isNull() || !number || v != kUserLibVersion) return Check::WrongVersion;
     return Check::OK;
-}
-
-// Compiles statement with EXPLAIN, which never runs it, and hands each
-// step's opcode, first operand and text operand to visit. False when it
-// does not compile.
-bool ExplainSteps(Database& db, const QString& statement,
-                  const std::function<void(const QString& opcode, qint64 p1, const QString& p4)>& visit) {
-    QSqlQuery q(db.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("EXPLAIN ") + statement)) return false;
-    while (q.next()) visit(q.value(1).toString(), q.value(2).toLongLong(), q.value(5).toString());
-    return !q.lastError().isValid();
 }
 
 // A text from the file, cut to a length a box can show.
@@ -274,8 +424,9 @@ void ComputedForms(Database& db, const QString& table, QStringList& found) {
 // an object is comes from SQLite, never from the text stored with it,
 // which can be written to read like anything.
 // What runs code of the file's author in the program's own tables goes to
-// computed (see ComputedForms).
-Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QSqlError& error) {
+// computed (see ComputedForms), what hides their row numbers to rowless
+// (see RowidProblem).
+Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QStringList& rowless, QSqlError& error) {
     static const QStringList known{QStringLiteral("Info"), kUserAircraftTable, kUserDSDTable};
     QHash<QString, QString> kinds;  // lower-case name: "table", "view", "virtual" or "shadow"
     QSqlQuery list(db.db());
@@ -305,8 +456,10 @@ Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QSq
                                   QStringLiteral("table");
         const bool sqliteTable = kind == QStringLiteral("table") && name.startsWith(QStringLiteral("sqlite_"),
                                                                                    Qt::CaseInsensitive);
-        if (ownTable && type == QStringLiteral("table") && kind == QStringLiteral("table"))
+        if (ownTable && type == QStringLiteral("table") && kind == QStringLiteral("table")) {
             ComputedForms(db, name, computed);
+            if (const QString hidden = RowidProblem(db, name); !hidden.isEmpty()) rowless << hidden;
+        }
         if (sqliteTable || (ownTable && (kind == QStringLiteral("table") || kind == QStringLiteral("index"))))
             continue;
         const QString what = kind == QStringLiteral("virtual") || kind == QStringLiteral("shadow")
@@ -318,7 +471,7 @@ Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QSq
         error = q.lastError();
         return Classify(error);
     }
-    return unknown.isEmpty() && computed.isEmpty() ? Check::OK : Check::Refused;
+    return unknown.isEmpty() && computed.isEmpty() && rowless.isEmpty() ? Check::OK : Check::Refused;
 }
 
 // Opens the library and checks it. It is opened for writing whenever the
@@ -326,17 +479,30 @@ Check CheckSchema(Database& db, QStringList& unknown, QStringList& computed, QSq
 // killed part way leaves a journal that only a writable connection rolls
 // back, and the first read does so. A read then goes on read-only.
 Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError& error, QString& words) {
+    const auto refuse = [&](const QString& why) {
+        words = Unusable(path, why);
+        return Check::Refused;
+    };
     // Any use may write (a read rolls back an interrupted save), so a link
     // is followed as for a save: only where it is the user's own.
     QString file;
-    if (!TrustedTarget(path, file, &words)) {
-        words = LinkRefused(path, words);
-        return Check::Refused;
-    }
-    if (!FileExists(file)) return Check::Missing;
-    const QString readOnly = ReadOnlyReason(file);
-    if (!db.open(file, !readOnly.isEmpty())) {
+    if (!TrustedTarget(path, file, &words)) return refuse(words);
+    struct stat st {};
+    const bool there = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
+    const int lookedUp = errno;
+    if (const QString problem = PathProblem(file, !there); !problem.isEmpty()) return refuse(problem);
+    if (!there) return lookedUp == ENOENT ? Check::Missing : refuse(SystemReason(lookedUp) + QLatin1Char('.'));
+    if (S_ISDIR(st.st_mode)) return refuse(QStringLiteral("It is a folder, not a file."));
+    if (S_ISLNK(st.st_mode)) return refuse(kLinkPutInPlace);
+    bool gone = false;
+    const QString readOnly = ReadOnlyReason(file, &gone);
+    if (gone) return Check::Missing;  // since it was looked at
+    // Opened where the checks looked: a link put at the name since is not
+    // followed, however late.
+    if (!db.open(file, !readOnly.isEmpty(), FileLinks::Refused)) {
         error = db.openError();
+        if (db.openErrno() == ENOENT) return Check::Missing;  // gone since
+        if (db.openErrno() == ELOOP) return refuse(kLinkPutInPlace);
         return Classify(error);
     }
     // An older SQLite lacks some of the settings; the schema check below
@@ -350,15 +516,16 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
         return Check::Refused;
     }
     if (c != Check::OK) return c;
-    QStringList unknown, computed;
-    c = CheckSchema(db, unknown, computed, error);
+    QStringList unknown, computed, rowless;
+    c = CheckSchema(db, unknown, computed, rowless, error);
     if (c == Check::Refused)
         words = QStringLiteral("The User Library %1 holds what no user library holds: %2. %3, so the file is not "
                                "used. Check Preferences")
-                    .arg(path, (unknown + computed).join(QStringLiteral(", ")),
-                         unknown.isEmpty() ? QStringLiteral("It would run code of its own whenever entries are listed, "
-                                                            "read or saved")
-                                           : QStringLiteral("It could change or delete entries unseen"));
+                    .arg(path, (unknown + computed + rowless).join(QStringLiteral(", ")),
+                         !unknown.isEmpty()    ? QStringLiteral("It could change or delete entries unseen")
+                         : !computed.isEmpty() ? QStringLiteral("It would run code of its own whenever entries are "
+                                                                "listed, read or saved")
+                                               : QStringLiteral("Its entries have no row numbers to tell them apart"));
     if (c != Check::OK) return c;
     if (!forWriting) {
         QSqlQuery(db.db()).exec(QStringLiteral("PRAGMA query_only = ON"));
@@ -449,21 +616,19 @@ TableState ScanNames(Database& db, const EntryKind& kind, std::vector<NameRow>& 
     QSqlError error;
     TableState s = FindTable(db, kind.table, error);
     if (s == TableState::Exists) {
-        QSqlQuery q(db.db());
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT rowid, typeof(Name), %1, %2 FROM %3 ORDER BY rowid")
-                       .arg(StoredBytesSql(QStringLiteral("Name")), GuardedSql(QStringLiteral("Name"), kMaxStoredNameBytes),
-                            SqlIdentifier(kind.table)))) {
-            while (q.next()) {
+        std::vector<StoredRow> stored;
+        if (ReadGuarded(db, kind.table, {{QStringLiteral("Name"), kMaxStoredNameBytes}}, QStringLiteral("ORDER BY rowid"),
+                        stored, error)) {
+            for (const StoredRow& row : stored) {
+                const StoredValue& v = row.values[0];
                 NameRow r;
-                r.rowid = q.value(0).toLongLong();
-                r.damage = StoredNameDamage(q.value(1).toString(), q.value(2).toLongLong(), q.value(3));
-                if (r.damage.isEmpty()) r.name = q.value(3).toString();
+                r.rowid = row.rowid;
+                r.damage = StoredNameDamage(v.type, v.bytes, v.value);
+                if (r.damage.isEmpty()) r.name = v.value.toString();
                 rows.push_back(r);
             }
+            return s;
         }
-        if (!q.lastError().isValid()) return s;
-        error = q.lastError();
         s = TableState::Failed;
     }
     if (s == TableState::Failed) ShowDbError(error);
@@ -485,7 +650,7 @@ int16_t CreateEntryTable(const EntryKind& kind) {
     for (const FieldDef& f : kind.fields) columns << QStringLiteral("%1 %2").arg(QLatin1String(f.name), QLatin1String(f.sqlType));
     QSqlQuery q(db.db());
     if (!q.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(kind.table, columns.join(QStringLiteral(", "))))) {
-        ShowDbError(q.lastError(), db.systemErrno());
+        ShowDbError(q.lastError(), db.systemErrno(), db.path());
         return 0;
     }
     return -1;
@@ -514,14 +679,14 @@ bool ExecWrite(Database& db, const QString& sql, const QVariantList& values) {
         return ok;
     };
     if (!run(QStringLiteral("BEGIN"), {})) {
-        ShowDbError(error, db.systemErrno());
+        ShowDbError(error, db.systemErrno(), db.path());
         return false;
     }
     if (run(sql, values) && run(QStringLiteral("COMMIT"), {})) return true;
     const int systemErrno = db.systemErrno();
     const QSqlError failure = error;
     run(QStringLiteral("ROLLBACK"), {});  // SQLite may have rolled back already
-    ShowDbError(failure, systemErrno);
+    ShowDbError(failure, systemErrno, db.path());
     return false;
 }
 
@@ -677,47 +842,42 @@ bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fiel
         return false;
     }
     std::vector<const FieldDef*> read;
-    QStringList selected;
+    std::vector<std::pair<QString, qint64>> columns;
     for (const FieldDef& f : kind.fields) {
         const QString column = QLatin1String(f.name);
         if (KindOf(f) == FieldKind::Name || !present.contains(column.toLower())) continue;
         read.push_back(&f);
-        selected << QStringLiteral("typeof(%1)").arg(SqlIdentifier(column)) << StoredBytesSql(column)
-                 << GuardedSql(column, kMaxValueBytes);
+        columns.emplace_back(column, kMaxValueBytes);
     }
     if (read.empty()) return true;
-    QSqlQuery q(db.db());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                            .arg(selected.join(QStringLiteral(", ")), SqlIdentifier(kind.table)));
-    if (ok) {
-        q.addBindValue(*rowid);
-        ok = q.exec() && q.next();
+    std::vector<StoredRow> rows;
+    if (!ReadGuarded(db, kind.table, columns, QStringLiteral("WHERE rowid = %1").arg(*rowid), rows, error)) {
+        ShowDbError(error);
+        return false;
     }
-    if (!ok) {
-        ShowDbError(q.lastError());
+    if (rows.empty()) {
+        ShowUnreadable(kind, stored, QStringLiteral("it was deleted while it was being read"));
         return false;
     }
     for (size_t i = 0; i < read.size(); ++i) {
-        const int at = int(3 * i);
-        const QString type = q.value(at).toString();
-        const qint64 bytes = q.value(at + 1).toLongLong();
+        const StoredValue& v = rows[0].values[i];
         const QString column = QLatin1String(read[i]->name);
         QString why;
-        if (bytes > kMaxValueBytes)
-            why = QStringLiteral("its field %1 holds %2 bytes, far more than an entry holds").arg(column).arg(bytes);
-        else if (KindOf(*read[i]) == FieldKind::Number && !IsNumber(type, q.value(at + 2)))
-            why = QStringLiteral("its field %1 holds %2, not a number").arg(column, TypeWords(type));
-        else if (KindOf(*read[i]) == FieldKind::Array && (type == QStringLiteral("text") || type == QStringLiteral("integer") ||
-                                                          type == QStringLiteral("real")))
-            why = QStringLiteral("its field %1 holds %2, not an array of values").arg(column, TypeWords(type));
-        else if (const QString problem = ValueProblem(*read[i], type, q.value(at + 2)); !problem.isEmpty())
+        if (v.bytes > kMaxValueBytes)
+            why = QStringLiteral("its field %1 holds %2 bytes, far more than an entry holds").arg(column).arg(v.bytes);
+        else if (KindOf(*read[i]) == FieldKind::Number && !IsNumber(v.type, v.value))
+            why = QStringLiteral("its field %1 holds %2, not a number").arg(column, TypeWords(v.type));
+        else if (KindOf(*read[i]) == FieldKind::Array &&
+                 (v.type == QStringLiteral("text") || v.type == QStringLiteral("integer") ||
+                  v.type == QStringLiteral("real")))
+            why = QStringLiteral("its field %1 holds %2, not an array of values").arg(column, TypeWords(v.type));
+        else if (const QString problem = ValueProblem(*read[i], v.type, v.value); !problem.isEmpty())
             why = QStringLiteral("its field %1 %2").arg(column, problem);
         if (!why.isEmpty()) {
             ShowUnreadable(kind, stored, why);
             return false;
         }
-        fields.insert(column, q.value(at + 2));
+        fields.insert(column, v.value);
     }
     return true;
 }
@@ -741,7 +901,7 @@ QVariant Real(float v) { return QVariant(static_cast<double>(v)); }  // bound as
 int16_t CreateInfoTable(Database& db) {
     QSqlQuery q(db.db());
     if (!q.exec(QStringLiteral("CREATE TABLE Info (DBName TEXT, Version SMALLINT)"))) {
-        ShowDbError(q.lastError(), db.systemErrno());
+        ShowDbError(q.lastError(), db.systemErrno(), db.path());
         return 0;
     }
     return -1;
@@ -750,13 +910,13 @@ int16_t CreateInfoTable(Database& db) {
 int16_t WriteInfoRecord(Database& db) {
     QSqlQuery q(db.db());
     if (!q.prepare(QStringLiteral("INSERT INTO Info (DBName, Version) VALUES (?, ?)"))) {
-        ShowDbError(q.lastError(), db.systemErrno());
+        ShowDbError(q.lastError(), db.systemErrno(), db.path());
         return 0;
     }
     q.addBindValue(kUserLibDBName);
     q.addBindValue(static_cast<int>(kUserLibVersion));
     if (!q.exec()) {
-        ShowDbError(q.lastError(), db.systemErrno());
+        ShowDbError(q.lastError(), db.systemErrno(), db.path());
         return 0;
     }
     return -1;
@@ -769,39 +929,61 @@ int16_t CreateUserLibrary() {
                MsgIcon::Exclamation);
         return 0;
     }
+    const auto refuse = [&path](const QString& text) {
+        MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
+        return int16_t(0);
+    };
+    const auto cannot = [&path, &refuse](const QString& why) {
+        return refuse(QStringLiteral("The User Library %1 cannot be created. %2").arg(path, why));
+    };
     QString target, why;
-    if (!TrustedTarget(path, target, &why)) {
-        MsgBox(LinkRefused(path, why), MsgButtons::OK, MsgIcon::Exclamation);
-        return 0;
-    }
+    if (!TrustedTarget(path, target, &why)) return refuse(Unusable(path, why));
+    if (const QString problem = PathProblem(target, true); !problem.isEmpty()) return refuse(Unusable(path, problem));
     // Built under a temporary name beside the file and then renamed, so a
     // failure part way leaves no half-made library to be refused later. The
     // name is short, not the target's own with more added: with SQLite's
     // "-journal" beside it, that would pass the file system's 255-byte limit
-    // for a legal name near it.
-    QTemporaryFile temp(QFileInfo(target).dir().filePath(QStringLiteral(".tolmex-XXXXXX")));
-    if (!temp.open()) {
-        ShowFileError(temp);
-        return 0;
-    }
-    temp.close();
+    // for a legal name near it. It is made new (no link followed, nothing
+    // there taken over), its mode set through the descriptor, and the
+    // database opens it refusing a link put in its place since: in a folder
+    // others may write, none of it reaches another file of the user's.
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray temporary = QFile::encodeName(QDir(folder).filePath(kTemporaryName));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return cannot(QStringLiteral("Its folder %1 does not take a new file: %2.").arg(folder, SystemReason(errno)));
+    const QString temp = QFile::decodeName(temporary);
+    bool made = false;
+    const auto cleanUp = qScopeGuard([&] {
+        ::close(fd);
+        if (!made) ::unlink(temporary.constData());
+    });
+    if (::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
+        return cannot(QStringLiteral("The permissions of its temporary file %1 cannot be set: %2.")
+                          .arg(temp, SystemReason(errno)));
     {
         Database db;
-        if (!db.open(temp.fileName(), false)) {
-            ShowDbError(db.openError());
-            return 0;
+        if (!db.open(temp, false, FileLinks::Refused)) {
+            if (db.openErrno() != ELOOP) {
+                ShowDbError(db.openError());
+                return 0;
+            }
+            return cannot(QStringLiteral("Its temporary file %1 was replaced by a symbolic link while the library was "
+                                         "being made, which is not followed.")
+                              .arg(temp));
         }
         if (!CreateInfoTable(db) || !WriteInfoRecord(db)) return 0;
     }
-    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
     // Never onto a name that is taken: a link put there since is neither
     // followed nor replaced.
-    if (const int code = RenameToFreeName(temp.fileName(), target)) {
-        MsgBox(QStringLiteral("Error %1, %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code))));
-        return 0;
+    if (const int code = RenameToFreeName(temp, target)) {
+        if (code == EEXIST)
+            return cannot(QStringLiteral("Its name was taken while the library was being made; what stands there is "
+                                         "left as it was (%1).")
+                              .arg(SystemReason(code)));
+        return cannot(QStringLiteral("Its temporary file %1 cannot take its name: %2.").arg(temp, SystemReason(code)));
     }
-    temp.setAutoRemove(false);
+    made = true;
     return -1;
 }
 
@@ -974,6 +1156,19 @@ int16_t ReadUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std:
                            .arg(storedCount.toString())
                            .arg(std::min<size_t>(room, kMaxDropClasses)));
         return 0;
+    }
+    // Fewer values than classes would leave the caller's old ones in the
+    // classes the entry lacks.
+    for (const char* field : {"Diam", "MassFrac"}) {
+        const qsizetype bytes = f.value(QLatin1String(field)).toByteArray().size();
+        const qsizetype values = bytes > 1 ? (bytes - 1) / qsizetype(sizeof(float)) : 0;
+        if (values < qsizetype(count)) {
+            ShowUnreadable(kDSDKind, stored, QStringLiteral("its field %1 holds values for %2 of its %3 classes")
+                                                 .arg(QLatin1String(field))
+                                                 .arg(values)
+                                                 .arg(qint64(count)));
+            return 0;
+        }
     }
     GetFieldArray(f.value(QStringLiteral("Diam")), diam.data(), static_cast<int>(diam.size()));
     GetFieldArray(f.value(QStringLiteral("MassFrac")), frac.data(), static_cast<int>(frac.size()));

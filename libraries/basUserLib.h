@@ -31,7 +31,13 @@ inline const QString kUserDSDTable = QStringLiteral("Dropsize");
 // file appears whole or not at all; nothing that stands under the name, a
 // link or a file, is ever replaced or written through. A link there is
 // followed only when it is the user's own or the system's (TrustedTarget),
-// for every operation below too.
+// for every operation below too. What was checked is what is used: the
+// temporary file the library is made in is created new, its mode set
+// through its descriptor, and the database opens it, and the library at
+// every operation, refusing a link put at the name since (FileLinks), so
+// that another user who may write the folder reaches no other file of the
+// user's. A path the database cannot open, a folder in the library's place
+// and such a link are refused with a box that says which file and why.
 int16_t CreateUserLibrary();
 
 // Opens Prefs.UserLib read-only and checks it is a user library of this
@@ -74,7 +80,8 @@ int16_t DeleteUserAircraft(const QString& name);
 // when there is no such entry or table. A damaged entry (a field holding a
 // text where a number belongs, or far more than an entry holds) is refused
 // with a box naming the entry and the field; only the fields read are
-// fetched from the file. So is a value that is not a finite number (or
+// fetched from the file, and one far larger than an entry holds is
+// measured, never fetched. So is a value that is not a finite number (or
 // one beyond a 32-bit float), and a name that another entry's matches but
 // for letter case.
 int16_t ReadUserAircraft(const QString& name, AircraftData& aircraft);
@@ -92,7 +99,8 @@ int16_t DeleteUserDSD(const QString& name);
 // the stored name. At most as many values are copied as an array holds or
 // the entry stores; elements beyond keep theirs. An entry whose class count
 // is missing, not a number, or outside 0 .. 100 or beyond the arrays is
-// refused with a message, as is a damaged entry (see ReadUserAircraft) and
-// a diameter or fraction that is negative or not finite. On false every
+// refused with a message, as is one whose Diam or MassFrac holds fewer
+// values than its classes, a damaged entry (see ReadUserAircraft) and a
+// diameter or fraction that is negative or not finite. On false every
 // target is unchanged.
 int16_t ReadUserDSD(QString& name, int16_t& numDrop, std::span<float> diam, std::span<float> frac);

@@ -11,7 +11,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -49,33 +52,169 @@ QByteArray putArray(const T* values, int count) {
 
 Database::~Database() { close(); }
 
-bool Database::open(const QString& path, bool readOnly) {
+namespace {
+
+std::function<void(const QString&)> g_beforeNoLinkOpen;
+
+// SQLite's default file system layer with one change: a database name that
+// passes through a symbolic link is refused (SQLITE_OPEN_NOFOLLOW, which
+// Qt's driver passes only from Qt 6.7 on). SQLite itself then opens the file
+// with O_NOFOLLOW, so a link put at the name after this check is refused as
+// well; its journals it opens that way in any case.
+constexpr char kNoFollowVfs[] = "tolmex-nofollow";
+sqlite3_vfs* g_baseVfs = nullptr;
+
+// Why the database's own file could not be opened, as the system said.
+thread_local int t_openErrno = 0;
+
+int NoFollowFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    const int rc = g_baseVfs->xFullPathname(g_baseVfs, name, size, out);
+    if (rc == SQLITE_OK) return rc;
+    // A link, or one that was gone or no link any more when SQLite went to
+    // read it.
+    t_openErrno = rc == SQLITE_OK_SYMLINK || errno == EINVAL || errno == ENOENT ? ELOOP : errno;
+    return rc == SQLITE_OK_SYMLINK ? SQLITE_CANTOPEN_SYMLINK : rc;
+}
+
+// SQLite opens a database it cannot open for writing read-only instead,
+// without a word; here, where the caller looked and found it writable, a
+// file that went missing or was given to a link for that moment is a
+// failure, with the system's reason.
+int NoFollowOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    int opened = 0;
+    const int rc = g_baseVfs->xOpen(g_baseVfs, name, file, flags, &opened);
+    const int why = errno;
+    if (outFlags) *outFlags = opened;
+    if (!(flags & SQLITE_OPEN_MAIN_DB)) return rc;
+    if (rc != SQLITE_OK) {
+        t_openErrno = why;
+        return rc;
+    }
+    if ((flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY)) {
+        file->pMethods->xClose(file);
+        file->pMethods = nullptr;
+        t_openErrno = why;
+        return SQLITE_CANTOPEN;
+    }
+    return rc;
+}
+
+bool NoFollowVfsRegistered() {
+    static const bool registered = [] {
+        g_baseVfs = sqlite3_vfs_find(nullptr);
+        if (!g_baseVfs) return false;
+        static sqlite3_vfs vfs;
+        vfs = *g_baseVfs;
+        vfs.zName = kNoFollowVfs;
+        vfs.pNext = nullptr;
+        vfs.xFullPathname = NoFollowFullPathname;
+        vfs.xOpen = NoFollowOpen;
+        if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK) return false;
+        // The driver must find it in the library it runs, which is one with
+        // the program's only when it is loaded once.
+        const QString connection = QStringLiteral("tolmex-nofollow-check");
+        bool found = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(QStringLiteral("file::memory:?vfs=") + QLatin1String(kNoFollowVfs));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            found = db.open();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return found;
+    }();
+    return registered;
+}
+
+// A file name as an SQLite URI that opens it through the no-follow layer,
+// never creating it; every byte but the plainest is escaped, so no name
+// reads as a parameter.
+QString NoFollowUri(const QByteArray& name, bool readOnly) {
+    QByteArray uri("file:");
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || std::strchr("/-._~", c))
+            uri += c;
+        else
+            uri += '%' + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return QString::fromLatin1(uri + "?vfs=" + kNoFollowVfs + (readOnly ? "" : "&mode=rw"));
+}
+
+bool IsLink(const QByteArray& name) {
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook) { g_beforeNoLinkOpen = std::move(hook); }
+
+qsizetype LongestDatabasePath() {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return (vfs ? vfs->mxPathname : 512) - qsizetype(sizeof("-journal") - 1);
+}
+
+QString NameInResolvedFolder(const QString& path) {
+    QByteArray name = QFile::encodeName(path);
+    if (!name.startsWith('/')) name = QFile::encodeName(QDir::currentPath()) + '/' + name;
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash == 0 ? QByteArray("/") : name.left(slash);
+    char* resolved = ::realpath(folder.constData(), nullptr);
+    if (!resolved) return QFile::decodeName(name);
+    QByteArray out(resolved);
+    std::free(resolved);
+    if (!out.endsWith('/')) out += '/';
+    return QFile::decodeName(out + name.mid(slash + 1));
+}
+
+bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     close();
     m_path = path;
     m_openError = QSqlError();
-    if (readOnly && !FileExists(path)) return false;
+    m_openErrno = 0;
+    const auto fail = [this](int code, const QString& text) {
+        m_openErrno = code;
+        m_openError = QSqlError(QString(), text, QSqlError::ConnectionError);
+        return false;
+    };
+    const bool noLinks = links == FileLinks::Refused && SqliteHandlesShared() && NoFollowVfsRegistered();
+    const QByteArray encoded = QFile::encodeName(path);
+    const auto reason = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+    struct stat st {};
+    const bool exists = noLinks ? ::lstat(encoded.constData(), &st) == 0 : QFileInfo::exists(path);
+    if ((readOnly || noLinks) && !exists) return fail(ENOENT, reason(ENOENT));
+    if (noLinks && S_ISLNK(st.st_mode)) return fail(ELOOP, reason(ELOOP));
     // SQLite would open a named pipe and wait for a writer for ever: only a
     // regular file (or none yet, to be created) is a database, and only a
     // regular file beside it is its journal.
     QString why;
-    if (QFileInfo::exists(path) && !IsRegularFile(path, &why)) {
+    if (exists && !IsRegularFile(path, &why, !noLinks)) {
+        // Gone, or given to a link, since it was looked at.
+        for (const int code : {ENOENT, ELOOP})
+            if (noLinks && why == reason(code)) return fail(code, why);
         m_openError = QSqlError(QString(), why, QSqlError::ConnectionError);
         return false;
     }
     // The journals only when they are something else: one that exists and
-    // cannot be read is SQLite's to judge.
-    for (const char* suffix : {"-journal", "-wal"}) {
+    // cannot be read is SQLite's to judge. A write-ahead log's shared
+    // memory SQLite opens for a read too.
+    for (const auto& [suffix, what] : {std::pair{"-journal", "its journal"},
+                                       {"-wal", "its journal"},
+                                       {"-shm", "the shared memory of its journal"}}) {
         const QString side = path + QLatin1String(suffix);
-        struct stat st {};
         // SQLite never opens a journal through a link: every write, and a
         // read that finds the journal there, would fail with "Too many
         // levels of symbolic links" and no name.
-        const bool link = ::lstat(QFile::encodeName(side).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        const bool link = IsLink(QFile::encodeName(side));
         const bool there = ::stat(QFile::encodeName(side).constData(), &st) == 0;
-        if (link && (!readOnly || there)) {
+        if (link && (!readOnly || there || std::strcmp(suffix, "-shm") == 0)) {
             m_openError = QSqlError(QString(),
-                                    QStringLiteral("A symbolic link stands where the database keeps its journal, and "
-                                                   "the database does not follow it: ") + side,
+                                    QStringLiteral("A symbolic link stands where the database keeps %1, and the "
+                                                   "database does not follow it: ")
+                                            .arg(QLatin1String(what)) +
+                                        side,
                                     QSqlError::ConnectionError);
             return false;
         }
@@ -87,10 +226,16 @@ bool Database::open(const QString& path, bool readOnly) {
     }
     m_connection = QStringLiteral("tolmex-db-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(path);
-    if (readOnly) m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    m_db.setDatabaseName(noLinks ? NoFollowUri(QFile::encodeName(NameInResolvedFolder(path)), readOnly) : path);
+    QStringList options;
+    if (readOnly) options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (noLinks) options << QStringLiteral("QSQLITE_OPEN_URI");
+    m_db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (links == FileLinks::Refused && g_beforeNoLinkOpen) g_beforeNoLinkOpen(path);
+    t_openErrno = 0;
     if (!m_db.open()) {
         m_openError = m_db.lastError();
+        if (noLinks) m_openErrno = t_openErrno;
         close();
         return false;
     }
@@ -160,7 +305,8 @@ bool SqliteHandlesMatch(const SqliteIdentity& linked, const SqliteIdentity& driv
     if (!match && why)
         *why = QStringLiteral("Qt's SQLite driver runs %1, the program links %2: the program does not call into the "
                               "driver's connections, so databases from outside are opened without its defensive "
-                              "settings, and a failed write does not give the system's reason.")
+                              "settings, a user library follows a symbolic link put in its place as it is opened, "
+                              "and a failed write does not give the system's reason.")
                    .arg(Described(driver), Described(linked));
     return match;
 }
@@ -309,7 +455,30 @@ QString SqlIdentifier(const QString& name) {
 }
 
 QString StoredBytesSql(const QString& column) {
-    return QStringLiteral("length(CAST(%1 AS BLOB))").arg(SqlIdentifier(column));
+    // length() of a column holding binary data reads its size from the
+    // row's header; a cast would fetch the value first.
+    const QString c = SqlIdentifier(column);
+    return QStringLiteral("CASE typeof(%1) WHEN 'blob' THEN length(%1) ELSE length(CAST(%1 AS BLOB)) END").arg(c);
+}
+
+StoredSizes::StoredSizes(Database& db, const QString& table, const QString& column)
+    : m_handle(db.handle()), m_table(table.toUtf8()), m_column(column.toUtf8()) {}
+
+StoredSizes::~StoredSizes() { sqlite3_blob_close(m_blob); }
+
+qint64 StoredSizes::of(qint64 rowid) {
+    // Moving an open handle to the next row is cheap; one that fails (a
+    // NULL or a number there) is spent and made anew.
+    if (m_blob && sqlite3_blob_reopen(m_blob, rowid) == SQLITE_OK) return sqlite3_blob_bytes(m_blob);
+    sqlite3_blob_close(m_blob);
+    m_blob = nullptr;
+    if (!m_handle || sqlite3_blob_open(m_handle, "main", m_table.constData(), m_column.constData(), rowid, 0,
+                                       &m_blob) != SQLITE_OK) {
+        sqlite3_blob_close(m_blob);
+        m_blob = nullptr;
+        return -1;
+    }
+    return sqlite3_blob_bytes(m_blob);
 }
 
 QString GuardedSql(const QString& column, qint64 limit) {

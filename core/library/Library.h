@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "core/platform/FileUtil.h"
 #include "core/platform/Prompt.h"
@@ -14,6 +15,11 @@
 class QSqlQuery;
 class QVariant;
 struct sqlite3;
+struct sqlite3_blob;
+
+// Whether an open goes through a symbolic link that stands at the file's
+// own name.
+enum class FileLinks { Followed, Refused };
 
 // One database connection for the length of one operation. Declare it
 // before the queries that use it, so they are gone when it closes.
@@ -27,9 +33,21 @@ public:
     // Opens the SQLite file at path; a read-only open never creates it. The
     // file, and a journal beside it, must be regular files: the database
     // would wait for ever on a named pipe or a device.
-    bool open(const QString& path, bool readOnly);
-    // Why the last open failed (the connection itself is gone by then).
+    //
+    // With FileLinks::Refused, for a file in a folder that others may write,
+    // the database opens the file only where no link stands at its name,
+    // however late one is put there: SQLite's own no-follow open, which it
+    // keeps for its journals too. Links in the folders above are resolved
+    // first. The file must be there: it is never created, so nothing is made
+    // where it went missing since it was looked at. Where Qt's driver runs
+    // another SQLite than the program links (SqliteHandlesShared), the open
+    // follows links as ever.
+    bool open(const QString& path, bool readOnly, FileLinks links = FileLinks::Followed);
+    // Why the last open failed (the connection itself is gone by then), and
+    // the system's error number behind it where known: ENOENT for a file
+    // gone since it was looked at, ELOOP for a link refused at its name.
     QSqlError openError() const { return m_openError; }
+    int openErrno() const { return m_openErrno; }
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     QSqlDatabase& db() { return m_db; }
@@ -53,7 +71,21 @@ private:
     QString m_connection;
     QString m_path;
     QSqlError m_openError;
+    int m_openErrno = 0;
 };
+
+// For tests: runs with the name the database is given, after every check
+// and just before SQLite opens it, on each open with FileLinks::Refused.
+// nullptr removes it.
+void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook);
+
+// The name a database at path is opened by with FileLinks::Refused: the
+// file's own name in its folder, the folder's links resolved.
+QString NameInResolvedFolder(const QString& path);
+
+// The longest path, in bytes, that the database opens: SQLite's limit less
+// the room it keeps for the name of the journal beside the file.
+qsizetype LongestDatabasePath();
 
 // Which SQLite a side runs.
 struct SqliteIdentity {
@@ -104,9 +136,33 @@ bool OpenTable(Database& db, const QString& source, QSqlQuery& rs);
 // A table's or column's name as SQL takes it: quoted, quotes in it doubled.
 QString SqlIdentifier(const QString& name);
 // A stored value's size in bytes as SQLite keeps it (of a text or a blob;
-// NULL for NULL), as SQL on column: known before the value is fetched, and
-// not stopped by a NUL in a text as length() is.
+// NULL for NULL), as SQL on column: not stopped by a NUL in a text as
+// length() is. Binary data is measured from its row's header, unfetched,
+// unless the column has REAL affinity; a text is fetched to be measured
+// (see StoredSizes).
 QString StoredBytesSql(const QString& column);
+// The sizes in bytes of the text or binary values of one column, row by
+// row, as SQLite keeps them: read from each row's header, so a value itself
+// is never fetched, and one of hundreds of megabytes costs nothing (where
+// SQL's typeof() and length() fetch any value of a column of REAL affinity,
+// and length() any text). Only where the driver runs the program's SQLite
+// (Database::handle()); the caller falls back on StoredBytesSql otherwise.
+// Keep it no longer than the reading it serves: it holds a read open.
+class StoredSizes {
+public:
+    StoredSizes(Database& db, const QString& table, const QString& column);
+    ~StoredSizes();
+    StoredSizes(const StoredSizes&) = delete;
+    StoredSizes& operator=(const StoredSizes&) = delete;
+    // -1 for NULL, a number, or no such row.
+    qint64 of(qint64 rowid);
+
+private:
+    sqlite3* m_handle;
+    QByteArray m_table, m_column;
+    sqlite3_blob* m_blob = nullptr;
+};
+
 // The column's value when it holds at most limit bytes, else NULL, as SQL:
 // a field of hundreds of megabytes in a damaged file is never fetched.
 QString GuardedSql(const QString& column, qint64 limit);

@@ -154,11 +154,12 @@ QString KernelFileSystem(const QString& path) {
     return {};
 }
 
-bool IsRegularFile(const QString& path, QString* error) {
+bool IsRegularFile(const QString& path, QString* error, bool followLinks) {
     // A device is not even opened when its name says what it is.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        SetError(error, NotRegular(st));
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0 && !S_ISREG(st.st_mode)) {
+        SetError(error, S_ISLNK(st.st_mode) ? SystemError(ELOOP) : NotRegular(st));
         return false;
     }
     const QString kernel = KernelFileSystem(path);
@@ -167,7 +168,7 @@ bool IsRegularFile(const QString& path, QString* error) {
         return false;
     }
     Descriptor fd;
-    return OpenRegular(QFile::encodeName(path), fd, st, error);
+    return OpenRegular(name, fd, st, error, followLinks ? 0 : O_NOFOLLOW);
 }
 
 FileStamp StampFile(const QString& path, qint64 maxBytes) {

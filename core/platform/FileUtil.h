@@ -31,8 +31,9 @@ FileRead ReadRegularFile(const QString& path, QByteArray& bytes, QString* error,
 // kernel's own file systems (proc, sysfs, ...) look regular but may block
 // on read, as the kernel's message file does, and are refused too. False
 // with the reason in *error ("Not a regular file", "Is a directory", or why
-// the file cannot be opened).
-bool IsRegularFile(const QString& path, QString* error);
+// the file cannot be opened). Without followLinks a symbolic link at path is
+// neither followed nor opened ("Too many levels of symbolic links").
+bool IsRegularFile(const QString& path, QString* error, bool followLinks = true);
 
 // What a file held when it was looked at: whether it was there, its size
 // and a SHA-256 hash of its contents (empty when it could not be read, is

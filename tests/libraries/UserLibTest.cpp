@@ -1,11 +1,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <dirent.h>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -156,22 +160,17 @@ TEST_F(UserLibTest, ReadOnlyUnlessAskedForWriting) {
 }
 
 TEST_F(UserLibTest, ACreationThatFailsLeavesNothingBehind) {
-    // A folder where the file should be, and a folder that does not exist.
-    for (const QString& path : {folder.file(QStringLiteral("taken")), folder.file(QStringLiteral("gone/userlib.db"))}) {
-        SCOPED_TRACE(path.toStdString());
-        Script().reset();
-        QDir().mkpath(folder.file(QStringLiteral("taken")));
-        Prefs.UserLib = path;
-        Script().answer(MsgResult::OK);
-        Script().answer(MsgResult::OK);
-        Database db;
-        EXPECT_FALSE(OpenUserLibrary(db));
-        ASSERT_EQ(Script().texts().size(), 2);
-        EXPECT_EQ(Script().texts()[0], kCreate);
-        EXPECT_TRUE(Script().texts()[1].startsWith(QStringLiteral("Error "))) << Script().texts()[1].toStdString();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("taken")});
-    }
+    const QString gone = folder.file(QStringLiteral("gone"));
+    Prefs.UserLib = QDir(gone).filePath(QStringLiteral("userlib.db"));
+    Script().answer(MsgResult::OK);
+    Script().answer(MsgResult::OK);
+    Database db;
+    EXPECT_FALSE(OpenUserLibrary(db));
+    EXPECT_EQ(Script().texts(), (QStringList{kCreate, QStringLiteral("The User Library %1 cannot be created. Its folder %2 "
+                                                                     "does not take a new file: No such file or "
+                                                                     "directory.")
+                                                          .arg(Prefs.UserLib, gone)}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // Any legal name is created: the temporary name it is built under is short,
@@ -212,17 +211,6 @@ TEST_F(UserLibTest, NamesUpToTheFileSystemsLimitAreCreated) {
         EXPECT_EQ(ReadUserAircraft(FixedText(QStringLiteral("Air Tractor AT-401"), kNameWidth), read) != 0, c.writable);
         QFile::remove(Prefs.UserLib);
     }
-    // Beyond the limit the system refuses the name, and the box says so.
-    Script().reset();
-    Prefs.UserLib = folder.file(QString(256, QLatin1Char('u')));
-    Script().answer(MsgResult::OK);
-    Script().answer(MsgResult::OK);
-    Database db;
-    EXPECT_FALSE(OpenUserLibrary(db));
-    ASSERT_EQ(Script().texts().size(), 2);
-    EXPECT_TRUE(Script().texts()[1].startsWith(QStringLiteral("Error "))) << Script().texts()[1].toStdString();
-    EXPECT_TRUE(Script().texts()[1].endsWith(QStringLiteral("File name too long"))) << Script().texts()[1].toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing left behind";
 }
 
 // A named pipe or a device under the library's name, or in the place of the
@@ -388,6 +376,423 @@ TEST_F(UserLibTest, ALinkWhereTheJournalGoesIsNamed) {
     }
     Script().reset();
     EXPECT_EQ(PickerNames(kUserAircraftTable), QStringList{FixedText(QStringLiteral("Kept"), kNameWidth)});
+}
+
+namespace {
+
+// What a folder holds, file by file: its bytes, or where its link points,
+// and its mode.
+QMap<QString, QString> Snapshot(const QString& folder) {
+    QMap<QString, QString> out;
+    for (const QString& name : EntriesOf(folder)) {
+        const QString path = QDir(folder).filePath(name);
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("link to ") + QFile::symLinkTarget(path)
+                                                 : QString::fromLatin1(ReadFileBytes(path).toHex());
+        out.insert(name, QStringLiteral("%1 %2").arg(st.st_mode & 07777, 0, 8).arg(what));
+    }
+    return out;
+}
+
+// Runs the hook once, for the first open with FileLinks::Refused of a name
+// that matches.
+class OpenHook {
+public:
+    OpenHook(std::function<bool(const QString&)> matches, std::function<void(const QString&)> act) {
+        SetBeforeNoLinkOpen([matches, act, this](const QString& path) {
+            if (m_ran || !matches(path)) return;
+            m_ran = true;
+            m_path = path;
+            act(path);
+        });
+    }
+    ~OpenHook() { SetBeforeNoLinkOpen(nullptr); }
+    bool ran() const { return m_ran; }
+    QString path() const { return m_path; }
+
+private:
+    bool m_ran = false;
+    QString m_path;
+};
+
+}  // namespace
+
+// Another user who may write the program folder can give the name the
+// library was checked under to a link at any moment: the library's own
+// name, or the temporary name a new library is made under. Here the name is
+// swapped just before the database opens it, after every check of the
+// program's own: the database refuses the link, the box says so, and
+// nothing the link points at is made, written or has its mode changed (a
+// private file stays 0600, another database of the user's gains no table,
+// another library no entry, a dangling link's target is not created).
+TEST_F(UserLibTest, ANameGivenToALinkJustBeforeTheOpenIsNotFollowed) {
+    enum class Victim { Library, Database, PrivateFile, Nothing };
+    struct Case {
+        const char* name;
+        bool creating;  // the library is made (its temporary name is swapped), else saved to
+        Victim victim;
+    };
+    const Case cases[] = {
+        {"SavingIntoAnotherLibrary", false, Victim::Library},
+        {"SavingThroughADanglingLink", false, Victim::Nothing},
+        {"CreatingInAnotherDatabase", true, Victim::Database},
+        {"CreatingInAPrivateFile", true, Victim::PrivateFile},
+        {"CreatingThroughADanglingLink", true, Victim::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir elsewhere, aside;
+        const QString victim = QDir(elsewhere.path()).filePath(QStringLiteral("victim.db"));
+        switch (c.victim) {
+        case Victim::Library:
+            Prefs.UserLib = victim;
+            MakeLibrary();
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Other"))));
+            break;
+        case Victim::Database: ExecOn(victim, {QStringLiteral("CREATE TABLE Notes (Text)")}); break;
+        case Victim::PrivateFile: ASSERT_TRUE(WriteFileBytes(victim, QByteArray())); break;
+        case Victim::Nothing: break;
+        }
+        if (c.victim != Victim::Nothing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        }
+        Prefs.UserLib = LibPath();
+        QFile::remove(LibPath());
+        if (!c.creating) {
+            MakeLibrary();
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Mine"))));
+        }
+        const QMap<QString, QString> before = Snapshot(elsewhere.path());
+        OpenHook hook(
+            [&](const QString& path) {
+                return c.creating ? QFileInfo(path).fileName().startsWith(QStringLiteral(".tolmex-")) : path == LibPath();
+            },
+            [&](const QString& path) {
+                ASSERT_TRUE(QFile::rename(path, QDir(aside.path()).filePath(QStringLiteral("moved"))));
+                ASSERT_TRUE(QFile::link(victim, path));
+            });
+        Script().reset();
+        if (c.creating) Script().answer(MsgResult::OK);  // "Create?"
+        Script().answer(MsgResult::OK);
+
+        EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
+
+        EXPECT_TRUE(hook.ran());
+        const QString text =
+            c.creating ? QStringLiteral("The User Library %1 cannot be created. Its temporary file %2 was replaced by a "
+                                        "symbolic link while the library was being made, which is not followed.")
+                             .arg(LibPath(), hook.path())
+                       : QStringLiteral("The User Library %1 cannot be used. The file was replaced by a symbolic link "
+                                        "while it was being opened, which is not followed.")
+                             .arg(LibPath());
+        EXPECT_EQ(Script().texts(), c.creating ? (QStringList{kCreate, text}) : QStringList{text});
+        EXPECT_EQ(Snapshot(elsewhere.path()), before) << "nothing where the link points changed";
+        EXPECT_EQ(EntriesOf(folder.path()), c.creating ? QStringList() : QStringList{QStringLiteral("userlib.db")})
+            << "no temporary file left behind";
+    }
+}
+
+// Every refusal of a library the database cannot open says which file and
+// what is wrong with it, at once: nothing is offered for creation that could
+// not be made, and no bare "unable to open database file" is left to
+// puzzle over. The file, and everything beside it, is left as it was.
+TEST_F(UserLibTest, ARefusalNamesTheFileAndWhatIsWrong) {
+    QTemporaryDir elsewhere;
+    const QString privateFile = QDir(elsewhere.path()).filePath(QStringLiteral("private.txt"));
+    ASSERT_TRUE(WriteFileBytes(privateFile, "the user's own\n"));
+    const QString most = QString::number(LongestDatabasePath());
+    // A path of the given bytes in folders below the test's own, named
+    // "userlib.db" or as given; the folders made or not.
+    ASSERT_EQ(NameInResolvedFolder(LibPath()), LibPath()) << "the test's folder is reached through no link";
+    const auto longPath = [this](qsizetype bytes, bool makeFolders, const QString& name = QStringLiteral("userlib.db")) {
+        QString dir = folder.path();
+        qsizetype remaining = bytes - (dir.size() + 1 + name.size());
+        while (remaining > 0) {
+            qsizetype length = std::min<qsizetype>(200, remaining - 1);
+            if (remaining - 1 - length == 1) --length;  // no room left for a bare slash
+            dir += QLatin1Char('/') + QString(length, QLatin1Char('d'));
+            remaining -= length + 1;
+        }
+        if (makeFolders) QDir().mkpath(dir);
+        return dir + QLatin1Char('/') + name;
+    };
+    const auto plainLibrary = [this](const QString& to) {
+        Prefs.UserLib = folder.file(QStringLiteral("plain.db"));
+        MakeLibrary();
+        QFile::rename(Prefs.UserLib, to);
+    };
+    const QString schema = QStringLiteral("The User Library %1 holds what no user library holds: %2. Its entries have no "
+                                          "row numbers to tell them apart, so the file is not used. Check Preferences");
+    struct Case {
+        const char* name;
+        std::function<QString()> make;                   // gives the library's path
+        std::function<QString(const QString&)> text;     // the box, for that path
+    };
+    const Case cases[] = {
+        {"ALinkAsTheSharedMemoryOfItsJournal",
+         [&] {
+             MakeLibrary();
+             Exec({QStringLiteral("PRAGMA journal_mode = WAL")});
+             QFile::link(privateFile, LibPath() + QStringLiteral("-shm"));
+             return LibPath();
+         },
+         [](const QString& path) {
+             return QStringLiteral("Error 1, A symbolic link stands where the database keeps the shared memory of its "
+                                   "journal, and the database does not follow it: %1-shm")
+                 .arg(path);
+         }},
+        {"APathBeyondTheDatabasesLimit",
+         [&] {
+             const QString path = longPath(LongestDatabasePath() + 1, true);
+             plainLibrary(path);
+             return path;
+         },
+         [&](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. Its path is %2 bytes long, beyond the %3 the "
+                                   "database opens. Choose a shorter path in the Preferences.")
+                 .arg(path)
+                 .arg(LongestDatabasePath() + 1)
+                 .arg(most);
+         }},
+        {"AMissingFileBeyondTheDatabasesLimit", [&] { return longPath(600, true); },
+         [&](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. Its path is 600 bytes long, beyond the %2 the "
+                                   "database opens. Choose a shorter path in the Preferences.")
+                 .arg(path, most);
+         }},
+        {"APathBeyondTheSystemsLimit", [&] { return longPath(4200, false); },
+         [&](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. Its path is 4200 bytes long, beyond the %2 the "
+                                   "database opens. Choose a shorter path in the Preferences.")
+                 .arg(path, most);
+         }},
+        {"NoRoomForTheTemporaryName", [&] { return longPath(LongestDatabasePath() - 2, true, QStringLiteral("a.db")); },
+         [&](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. Its path is %2 bytes long, and the library is "
+                                   "made under a temporary name beside it, a path of %3 bytes, beyond the %4 the "
+                                   "database opens. Choose a shorter path in the Preferences.")
+                 .arg(path)
+                 .arg(LongestDatabasePath() - 2)
+                 .arg(LongestDatabasePath() + 8)
+                 .arg(most);
+         }},
+        {"ANameBeyondTheFileSystemsLimit", [&] { return folder.file(QString(256, QLatin1Char('u'))); },
+         [](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. Its file name is 256 bytes long, beyond the "
+                                   "255 the file system allows. Choose a shorter name in the Preferences.")
+                 .arg(path);
+         }},
+        {"AFolderInItsPlace",
+         [&] {
+             QDir().mkpath(LibPath());
+             return LibPath();
+         },
+         [](const QString& path) {
+             return QStringLiteral("The User Library %1 cannot be used. It is a folder, not a file.").arg(path);
+         }},
+        {"AWithoutRowidTable",
+         [&] {
+             MakeLibrary();
+             Exec({QStringLiteral("CREATE TABLE Aircraft (Name TEXT PRIMARY KEY, Type, SemiSpan, TypSpeed, BiplSep, "
+                                  "Weight, PlanArea, PropRPM, PropRad, EngVert, EngFwd, NumEng, EngHoriz, WingVert, "
+                                  "BoomVert, BoomFwd) WITHOUT ROWID")});
+             return LibPath();
+         },
+         [&](const QString& path) { return schema.arg(path, QStringLiteral("WITHOUT ROWID table \"Aircraft\"")); }},
+        {"AWithoutRowidInfo",
+         [&] {
+             Exec({QStringLiteral("CREATE TABLE Info (DBName TEXT PRIMARY KEY, Version SMALLINT) WITHOUT ROWID"),
+                   QStringLiteral("INSERT INTO Info VALUES ('TOLMEX User Library', 1)")});
+             return LibPath();
+         },
+         [&](const QString& path) { return schema.arg(path, QStringLiteral("WITHOUT ROWID table \"Info\"")); }},
+        {"AColumnNamedRowid",
+         [&] {
+             MakeLibrary();
+             Exec({QStringLiteral("CREATE TABLE Dropsize (rowid TEXT, Name, NumDrop, Diam, MassFrac)")});
+             return LibPath();
+         },
+         [&](const QString& path) { return schema.arg(path, QStringLiteral("column \"rowid\" of table \"Dropsize\"")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        const QString path = c.make();
+        Prefs.UserLib = path;
+        const QMap<QString, QString> before = Snapshot(folder.path()), beforeElsewhere = Snapshot(elsewhere.path());
+        const QByteArray bytes = ReadFileBytes(path);
+        Script().reset();
+        Script().answer(MsgResult::OK);
+        Script().answer(MsgResult::OK);
+
+        EXPECT_TRUE(PickerNames(kUserAircraftTable).isEmpty());
+        EXPECT_FALSE(SaveUserAircraft(SampleAircraft()));
+
+        EXPECT_EQ(Script().texts(), QStringList(2, c.text(path)));
+        EXPECT_EQ(Snapshot(folder.path()), before);
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+        EXPECT_EQ(Snapshot(elsewhere.path()), beforeElsewhere);
+    }
+}
+
+namespace {
+
+// Another user, in a child process, doing one thing to the program folder
+// over and over until it is ended.
+class Attacker {
+public:
+    explicit Attacker(const std::function<void()>& step) {
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        // Now and then a pause, so that some operations run unhindered.
+        std::srand(unsigned(::getpid()));
+        for (;;) {
+            step();
+            if (std::rand() % 4 == 0) ::usleep(useconds_t(std::rand() % 2000));
+        }
+    }
+    ~Attacker() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    bool running() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+}  // namespace
+
+// Not run by default: a measurement of races, not a fixed case. Another
+// user swaps the names in a program folder both may write for links to
+// files of the user, in a loop, while the program makes the library (its
+// temporary name swapped), saves to it (its name swapped for a link to
+// another library of the user's) and makes it where the name comes and
+// goes as a dangling link. Each operation either goes through or is
+// refused; none may change a file of the user's but the library. The
+// counts are printed. Run as the superuser, so that the links are truly
+// another user's:
+//   tolmex_tests --gtest_also_run_disabled_tests --gtest_filter='*LinksSwappedInALoop*'
+TEST_F(UserLibTest, DISABLED_LinksSwappedInALoopChangeNothingButTheLibrary) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user";
+    constexpr int creations = 450, saves = 500, dangling = 800;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QTemporaryDir elsewhere;
+    const QString privateFile = QDir(elsewhere.path()).filePath(QStringLiteral("private.txt"));
+    const QString otherDatabase = QDir(elsewhere.path()).filePath(QStringLiteral("other.db"));
+    const QString otherLibrary = QDir(elsewhere.path()).filePath(QStringLiteral("library.db"));
+    const QString nothing = QDir(elsewhere.path()).filePath(QStringLiteral("none.db"));
+    const auto makeVictims = [&] {
+        for (const QString& f : EntriesOf(elsewhere.path())) QFile::remove(QDir(elsewhere.path()).filePath(f));
+        ASSERT_TRUE(WriteFileBytes(privateFile, "the user's own\n"));
+        ExecOn(otherDatabase, {QStringLiteral("CREATE TABLE Notes (Text)")});
+        Prefs.UserLib = otherLibrary;
+        ASSERT_TRUE(CreateUserLibrary());
+        ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Other"))));
+        Prefs.UserLib = LibPath();
+        for (const QString& f : {privateFile, otherDatabase, otherLibrary})
+            ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0600), 0);
+    };
+    makeVictims();
+    const QMap<QString, QString> victims = Snapshot(elsewhere.path());
+    const QByteArray dir = QFile::encodeName(folder.path());
+    const auto at = [&dir](const char* name) { return dir + '/' + name; };
+    const QByteArray targets[] = {QFile::encodeName(privateFile), QFile::encodeName(otherDatabase),
+                                  QFile::encodeName(nothing)};
+    struct Tally {
+        int done = 0, refused = 0, changed = 0;
+    };
+    // Each run of an operation: whether it went through; afterwards, a
+    // change to any file of elsewhere is counted and undone. The boxes shown,
+    // every one answered OK, are printed with their counts, the temporary
+    // names made alike.
+    const auto run = [&](int times, const std::function<bool(int)>& operation) {
+        Tally t;
+        QMap<QString, int> boxes;
+        for (int i = 0; i < times; ++i) {
+            Script().reset();
+            Script().answerEveryBox(MsgResult::OK);
+            (operation(i) ? t.done : t.refused)++;
+            for (const QString& text : Script().texts())
+                ++boxes[QString(text)
+                            .replace(QRegularExpression(QStringLiteral("\\.tolmex-\\w{6}")), QStringLiteral(".tolmex-XXXXXX"))
+                            .replace(folder.path(), QStringLiteral("<folder>"))];
+            if (Snapshot(elsewhere.path()) != victims) {
+                ++t.changed;
+                makeVictims();
+            }
+        }
+        Script().reset();
+        for (auto b = boxes.cbegin(); b != boxes.cend(); ++b) std::printf("%6d x %s\n", b.value(), qPrintable(b.key()));
+        return t;
+    };
+    const auto removeLibrary = [this] {
+        for (const QString& f : EntriesOf(folder.path())) ::unlink(QFile::encodeName(folder.file(f)).constData());
+    };
+
+    Tally made;
+    {
+        int turn = 0;
+        Attacker swapper([&] {
+            DIR* d = ::opendir(dir.constData());
+            if (!d) return;
+            while (const dirent* e = ::readdir(d)) {
+                if (std::strncmp(e->d_name, ".tolmex-", 8) != 0) continue;
+                const QByteArray link = at(".swap");
+                ::unlink(link.constData());
+                if (::symlink(targets[turn++ % 3].constData(), link.constData()) == 0)
+                    ::rename(link.constData(), (dir + '/' + e->d_name).constData());
+            }
+            ::closedir(d);
+        });
+        ASSERT_TRUE(swapper.running());
+        made = run(creations, [&](int) {
+            removeLibrary();
+            return CreateUserLibrary() != 0;
+        });
+    }
+    removeLibrary();
+    MakeLibrary();
+    Tally saved;
+    {
+        Attacker swapper([&] {
+            const QByteArray link = at(".swap");
+            ::unlink(link.constData());
+            if (::symlink(QFile::encodeName(otherLibrary).constData(), link.constData()) != 0) return;
+            if (::rename(at("userlib.db").constData(), at(".real").constData()) != 0) return;
+            ::rename(link.constData(), at("userlib.db").constData());
+            ::rename(at(".real").constData(), at("userlib.db").constData());
+        });
+        ASSERT_TRUE(swapper.running());
+        saved = run(saves, [&](int i) { return SaveUserAircraft(SampleAircraft(QStringLiteral("E%1").arg(i))) != 0; });
+    }
+    removeLibrary();
+    Tally through;
+    {
+        Attacker swapper([&] {
+            const QByteArray link = at(".swap");
+            ::unlink(link.constData());
+            if (::symlink(QFile::encodeName(nothing).constData(), link.constData()) != 0) return;
+            ::rename(link.constData(), at("userlib.db").constData());
+            ::unlink(at("userlib.db").constData());
+        });
+        ASSERT_TRUE(swapper.running());
+        through = run(dangling, [&](int) {
+            Database db;
+            return OpenUserLibrary(db, true) != 0;
+        });
+    }
+    for (const auto& [what, t, times] : {std::tuple{"creations", made, creations}, {"saves", saved, saves},
+                                         {"creations through a dangling link", through, dangling}}) {
+        std::printf("%d %s: %d went through, %d refused, %d changed a file of the user's\n", times, what, t.done,
+                    t.refused, t.changed);
+        RecordProperty(std::string(what) + " changed", std::to_string(t.changed));
+        EXPECT_EQ(t.changed, 0) << what;
+    }
 }
 
 TEST_F(UserLibTest, TheLibraryFollowsThePreferenceAtEveryOperation) {
@@ -1097,6 +1502,13 @@ TEST_F(UserLibTest, AnEntryWithADamagedValueIsRefusedWithItsNameAndField) {
          "its field MassFrac holds inf at index 1, not a finite number"},
         {"NegativeFraction", "Dropsize", "MassFrac = x'0000003F000000BF0000003F00'",
          "its field MassFrac holds -0.5 at index 1, a negative value"},
+        // Fewer values than classes: the classes lacking one would keep the
+        // caller's old values.
+        {"OneByteForAHundredDiameters", "Dropsize", "NumDrop = 100, Diam = x'00'",
+         "its field Diam holds values for 0 of its 100 classes"},
+        {"NoFractions", "Dropsize", "MassFrac = NULL", "its field MassFrac holds values for 0 of its 3 classes"},
+        {"TwoOfThreeFractions", "Dropsize", "MassFrac = x'0000003F0000003F00'",
+         "its field MassFrac holds values for 2 of its 3 classes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1308,6 +1720,74 @@ TEST_F(UserLibTest, AHugeValueIsNeverFetchedForTheOtherEntries) {
     ASSERT_GE(grew, 0) << words.toStdString();
     RecordProperty("GrewByKiB", std::to_string(grew));
     EXPECT_LT(grew, kHuge / 1024 / 4) << "kB the process grew by";
+}
+
+// A field far beyond what an entry holds is measured, never fetched, also
+// where it is what was asked for: the entry, or the row of the list, is
+// refused, and the process grows by far less than the value. Measured in a
+// child, from its peak resident size.
+TEST_F(UserLibTest, AHugeValueIsRefusedUnread) {
+    constexpr qint64 kHuge = 96 << 20;
+    struct Case {
+        const char* name;
+        QString assignment;  // on the row "Huge" of its table
+        bool aircraft;
+        std::function<bool()> work;  // true when it refused as it should
+        QString said;
+    };
+    const QString huge = QString::number(kHuge);
+    const Case cases[] = {
+        {"ReadingADiameterArray", QStringLiteral("Diam = zeroblob(%1)").arg(kHuge), false,
+         [] {
+             QString name = QStringLiteral("Huge");
+             Dsd d;
+             return !ReadUserDSD(name, d.n, d.diam, d.frac);
+         },
+         QStringLiteral("The Drop Size Distribution \"Huge\" in the User Library cannot be read: its field Diam holds "
+                        "%1 bytes, far more than an entry holds.")
+             .arg(huge)},
+        {"ReadingATextForANumber", QStringLiteral("Weight = printf('%.*c', %1, 'w')").arg(kHuge), true,
+         [] {
+             AircraftData a;
+             return !ReadUserAircraft(FixedText(QStringLiteral("Huge"), kNameWidth), a);
+         },
+         QStringLiteral("The Aircraft \"Huge\" in the User Library cannot be read: its field Weight holds %1 bytes, "
+                        "far more than an entry holds.")
+             .arg(huge)},
+        {"ListingAName", QStringLiteral("Name = printf('%.*c', %1, 'n')").arg(kHuge), false,
+         [] {
+             QStringList names;
+             return ListUserEntries(kUserDSDTable, names) && names == QStringList{QStringLiteral("Small")};
+         },
+         QStringLiteral("The User Library %1 holds damaged entries, left out of the list: row 2 of table Dropsize has a "
+                        "name of %2 bytes, far too long for a name.")
+             .arg(LibPath(), huge)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(LibPath());
+        MakeLibrary();
+        const Dsd d = SampleDsd(3);
+        for (const char* name : {"Small", "Huge"}) {
+            ASSERT_TRUE(SaveUserDSD(QLatin1String(name), d.n, d.diam, d.frac));
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QLatin1String(name))));
+        }
+        Exec({QStringLiteral("UPDATE %1 SET %2 WHERE trim(Name) = 'Huge'")
+                  .arg(c.aircraft ? kUserAircraftTable : kUserDSDTable, c.assignment)});
+        QString words;
+        const qint64 grew = PeakGrowthInChild(
+            [&c](QString& said) {
+                Script().answer(MsgResult::OK);
+                const bool refused = c.work();
+                said = Script().texts().join(QLatin1Char('\n'));
+                return refused;
+            },
+            &words);
+        EXPECT_EQ(words.toStdString(), c.said.toStdString());
+        ASSERT_GE(grew, 0) << words.toStdString();
+        RecordProperty(std::string(c.name) + "GrewByKiB", std::to_string(grew));
+        EXPECT_LT(grew, kHuge / 1024 / 8) << "kB the process grew by";
+    }
 }
 
 // A crafted library whose own tables would compute a huge value on a list

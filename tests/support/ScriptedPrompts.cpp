@@ -53,6 +53,7 @@ QStringList ScriptedPrompts::titles() const {
 void ScriptedPrompts::reset() {
     m_queue.clear();
     m_prompts.clear();
+    m_everyBox.reset();
 }
 
 template <typename T>
@@ -76,6 +77,10 @@ bool ScriptedPrompts::take(T& out, const RecordedPrompt& p) {
 MsgResult ScriptedPrompts::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                       const QString& title) {
     RecordedPrompt p{QStringLiteral("msgbox"), text, title, buttons, icon, {}};
+    if (m_queue.empty() && m_everyBox) {
+        m_prompts.append(p);
+        return *m_everyBox;
+    }
     MsgResult r{};
     if (take(r, p)) return r;
     switch (buttons) {

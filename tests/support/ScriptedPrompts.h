@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <variant>
 
 #include "core/platform/Prompt.h"
@@ -33,6 +34,9 @@ public:
     void answerFont(bool ok, const FontChoice& f = {}) { m_queue.emplace_back(FontAnswer{ok, f}); }
     void answerColor(bool ok, uint32_t rgb = 0) { m_queue.emplace_back(ColorAnswer{ok, rgb}); }
     void answerInput(bool ok, const QString& v = {}) { m_queue.emplace_back(InputAnswer{ok, v}); }
+    // From now on a message box that no queued answer is left for is
+    // answered r, for a run whose boxes cannot be foretold; reset() ends it.
+    void answerEveryBox(MsgResult r) { m_everyBox = r; }
 
     const QList<RecordedPrompt>& prompts() const { return m_prompts; }
     // The texts of the message boxes shown, in order.
@@ -63,6 +67,7 @@ private:
 
     std::deque<Answer> m_queue;
     QList<RecordedPrompt> m_prompts;
+    std::optional<MsgResult> m_everyBox;
 };
 
 // The script of the running test.
