@@ -1,12 +1,15 @@
 #include "core/run/ModelRun.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/platform/AppState.h"
 #include "core/scenario/DataFile.h"
+#include "core/scenario/FileCommands.h"
 #include "core/platform/Profile.h"
 #include "core/platform/Prompt.h"
 #include "engine/EngineApi.h"
@@ -78,6 +81,7 @@ QString RevertFile() { return QDir(SettingsFolder()).filePath(ProgramName() + QS
 namespace {
 
 const QString kRunFileKey = QStringLiteral("RunFile:");
+const QString kRunStampKey = QStringLiteral("RunFileStamp:");
 
 // Why the last run could not be kept, or "" when it was.
 QString g_revertUnavailable;
@@ -130,15 +134,46 @@ RunFileName DecodeRunFile(const QString& encoded, bool lineEnded) {
     return {path, {}};
 }
 
+// The run's file as this program knew it at the run: its size and SHA-256
+// in hexadecimal, nothing when it knew nothing of it.
+QString StampLine(const FileStamp& stamp) {
+    if (!stamp.exists || stamp.hash.isEmpty()) return kRunStampKey;
+    return kRunStampKey + QString::number(stamp.size) + QLatin1Char(' ') + QString::fromLatin1(stamp.hash.toHex());
+}
+
+// Anything but a whole line of that form is a stamp of no file: Save then
+// asks before writing over the file.
+FileStamp DecodeStamp(const QString& text, bool lineEnded) {
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,18}) ([0-9a-f]{64})")));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!lineEnded || !m.hasMatch()) return {};
+    return {true, m.captured(1).toLongLong(), QByteArray::fromHex(m.captured(2).toLatin1())};
+}
+
+// The text after key on the first line of tail that starts with it, and
+// whether that line is whole.
+struct TailEntry {
+    QString text;
+    bool whole = false;
+};
+std::optional<TailEntry> FindTailEntry(const DataFileTail& tail, const QString& key) {
+    for (qsizetype i = 0; i < tail.lines.size(); ++i)
+        if (tail.lines[i].startsWith(key))
+            return TailEntry{tail.lines[i].mid(key.size()), i + 1 < tail.lines.size() || tail.lastLineEnded};
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool WriteRevertFile(const UserData& scenario, const ResultData& results, const QString& runFile) {
     // Percent-encoded UTF-8: the file's single-byte text cannot hold every
     // character a path may have.
     const QString line = kRunFileKey + QString::fromLatin1(runFile.toUtf8().toPercentEncoding());
+    const QString stamp = StampLine(runFile.isEmpty() ? FileStamp{} : KnownFileStamp(runFile));
     QString error;
     const bool written =
-        WriteDataFile(RevertFile(), scenario, results, false, &error, QStringList{line}, Links::Trusted);
+        WriteDataFile(RevertFile(), scenario, results, false, &error, QStringList{line, stamp}, Links::Trusted);
     AppState.RevertAvailable = written ? -1 : 0;
     g_revertUnavailable = written ? QString() : WithoutPath(error, RevertFile());
     return written;
@@ -152,12 +187,12 @@ bool RevertToLastRun(bool showErrors) {
     // Without the line (a file of an older build) the run counts as never
     // saved: Save then asks for a name rather than guess one.
     RunFileName name;
-    for (qsizetype i = 0; i < tail.lines.size(); ++i)
-        if (tail.lines[i].startsWith(kRunFileKey)) {
-            name = DecodeRunFile(tail.lines[i].mid(kRunFileKey.size()), i + 1 < tail.lines.size() || tail.lastLineEnded);
-            break;
-        }
+    if (const auto entry = FindTailEntry(tail, kRunFileKey)) name = DecodeRunFile(entry->text, entry->whole);
     AppState.CurrentFile = name.path;
+    // Save compares the file with what it held at the run; of a revert file
+    // without the stamp (an older build's) the file counts as unknown.
+    const auto stamp = FindTailEntry(tail, kRunStampKey);
+    SetRunFileStamp(name.path, stamp ? DecodeStamp(stamp->text, stamp->whole) : FileStamp{});
     if (!name.refused.isEmpty() && showErrors)
         MsgBox(QStringLiteral("The last run is restored without the name of its data file: the name in the revert "
                               "file was refused, as %1.\rSave will ask for a name.")

@@ -51,10 +51,14 @@ void FetchSummaryNumbers(ResultData& results);
 
 // The revert file: the program's name + ".rvt" beside the settings file
 // (the program folder when it is writable, else the configuration folder).
-// A data file whose one line after the layout names the data file the run
-// was made from: "RunFile:" and the path's UTF-8 bytes percent-encoded,
-// nothing after the colon for a scenario never saved. Readers of data
-// files pass over that line, so the revert file still opens as one.
+// A data file whose first line after the layout names the data file the
+// run was made from: "RunFile:" and the path's UTF-8 bytes percent-encoded,
+// nothing after the colon for a scenario never saved. The second is that
+// file as this program knew it at the run (what Save compared it with):
+// "RunFileStamp:", its size, a blank and its SHA-256 in lower-case
+// hexadecimal; nothing after the colon when nothing was known of it.
+// Readers of data files pass over those lines, so the revert file still
+// opens as one.
 QString RevertFile();
 // Keeps a completed single run of the scenario of runFile (empty: never
 // saved) in the revert file, without reporting a failure.
@@ -75,7 +79,9 @@ QString RevertUnavailableReason();
 // escape or text that is not UTF-8, or whose line was cut short, is
 // refused: the run comes back without a name, said in a box when
 // showErrors is true.
-// The changed mark is not touched.
+// Save then asks before writing over the run's file once it differs from
+// what it was at the run, or when the revert file does not say (an older
+// build's). The changed mark is not touched.
 bool RevertToLastRun(bool showErrors = false);
 
 // Whether to calculate now, where results are needed and missing: true

@@ -18,31 +18,44 @@ std::function<void(const QString&)> g_captionHandler;
 std::function<bool()> g_scenarioPrecheck;
 
 // What each data file held when this program last read or wrote it, by
-// its absolute path.
-QHash<QString, FileStamp> g_stamps;
+// its absolute path; or, for the file Revert named, when the run was made
+// (a stamp of no file when nothing was known of it then).
+struct KnownFile {
+    FileStamp stamp;
+    bool atRun = false;
+};
+QHash<QString, KnownFile> g_stamps;
 
 QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 // Whether Save may write over path: yes when this program never read or
 // wrote it (Save As has asked for it by name), when nothing is there any
-// more, or when the file is as this program last read or wrote it; else (a
-// batch run or another program wrote it since) only when the user says so.
+// more, or when the file is as this program last read or wrote it (as it
+// was at the run Revert brought back); else (saved since, or a batch run
+// or another program wrote it) only when the user says so.
 bool MayReplace(const QString& path) {
     const auto known = g_stamps.constFind(StampKey(path));
     if (known == g_stamps.cend()) return true;
     const FileStamp now = StampFile(path, kMaxDataFileBytes);
-    if (!now.exists || *known == now) return true;
-    return MsgBox(QStringLiteral("This file has changed on disk since it was last opened or saved here; a batch run "
-                                 "or another program may have written it:\r%1\rDo you want to replace it with the "
-                                 "current data?")
-                      .arg(path),
+    if (!now.exists || known->stamp == now) return true;
+    QString question;
+    if (!known->atRun)
+        question = QStringLiteral("This file has changed on disk since it was last opened or saved here; a batch run "
+                                  "or another program may have written it:");
+    else if (known->stamp.exists)
+        question = QStringLiteral("This file has changed on disk since the run that Revert brought back; it may "
+                                  "have been saved since, or a batch run or another program may have written it:");
+    else
+        question = QStringLiteral("This file may have changed on disk since the run that Revert brought back, "
+                                  "which did not keep what the file held then:");
+    return MsgBox(question + QStringLiteral("\r%1\rDo you want to replace it with the current data?").arg(path),
                   MsgButtons::YesNo, MsgIcon::Exclamation) == MsgResult::Yes;
 }
 
 bool SaveTo(const QString& path) {
     if (!MayReplace(path)) return false;
     if (!WriteDataFile(path, UD, RD, true)) return false;
-    g_stamps.insert(StampKey(path), StampFile(path, kMaxDataFileBytes));
+    g_stamps.insert(StampKey(path), {StampFile(path, kMaxDataFileBytes)});
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
@@ -105,11 +118,17 @@ bool FileOpen() {
     const FileStamp stamp = StampFile(path, kMaxDataFileBytes);
     // The reader replaces the records only when the whole file was read.
     if (!ReadDataFile(path, UD, RD, true)) return false;
-    g_stamps.insert(StampKey(path), stamp);
+    g_stamps.insert(StampKey(path), {stamp});
     AppState.CurrentFile = path;
     SetDataChanged(false);
     RefreshCaption();
     return true;
+}
+
+FileStamp KnownFileStamp(const QString& path) { return g_stamps.value(StampKey(path)).stamp; }
+
+void SetRunFileStamp(const QString& path, const FileStamp& stamp) {
+    if (!path.isEmpty()) g_stamps.insert(StampKey(path), {stamp, true});
 }
 
 bool FileSave() {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/platform/FileUtil.h"
+
 // "VARNOLT", then a blank when a file is named or the data changed, then
 // "*" when the data changed, then the current file's name (no folder):
 // "VARNOLT", "VARNOLT *", "VARNOLT *name.tq", "VARNOLT name.tq".
@@ -53,3 +55,12 @@ bool FileOpen();
 // when the user says Yes to the question; No saves nothing.
 bool FileSave();
 bool FileSaveAs();
+
+// The file as this program last opened or saved it (or as SetRunFileStamp
+// gave it); a stamp of no file when nothing is known of it.
+FileStamp KnownFileStamp(const QString& path);
+// Revert: Save then compares path with stamp, the file as it was known
+// when the run was made, and asks before writing over it once it differs.
+// A stamp of no file (nothing was known of it) makes Save ask before
+// writing over any file there.
+void SetRunFileStamp(const QString& path, const FileStamp& stamp);

@@ -16,6 +16,7 @@
 #include "core/platform/Twips.h"
 #include "core/ui/clsEditGrid.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedCells.h"
 #include "toolbox/SprayBlockFiles.h"
 
 namespace {
@@ -77,6 +78,7 @@ frmTBSBDTable::frmTBSBDTable(const QString& name, const QString& caption, QWidge
 void frmTBSBDTable::cmdOK_Click() {
     // A cell still being edited counts.
     eg->TextLostFocus();
+    if (!TypedCellsOk(this)) return;
     Cancelled = false;
     hide();
 }
@@ -97,6 +99,8 @@ void frmTBSBDTable::closeEvent(QCloseEvent* event) {
 // The window sees key presses before its controls: Esc cancels unless the
 // cell editor has it.
 void frmTBSBDTable::showEvent(QShowEvent* event) {
+    // The opener has titled the window by then.
+    WatchTypedCells(grdTable, windowTitle());
     QDialog::showEvent(event);
     qApp->installEventFilter(this);
 }
@@ -137,9 +141,10 @@ void frmTBSBDTable::ImportColumns(const ColumnUnits& units) {
 }
 
 void frmTBSBDTable::ExportColumns(const ColumnUnits& units) {
+    eg->TextLostFocus();
+    if (!TypedCellsOk(this)) return;
     QString path;
     if (!FileDialog(FileMode::Save, FileKind::Text, path)) return;
-    eg->TextLostFocus();
     std::vector<std::vector<float>> columns(units.size());
     for (size_t c = 0; c < units.size(); ++c) {
         std::vector<float> values(kSprayBlockMaxRecords);

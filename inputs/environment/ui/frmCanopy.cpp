@@ -21,6 +21,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedCells.h"
 #include "core/ui/NumberBox.h"
 #include "core/ui/TypedNumbers.h"
 #include "inputs/environment/draw/CanopyPreview.h"
@@ -127,6 +128,7 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
                      1, 0, 1, 3);
         g->setColumnStretch(2, 1);
         m_story = new DialogTable(grdStory, txtStoryEdit, kMaxStories, this);
+        WatchTypedCells(grdStory, QStringLiteral("Tree Envelope"));
         connect(commands[0], &QPushButton::clicked, m_story, &DialogTable::InsertRow);
         connect(commands[1], &QPushButton::clicked, m_story, &DialogTable::DeleteRow);
         connect(commands[2], &QPushButton::clicked, m_story, &DialogTable::ClearSelected);
@@ -181,6 +183,7 @@ frmCanopy::frmCanopy(QWidget* parent) : QDialog(parent) {
                                 commands),
                      1);
         m_lai = new DialogTable(grdLAI, txtLAIEdit, kMaxLAIRows, this);
+        WatchTypedCells(grdLAI, QStringLiteral("Leaf Area Index Envelope"));
         connect(commands[0], &QPushButton::clicked, m_lai, &DialogTable::InsertRow);
         connect(commands[1], &QPushButton::clicked, m_lai, &DialogTable::DeleteRow);
         connect(commands[2], &QPushButton::clicked, m_lai, &DialogTable::ClearSelected);
@@ -464,7 +467,11 @@ float Largest(const float* values, int n) {
 
 }  // namespace
 
+// A table holding a text that is not a number leaves the canopy as it was,
+// as a box does: OK refuses the text while its table shows, and a hidden
+// table keeps the last numbers it gave.
 void frmCanopy::StoryGridToData() {
+    if (!TypedCellsTaken(grdStory)) return;
     CanopyData& c = m_data;
     const clsEditGrid& story = m_story->Grid();
     story.GridToArray(1, c.NumStories, c.StoryHeight, 2);
@@ -474,6 +481,7 @@ void frmCanopy::StoryGridToData() {
 }
 
 void frmCanopy::LAIGridToData() {
+    if (!TypedCellsTaken(grdLAI)) return;
     CanopyData& c = m_data;
     const clsEditGrid& lai = m_lai->Grid();
     lai.GridToArray(1, c.NumLAI, c.LAIEnvHeight, 2);
@@ -546,9 +554,9 @@ void frmCanopy::txtName_Change() {
 }
 
 void frmCanopy::cmdOK_Click() {
-    if (!TypedNumbersOk(this)) return;
     m_story->CommitEdit();
     m_lai->CommitEdit();
+    if (!TypedInputsOk(this)) return;
     CanopyData& c = m_data;
     switch (c.Type) {
     case 0: c.CanopyHeight = 0; break;

@@ -21,6 +21,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedCells.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/DistributionFile.h"
@@ -173,7 +174,8 @@ void frmDryDist::optDryType_Click(int index) {
 }
 
 void frmDryDist::cmdOK_Click() {
-    if (!TypedNumbersOk(this)) return;
+    m_grid->CommitEdit();
+    if (!TypedInputsOk(this)) return;
     if (Prefs.SuppressModelFeatureWarnings != -1)
         MsgBox(QStringLiteral("The engineering approach implemented in this feature is based on previous published "
                               "work but has not been validated in this context."),

@@ -20,6 +20,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedCells.h"
 #include "core/platform/Twips.h"
 #include "inputs/environment/draw/RepsChart.h"
 #include "inputs/environment/ui/DialogTable.h"
@@ -110,6 +111,7 @@ frmFlightLines::frmFlightLines(QWidget* parent) : QDialog(parent) {
     m_table->SetEditGate([this] { return m_editable; });
     m_table->SetCharFilter([](QChar c) { return c.isDigit(); });
     m_table->SetGridKeys(nullptr, cmdCancel);
+    WatchTypedCells(grdTable, windowTitle());
 
     auto* body = new QHBoxLayout;
     body->addWidget(grdTable);
@@ -180,6 +182,7 @@ void frmFlightLines::cmdReset_Click() {
 
 void frmFlightLines::cmdOK_Click() {
     m_table->CommitEdit();
+    if (!TypedCellsOk(this)) return;
     std::copy(m_reps.begin(), m_reps.end(), UD.Control.Reps.begin());
     UD.Control.OptimizeReps = chkOptimize->isChecked() ? 1 : 0;
     SetDataChanged(true);

@@ -10,6 +10,7 @@
 
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
+#include "core/ui/TypedCells.h"
 #include "inputs/environment/ui/DialogTable.h"
 #include "inputs/environment/ui/FormParts.h"
 
@@ -49,6 +50,7 @@ frmWindDetails::frmWindDetails(QWidget* parent) : QDialog(parent) {
     m_table->Grid().AddColumn(QStringLiteral("Wind Height (") + UnitsLabel(2) + QLatin1Char(')'));
     m_table->Grid().AddColumn(QStringLiteral("Wind Speed (") + UnitsLabel(6) + QLatin1Char(')'));
     m_table->SetGridKeys(cmdOK, cmdCancel);
+    WatchTypedCells(grdTable, frame->title());
     connect(m_table, &DialogTable::changed, this, &frmWindDetails::GridToWinds);
     connect(cmdInsert, &QPushButton::clicked, m_table, &DialogTable::InsertRow);
     connect(cmdDelete, &QPushButton::clicked, m_table, &DialogTable::DeleteRow);
@@ -96,6 +98,7 @@ void frmWindDetails::GridToWinds() {
 
 void frmWindDetails::cmdOK_Click() {
     m_table->CommitEdit();
+    if (!TypedCellsOk(this)) return;
     // Equal heights keep their order.
     for (bool swapped = true; swapped;) {
         swapped = false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedCells.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
 
@@ -54,6 +55,7 @@ DistributionFrame MakeDistributionFrame(const QString& caption, QObject* owner,
     column->addStretch(1);
 
     f.grid = new DistributionGrid(f.grdDrop, f.txtEdit, f.lblVMD, f.lblRelSpan, owner);
+    WatchTypedCells(f.grdDrop, caption);
     QObject::connect(f.cmdInsert, &QPushButton::clicked, f.grid, &DistributionGrid::InsertGridRow);
     QObject::connect(f.cmdDelete, &QPushButton::clicked, f.grid, &DistributionGrid::DeleteSelectedRows);
     QObject::connect(f.cmdClear, &QPushButton::clicked, f.grid, &DistributionGrid::ClearSelectedCells);

@@ -18,6 +18,7 @@
 #include "core/platform/Prompt.h"
 #include "core/ui/GridSupport.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedCells.h"
 #include "core/platform/Twips.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/DistributionFile.h"
@@ -214,6 +215,12 @@ void DistributionGrid::ShowDistStats(int16_t n, const float* diam, const float* 
 }
 
 void DistributionGrid::RefreshDistStats() {
+    // They would be those of another distribution than the one shown.
+    if (!TypedCellsTaken(m_grid)) {
+        m_vmd->clear();
+        m_relSpan->clear();
+        return;
+    }
     std::array<float, kClassRows> diam{}, frac{};
     int16_t n = 0;
     GridToDistribution(n, diam, frac);

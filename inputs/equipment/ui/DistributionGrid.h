@@ -8,7 +8,9 @@
 // column 0 the row numbers, classes in rows 1 to 100, columns 1 diameter,
 // 2 incremental and 3 cumulative fraction. Numbers that code writes keep
 // their value until the user edits the cell (core/ui/NumberBox.h); typed
-// text stays as typed and is read by its leading number.
+// text stays as typed. A text that is not a number is refused by the
+// editors (core/ui/TypedCells.h); until then the derived column reads it
+// by its leading number and the statistics are blank.
 #pragma once
 
 #include <QObject>

@@ -25,6 +25,7 @@
 #include "core/ui/CenterForm.h"
 #include "core/platform/Twips.h"
 #include "core/ui/NamedControls.h"
+#include "core/ui/TypedCells.h"
 #include "inputs/equipment/DistributionFile.h"
 #include "inputs/equipment/ui/DistributionFrame.h"
 #include "inputs/equipment/ui/DistributionGrid.h"
@@ -168,14 +169,16 @@ frmDropDist::frmDropDist(QWidget* parent) : QDialog(parent) {
     connect(txtName, &QLineEdit::textChanged, this, &frmDropDist::txtName_Change);
     connect(m_grid, &DistributionGrid::userEdit, this, &frmDropDist::SwitchToUserDefined);
     connect(cmdImport, &QPushButton::clicked, this, [this] { m_grid->ImportDistribution(kDropPercentLimit); });
-    connect(cmdInterpolate, &QPushButton::clicked, m_grid, &DistributionGrid::InterpolateDistribution);
+    connect(cmdInterpolate, &QPushButton::clicked, this, [this] {
+        if (GridTaken()) m_grid->InterpolateDistribution();
+    });
     connect(cmdParametric, &QPushButton::clicked, this, [this] {
         if (DropSizeModels().Parametric) DropSizeModels().Parametric(*this);
     });
     connect(cmdUserLibAdd, &QPushButton::clicked, this, &frmDropDist::UserLibAdd);
     connect(cmdUserLibSelect, &QPushButton::clicked, this, &frmDropDist::UserLibSelect);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (!HasClasses()) return;
+        if (!GridTaken() || !HasClasses()) return;
         FormToData();
         accept();
     });
@@ -205,6 +208,11 @@ void frmDropDist::FillCategoryList() {
         cboASAEtype->setItemData(i, QStringLiteral("No reference spectrum is installed for this category."),
                                  Qt::ToolTipRole);
     }
+}
+
+bool frmDropDist::GridTaken() {
+    m_grid->CommitEdit();
+    return TypedCellsOk(this);
 }
 
 bool frmDropDist::HasClasses() {
@@ -407,6 +415,7 @@ bool frmDropDist::eventFilter(QObject* watched, QEvent* event) {
 // ------------------------------------------------------------ user library
 
 void frmDropDist::UserLibAdd() {
+    if (!GridTaken()) return;
     std::array<float, kMaxDropClasses> diam{}, frac{};
     int16_t n = 0;
     m_grid->GridToDistribution(n, diam, frac);

@@ -117,6 +117,9 @@ private:
     void RestoreSource();
     // The 18 categories, those without a library spectrum listed but disabled.
     void FillCategoryList();
+    // Ends a cell's edit; true when every cell holds a number or nothing,
+    // otherwise the first other text is refused (TypedCellsOk).
+    bool GridTaken();
     // True when the table holds a class; otherwise says so (OK then stops).
     bool HasClasses();
     bool eventFilter(QObject* watched, QEvent* event) override;

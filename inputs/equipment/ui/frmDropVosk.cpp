@@ -33,6 +33,12 @@
 namespace {
 
 constexpr int16_t kPressureKind = 9;
+
+// What a box holds after the library's prefix: the text that follows it,
+// or the whole text when the user took the prefix away.
+QString AfterPrefix(const QString& text, const QString& prefix) {
+    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+}
 constexpr int16_t kSpeedKind = 6;
 
 // An orifice or a modifier: a list when the nozzle names its values, else
@@ -47,7 +53,7 @@ struct ValueInput {
     // The text after prefix in whichever shows; empty when neither does.
     QString shownText(const QString& prefix) const {
         if (listShown()) return list->currentText().mid(prefix.size());
-        if (boxShown()) return box->text().mid(prefix.size());
+        if (boxShown()) return AfterPrefix(box->text(), prefix);
         return {};
     }
 
@@ -113,10 +119,10 @@ struct ValueInput {
 
     void applyLimits(const QString& prefix, const QVector<float>& values) {
         if (values.size() < 2) return;
-        // A text that is not a number is left for OK to refuse, not bounded
-        // (a box after a library prefix is bounded as before).
-        if (prefix.isEmpty() && !TypedNumberTaken(box->text())) return;
-        const double x = LeadingNumber(box->text().mid(prefix.size()));
+        // A text that is not a number is left for OK to refuse, not bounded.
+        const QString typed = AfterPrefix(box->text(), prefix);
+        if (!TypedNumberTaken(typed)) return;
+        const double x = LeadingNumber(typed);
         if (x < values[0])
             box->setText(prefix + GeneralNumber(values[0]));
         else if (x > values[1])
@@ -129,7 +135,7 @@ struct ValueInput {
     float value(const QString& prefix) const {
         if (listShown()) return list->currentIndex() >= 0 ? list->currentData().toFloat() : 0.0f;
         if (!BoxEdited(box)) return BoxNumber(box);
-        return TypedValue(box->text().mid(prefix.size()));
+        return TypedValue(AfterPrefix(box->text(), prefix));
     }
 };
 
@@ -334,7 +340,10 @@ bool frmDropVosk::eventFilter(QObject* watched, QEvent* event) {
 void frmDropVosk::optSprayType_Click(int index) { chkSwathDispAdjust->setEnabled(index == 0); }
 
 bool frmDropVosk::ValueBoxInUse(const QLineEdit* box, const QString& prefix) const {
-    return prefix.isEmpty() && box->isVisibleTo(this) && box->isEnabled();
+    // After a prefix the whole text is then no number either (a prefix
+    // that ends in a digit aside), and the watcher refuses it.
+    return box->isVisibleTo(this) && box->isEnabled() &&
+           (prefix.isEmpty() || !TypedNumberTaken(AfterPrefix(box->text(), prefix)));
 }
 
 void frmDropVosk::cmdOK_Click() {

@@ -45,8 +45,9 @@ private:
     // A typed orifice or modifier brought within its limits.
     void ApplyOrificeLimits();
     void ApplyModifierLimits();
-    // Whether a value box holds a typed number: shown in the list's place,
-    // and with no library prefix before its number.
+    // Whether the watcher checks a value box: shown in the list's place,
+    // and, after a library prefix, while the text after the prefix is not
+    // one number.
     bool ValueBoxInUse(const QLineEdit* box, const QString& prefix) const;
 
     DropDistTarget& m_editor;

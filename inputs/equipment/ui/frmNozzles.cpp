@@ -28,6 +28,7 @@
 #include "core/text/Units.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NumberBox.h"
+#include "core/ui/TypedCells.h"
 #include "core/ui/TypedNumbers.h"
 #include "core/platform/Twips.h"
 #include "inputs/equipment/NozzleLayoutEdit.h"
@@ -224,6 +225,7 @@ void frmNozzles::BuildTable() {
     grdNozzle->setCornerButtonEnabled(false);
     if (auto* corner = grdNozzle->findChild<QAbstractButton*>()) corner->installEventFilter(new CornerCaption(grdNozzle));
     connect(grdNozzle, &QTableWidget::itemSelectionChanged, this, &frmNozzles::grdNozzle_SelChange);
+    WatchTypedCells(grdNozzle, QStringLiteral("Nozzles"));
     // The editor stays over its cell while the table scrolls; a cell that
     // scrolls out of view ends the edit.
     const auto scrolled = [this] {
@@ -285,8 +287,12 @@ void frmNozzles::FillTable() {
                 item = new QTableWidgetItem;
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 grdNozzle->setItem(r, c, item);
+            } else if (MarkedCellNotANumber(item) && values[c] == m_shown[r][c]) {
+                // A text that is not a number stays until its nozzle moves.
+                continue;
             }
             SetCellNumber(item, values[c], FormatValue(ToUserUnits(values[c], 2)), 2);
+            m_shown[r][c] = values[c];
         }
     }
 }
@@ -341,6 +347,8 @@ void frmNozzles::AddNozzle() {
 }
 
 void frmNozzles::DeleteSelectedNozzles() {
+    // Rows that move would take a typed text to another nozzle.
+    if (!TypedCellsOk(grdNozzle)) return;
     if (m_selected.isEmpty()) {
         QApplication::beep();
         return;
@@ -363,7 +371,7 @@ void frmNozzles::DeleteSelectedNozzles() {
 }
 
 void frmNozzles::SortNozzles() {
-    if (NozzleLayoutBuffer.NumNozzles < 2) return;
+    if (NozzleLayoutBuffer.NumNozzles < 2 || !TypedCellsOk(grdNozzle)) return;
     SortNozzlesByHor(NozzleLayoutBuffer);
     m_dragRuns.Clear();
     PlaceAllNozzles();
@@ -373,7 +381,7 @@ void frmNozzles::SortNozzles() {
 void frmNozzles::cmdGenRegDist_Click() {
     if (!TypedNumbersOk(this)) return;
     if (MakeRegularNozzles(NozzleLayoutBuffer, HalfSpan, txtNozzles->text(), txtExtent->text(), txtSpacing->text()))
-        RefreshAll();
+        ShowNewLayout();
 }
 
 void frmNozzles::ImportNozzleLayout() {
@@ -386,6 +394,12 @@ void frmNozzles::ImportNozzleLayout() {
         return;
     }
     SetLayoutSource(1);
+    ShowNewLayout();
+}
+
+void frmNozzles::ShowNewLayout() {
+    // Texts typed over the old positions go with them.
+    grdNozzle->clearContents();
     RefreshAll();
 }
 
@@ -398,6 +412,8 @@ void frmNozzles::SaveLayout() {
 }
 
 void frmNozzles::cmdOK_Click() {
+    if (m_editing) txtEdit_LostFocus();
+    if (!TypedCellsOk(this)) return;
     SaveLayout();
     accept();
 }
@@ -456,9 +472,12 @@ void frmNozzles::txtEdit_LostFocus() {
     m_editing = false;
     const int row = EditRow - 1;
     QTableWidgetItem* item = grdNozzle->item(row, EditCol - 1);
-    if (EditChanged && !EditCancelled && item && row < NozzleLayoutBuffer.NumNozzles) {
+    const bool edited = EditChanged && !EditCancelled && item && row < NozzleLayoutBuffer.NumNozzles;
+    if (edited) item->setText(txtEdit->text());
+    // A text that is not a number stays in its cell, marked; the nozzle
+    // keeps the position it had.
+    if (edited && TypedNumberTaken(item->text())) {
         SetLayoutSource(1);
-        item->setText(txtEdit->text());
         // A text put back as it was keeps the number the cell showed.
         const float value = CellNumber(item, 2);
         switch (EditCol) {

@@ -96,6 +96,8 @@ private:
     void FillTable();
     void ShowExtents();
     void SetLayoutSource(int16_t source);
+    // After Generate or Import: the table and the drawing of a new layout.
+    void ShowNewLayout();
     void SaveLayout();
     bool PositionCellEditor();
     // Lays the window out for its size (twips), the drawing area excepted.
@@ -132,6 +134,8 @@ private:
     bool m_editing = false;
     QList<QWidget*> EnterEscExempt;
 
+    // The positions (m) FillTable last put into the cells.
+    std::array<std::array<float, 3>, kMaxNozzles> m_shown{};
     NozzleViewScene m_scene;
     NozzleViewGeometry m_geo;
     DragReadBack m_dragRuns;

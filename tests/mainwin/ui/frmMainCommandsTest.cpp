@@ -12,6 +12,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "core/platform/FileUtil.h"
 #include "core/scenario/DataFile.h"
 #include "core/text/Format.h"
 #include "core/scenario/FileCommands.h"
@@ -540,6 +541,145 @@ QByteArray Escaped(const QString& path) { return path.toUtf8().toPercentEncoding
 
 }  // namespace
 
+// Revert names the file the run was made from; Save then asks before
+// writing over it once it is no longer what it was at the run. Here the
+// session saved newer content there after the run: the question comes, No
+// keeps the newer content, Yes writes the run.
+TEST_F(CommandsTest, SaveAfterRevertAsksWhenTheRunsFileWasSavedSince) {
+    const QString a = folder.file(QStringLiteral("a.tq"));
+    const QString b = folder.file(QStringLiteral("b.tq"));
+    ASSERT_TRUE(WriteDataFile(b, UD, RD, false));
+    Type("txtReleaseHeight", QStringLiteral("15"));
+    Script().answerFile(a);
+    Item("mnuSaveAs")->trigger();
+    Item("mnuRunRun")->trigger();
+    ASSERT_EQ(RD.Valid, -1);
+    const UserData ran = UD;
+
+    Type("txtReleaseHeight", QStringLiteral("25"));
+    Item("mnuSave")->trigger();
+    ASSERT_EQ(AppState.DataChanged, 0);
+    const QByteArray newer = ReadFileBytes(a);
+    Script().answerFile(b);
+    Item("mnuOpen")->trigger();
+    ASSERT_EQ(AppState.CurrentFile, b);
+    Script().answer(MsgResult::OK);
+    Item("mnuRunRevert")->trigger();
+    ASSERT_EQ(UD, ran);
+    ASSERT_EQ(AppState.CurrentFile, a);
+    ASSERT_EQ(Script().pending(), 0);
+    Script().reset();
+
+    Script().answer(MsgResult::No);
+    Item("mnuSave")->trigger();
+    ASSERT_EQ(Script().prompts().size(), 1) << "Save asks";
+    EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("changed on disk since the run that Revert brought back")))
+        << Script().texts()[0].toStdString();
+    EXPECT_TRUE(Script().texts()[0].contains(a));
+    EXPECT_EQ(Script().prompts()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(Script().prompts()[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ReadFileBytes(a), newer) << "No keeps the newer content";
+    EXPECT_EQ(AppState.DataChanged, -1);
+
+    Script().answer(MsgResult::Yes);
+    Item("mnuSave")->trigger();
+    UserData written;
+    ResultData results;
+    ASSERT_TRUE(ReadDataFile(a, written, results, false));
+    EXPECT_EQ(written.Control.ReleaseHeight, ran.Control.ReleaseHeight);
+    EXPECT_EQ(AppState.DataChanged, 0);
+    Script().reset();
+    Item("mnuSave")->trigger();
+    EXPECT_TRUE(Script().texts().isEmpty()) << "the file is the session's own again";
+}
+
+// A revert file kept by an earlier session: this one never opened the
+// run's file, and knows of it only what the revert file says. Save asks
+// once the file differs from the stamp kept with the run (a batch rewrote
+// it), and also when no stamp was kept (an older build's revert file, a
+// damaged line); a file as it was at the run, or one no longer there, is
+// written without a question.
+TEST_F(CommandsTest, SaveAfterRevertInANewSessionAsksUnlessTheFileIsAsItWasAtTheRun) {
+    enum class Stamp { None, AtRun, CutShort, Damaged };
+    enum class Since { Nothing, BatchRewrote, Removed };
+    struct Case {
+        const char* what;
+        Stamp stamp;
+        Since since;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"the stamp at the run, the file rewritten by a batch", Stamp::AtRun, Since::BatchRewrote, true},
+        {"the stamp at the run, the file as it was", Stamp::AtRun, Since::Nothing, false},
+        {"an older revert file, without a stamp", Stamp::None, Since::Nothing, true},
+        {"an older revert file, the file rewritten", Stamp::None, Since::BatchRewrote, true},
+        {"a stamp line cut short", Stamp::CutShort, Since::Nothing, true},
+        {"a stamp that is not one", Stamp::Damaged, Since::Nothing, true},
+        {"the file no longer there", Stamp::AtRun, Since::Removed, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(0);
+        Script().reset();
+        // A name of its own: nothing of it is known to this session.
+        const QString a = folder.file(QStringLiteral("new-session-%1.tq").arg(++n));
+        UserData ran = UD;
+        ran.Control.ReleaseHeight = 6.096f;
+        SomeResults();
+        const ResultData ranResults = RD;
+        InitResults(RD);
+        ResultData none;
+        InitResults(none);
+        ASSERT_TRUE(WriteDataFile(a, ran, none, false));
+        const FileStamp atRun = StampFile(a, kMaxDataFileBytes);
+        QByteArray tail = "RunFile:" + Escaped(a) + "\r\n";
+        const QByteArray stamp = QByteArray::number(atRun.size) + ' ' + atRun.hash.toHex();
+        switch (c.stamp) {
+        case Stamp::None: break;
+        case Stamp::AtRun: tail += "RunFileStamp:" + stamp + "\r\n"; break;
+        case Stamp::CutShort: tail += "RunFileStamp:" + stamp; break;
+        case Stamp::Damaged: tail += "RunFileStamp:" + stamp.left(stamp.size() - 1) + "g\r\n"; break;
+        }
+        ASSERT_TRUE(WriteDataFile(RevertFile(), ran, ranResults, false));
+        {
+            QFile f(RevertFile());
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(tail);
+        }
+        AppState.RevertAvailable = -1;
+        OpenMenu("mnuRun");
+        switch (c.since) {
+        case Since::Nothing: break;
+        case Since::BatchRewrote: ASSERT_TRUE(WriteDataFile(a, ran, ranResults, false)); break;
+        case Since::Removed: ASSERT_TRUE(QFile::remove(a)); break;
+        }
+        const QByteArray before = ReadFileBytes(a);
+
+        Script().answer(MsgResult::OK);
+        Item("mnuRunRevert")->trigger();
+        ASSERT_EQ(AppState.CurrentFile, a);
+        ASSERT_EQ(Script().pending(), 0);
+        Script().reset();
+        if (c.asks) Script().answer(MsgResult::No);
+        Item("mnuSave")->trigger();
+        ASSERT_EQ(Script().prompts().size(), c.asks ? 1 : 0) << Script().texts().join(QLatin1Char('|')).toStdString();
+        if (c.asks) {
+            EXPECT_TRUE(Script().texts()[0].contains(QStringLiteral("since the run that Revert brought back")))
+                << Script().texts()[0].toStdString();
+            EXPECT_EQ(ReadFileBytes(a), before) << "No writes nothing";
+            EXPECT_EQ(AppState.DataChanged, -1);
+        } else {
+            UserData written;
+            ResultData results;
+            ASSERT_TRUE(ReadDataFile(a, written, results, false));
+            EXPECT_EQ(results.Valid, -1) << "the run written";
+            EXPECT_EQ(AppState.DataChanged, 0);
+        }
+        QFile::remove(RevertFile());
+    }
+}
+
 // The revert file decides which file Save then writes without a question,
 // so only a file of the user's own is read, and only a whole line naming
 // an absolute path without control characters names the run's file; a
@@ -556,6 +696,9 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
         Then then;
         const char* named;  // the file the title then names
         const char* said;   // part of the box's text; nullptr for none
+        // Save asks first: the file named is there, and the revert file
+        // keeps nothing of what it held at the run.
+        bool saveAsks = false;
     };
     const QString dir = folder.path();
     const QByteArray at = Escaped(dir + QLatin1Char('/'));
@@ -564,7 +707,7 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
         {"a name cut by a NUL", "RunFile:" + at + "victim.txt%00%2Fheli.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "control character"},
         {"another file of the user's", "RunFile:" + at + "another.tq\r\n", Owner::User, Then::Named, "another.tq",
-         nullptr},
+         nullptr, true},
         {"a relative name", "RunFile:..%2F..%2Foutside.tq\r\n", Owner::User, Then::Unnamed, nullptr,
          "not a full path"},
         // Qt counts a name after a colon as one of its resources, and so as
@@ -697,8 +840,11 @@ TEST_F(CommandsTest, RevertNamesOnlyAFileTheUserMayMean) {
             break;
         }
 
+        const qsizetype asked = Script().texts().size();
+        if (c.saveAsks) Script().answer(MsgResult::Yes);
         Item("mnuSave")->trigger();
         EXPECT_EQ(Script().pending(), 0);
+        EXPECT_EQ(Script().texts().size(), asked + (c.saveAsks ? 1 : 0));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("VARNOLT ") + QFileInfo(written).fileName());
         UserData back;
         ResultData backResults;

@@ -80,15 +80,20 @@ TEST_F(GridTest, ColumnsFollowEachOther) {
     EXPECT_EQ(Column(3, 5), (QStringList{"0.1", "", "0.4", "0.4", ""}));
     EXPECT_EQ(m_grid->TextMatrix(4, 2), QStringLiteral("abc"));
 
-    // Typing a fraction updates the cumulative column and the statistics.
+    // Typing a fraction updates the cumulative column; the statistics wait
+    // while a cell holds a text that is not a number, and follow once none
+    // does.
     TypeCell(2, 2, QStringLiteral("0.2"));
     EXPECT_EQ(Column(3, 4), (QStringList{"0.1", "0.3", "0.6", "0.6"}));
+    EXPECT_TRUE(m_vmd->text().isEmpty());
+    TypeCell(4, 2, QStringLiteral("0.4"));
+    EXPECT_EQ(Column(3, 4), (QStringList{"0.1", "0.3", "0.6", "1"}));
     EXPECT_FALSE(m_vmd->text().isEmpty());
 
     // Typing a cumulative value updates the incremental column; the typed
     // cumulative text stays as typed until the next cumulative update.
     TypeCell(3, 3, QStringLiteral("0.70"));
-    EXPECT_EQ(Column(2, 4), (QStringList{"0.1", "0.2", "0.4", "-0.1"}));
+    EXPECT_EQ(Column(2, 4), (QStringList{"0.1", "0.2", "0.4", "0.3"}));
     EXPECT_EQ(m_grid->TextMatrix(3, 3), QStringLiteral("0.70"));
 
     // Reading: empty diameters are closed up, a diameter without a fraction

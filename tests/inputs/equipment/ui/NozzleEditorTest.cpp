@@ -1,3 +1,4 @@
+#include "core/text/Format.h"
 #include "inputs/equipment/ui/NozzleFixture.h"
 #include "inputs/equipment/ui/frmNozzleRD.h"
 
@@ -287,8 +288,8 @@ TEST_F(NozzleEditorTest, TheCellEditor) {
         {"Ver: the extents stay", 1, 1, "5", Qt::Key_Return, "0.55", {3.75f, 0.55f, 0.25f, 1}, "40", "50", 1},
         {"Fwd, leaving with Down", 1, 2, "1", Qt::Key_Down, "0.251", {3.75f, 0.5f, 0.251f, 1}, "40", "50", 1},
         {"Esc keeps the old value", 1, 0, "5", Qt::Key_Escape, "3.75", {3.75f, 0.5f, 0.25f, 1}, "40", "50", 0},
-        {"a text without a number reads 0", 1, 0, "\bx", Qt::Key_Return, "3.7x", {3.7f, 0.5f, 0.25f, 1}, "40",
-         "49.33", 1},
+        {"a text that is not a number stays as typed; the nozzle keeps its place", 1, 0, "\bx", Qt::Key_Return,
+         "3.7x", {3.75f, 0.5f, 0.25f, 1}, "40", "50", 0},
     };
     for (const Case& c : cases) {
         UD.Aircraft.SemiSpan = 7.5f;
@@ -318,6 +319,60 @@ TEST_F(NozzleEditorTest, TheCellEditor) {
         EXPECT_EQ(NozzleLayoutBuffer.Source, c.source) << c.what;
         if (c.endKey == Qt::Key_Down) { EXPECT_EQ(g->currentRow(), 1) << "the last row stays current"; }
     }
+}
+
+// A cell holding a text that is not a number keeps it while the table is
+// shown again and its nozzle stays where it was (Add, the other view, a
+// drag that moves it along the other axes); Sort and Delete, which move
+// rows, refuse it as OK does; a drag that moves that position, Generate and
+// Import show the positions they make.
+TEST_F(NozzleEditorTest, ATextThatIsNotANumberStaysUntilItsPositionChanges) {
+    UD.Aircraft.SemiSpan = 7.5f;
+    SetNozzles(UD.Nozzles, {{-3, 0, 0, 0}, {3.75f, 0.5f, 0.25f, 1}});
+    frmNozzles form;
+    form.show();
+    QTableWidget* g = Grid(&form);
+    const auto type = [&](int col, const QString& text) {
+        g->setCurrentCell(1, col);
+        ASSERT_TRUE(form.BeginCellEdit());
+        Child<QLineEdit>(&form, QStringLiteral("txtEdit"))->setText(text);
+        form.txtEdit_LostFocus();
+    };
+    type(0, QStringLiteral("1O"));
+    type(2, QStringLiteral("0,5"));
+    EXPECT_EQ(NozzlesOf(NozzleLayoutBuffer)[1], (TestNozzle{3.75f, 0.5f, 0.25f, 1})) << "the nozzle stays";
+
+    Click(&form, "cmdAddTable");
+    Child<QComboBox>(&form, QStringLiteral("cboView"))->setCurrentIndex(1);
+    Child<QComboBox>(&form, QStringLiteral("cboView"))->setCurrentIndex(0);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(Rows(&form)[1], (QStringList{"2", "1O", "0.5", "0,5"}));
+
+    for (const char* command : {"cmdSort", "cmdDeleteTable"}) {
+        Script().reset();
+        Script().answer(MsgResult::OK);
+        g->setCurrentCell(2, 0);
+        Click(&form, command);
+        ASSERT_EQ(Script().texts().size(), 1) << command;
+        EXPECT_TRUE(Script().texts()[0].startsWith(QStringLiteral("Nozzles table, row 2, Hor (m): \"1O\"")))
+            << Script().texts()[0].toStdString();
+        EXPECT_EQ(NozzleLayoutBuffer.NumNozzles, 3) << command;
+        EXPECT_EQ(Rows(&form)[1][1], QStringLiteral("1O")) << command;
+    }
+
+    // From behind a drag moves Hor and Ver: Fwd keeps its text.
+    ClickNozzle(form, 1);
+    Drag(form, 1, 30, -15);
+    ASSERT_NE(NozzleLayoutBuffer.Hor[1], 3.75f);
+    EXPECT_EQ(Rows(&form)[1][1], FormatValue(NozzleLayoutBuffer.Hor[1]));
+    EXPECT_EQ(Rows(&form)[1][3], QStringLiteral("0,5"));
+
+    Child<QLineEdit>(&form, QStringLiteral("txtNozzles"))->setText(QStringLiteral("2"));
+    Child<QLineEdit>(&form, QStringLiteral("txtExtent"))->setText(QStringLiteral("50"));
+    Child<QLineEdit>(&form, QStringLiteral("txtSpacing"))->clear();
+    Click(&form, "cmdGenRegDist");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(Rows(&form)[1][3], FormatValue(NozzleLayoutBuffer.Fwd[1]));
 }
 
 TEST_F(NozzleEditorTest, AnUneditedCellKeepsItsNumber) {

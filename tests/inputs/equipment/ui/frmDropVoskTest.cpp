@@ -13,6 +13,7 @@
 
 #include "core/text/Format.h"
 #include "core/text/Units.h"
+#include "core/ui/TypedNumbers.h"
 #include "engine/EngineApi.h"
 #include "inputs/equipment/ui/frmDropVosk.h"
 #include "inputs/equipment/DropSizeSources.h"
@@ -220,6 +221,62 @@ TEST_F(DropVoskTest, AnotherNozzleKeepsTheNumbersItCan) {
     PickNozzle(&dialog, 2);
     EXPECT_EQ(List(&dialog, "cboOrifice")->currentText(), QStringLiteral("8.000"));
     EXPECT_EQ(List(&dialog, "cboNozzleAngle")->currentText(), QStringLiteral("45"));
+}
+
+// A box after a library prefix takes the prefix followed by one number
+// (or the number alone, the prefix taken away): anything else is marked
+// once the box is left and refused by OK, naming the box, before the model
+// runs; a number is bounded by the limits and stored.
+TEST_F(DropVoskTest, ABoxAfterAPrefixRefusesATextThatIsNotANumber) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* caption;  // nullptr: taken
+        float stored;         // the value OK stores when taken
+    };
+    const Case cases[] = {
+        {"txtOrifice", "D-19,5", "Orifice Number", 0},
+        {"txtOrifice", "D1O", "Orifice Number", 0},
+        {"txtOrifice", "D0,0583", "Orifice Number", 0},
+        {"txtOrifice", "Dabc", "Orifice Number", 0},
+        {"txtOrifice", "X5", "Orifice Number", 0},
+        {"txtNozzleAngle", "CR4O", "Core", 0},
+        {"txtOrifice", "D 5 ", nullptr, 5},
+        {"txtOrifice", "D1e1", nullptr, 10},
+        {"txtOrifice", "D+2", nullptr, 2},
+        {"txtOrifice", "D7.5", nullptr, 7.5f},
+        {"txtOrifice", "6", nullptr, 6},
+        {"txtNozzleAngle", "CR.4e2", nullptr, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Script().reset();
+        UseScriptedModel({{0, "", 7}});
+        VoskModelBuffer.NozzleIndex = 1;
+        VoskModelBuffer.Orifice = 4;
+        VoskModelBuffer.NozzleAngle = 30;
+        editor = DropDistRecorder{};
+        frmDropVosk dialog(editor);
+        QLineEdit* box = Box(&dialog, c.box);
+        box->setText(QString::fromUtf8(c.typed));
+        LeaveBox(box);
+        EXPECT_EQ(box->property("notANumber").toBool(), c.caption != nullptr);
+        if (c.caption) Script().answer(MsgResult::OK);
+        Child<QPushButton>(&dialog, QStringLiteral("cmdOK"))->click();
+        if (c.caption) {
+            EXPECT_EQ(Script().texts(),
+                      QStringList{NotANumberMessage(QLatin1String(c.caption), QString::fromUtf8(c.typed))});
+            EXPECT_EQ(dialog.Tag, QStringLiteral("False"));
+            EXPECT_EQ(g_calls, 0) << "the model did not run";
+            EXPECT_TRUE(editor.calls.isEmpty());
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+            continue;
+        }
+        EXPECT_TRUE(Script().texts().isEmpty()) << Script().texts().join('|').toStdString();
+        EXPECT_EQ(dialog.Tag, QStringLiteral("True"));
+        const VoskModelData& m = VoskModelBuffer;
+        EXPECT_EQ(QLatin1String(c.box) == QLatin1String("txtOrifice") ? m.Orifice : m.NozzleAngle, c.stored);
+    }
 }
 
 TEST_F(DropVoskTest, OnlyTheClassificationBelowTier3) {
