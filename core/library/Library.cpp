@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -129,12 +128,16 @@ bool NoFollowVfsRegistered() {
 
 // A file name as an SQLite URI that opens it through the no-follow layer,
 // never creating it; every byte but the plainest is escaped, so no name
-// reads as a parameter.
+// reads as a parameter. Plain means ASCII whatever the locale: the driver
+// hands the URI on as UTF-8, and a byte of a name's UTF-8 that a Latin-1
+// locale calls a letter would be encoded a second time.
 QString NoFollowUri(const QByteArray& name, bool readOnly) {
     QByteArray uri("file:");
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || std::strchr("/-._~", c))
+        const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                           (u != 0 && std::strchr("/-._~", c));
+        if (plain)
             uri += c;
         else
             uri += '%' + QByteArray::number(u, 16).rightJustified(2, '0');

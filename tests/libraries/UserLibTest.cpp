@@ -2,9 +2,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cstdio>
 #include <dirent.h>
 #include <functional>
@@ -803,6 +806,57 @@ TEST_F(UserLibTest, TheLibraryFollowsThePreferenceAtEveryOperation) {
     EXPECT_EQ(Script().texts(), QStringList{kCreate});
     Prefs.UserLib = LibPath();
     EXPECT_TRUE(SaveUserAircraft(SampleAircraft()));
+}
+
+// The database opens the library by a URI: no character of a folder or a
+// file name may read as part of one, or be encoded twice, whatever the
+// locale's idea of a letter. A Latin-1 locale (made for the test where the
+// system has none) calls the bytes of a name's UTF-8 letters too.
+TEST_F(UserLibTest, ALibraryWorksOnAPathOfAnyCharacters) {
+    QTemporaryDir locales;
+    const QByteArray latin1 = "en_US.ISO-8859-1";
+    const bool made = QProcess::execute(QStringLiteral("localedef"),
+                                        {QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"),
+                                         QStringLiteral("ISO-8859-1"),
+                                         QDir(locales.path()).filePath(QString::fromLatin1(latin1))}) == 0;
+    const QByteArray savedLocPath = qgetenv("LOCPATH");
+    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&] {
+        savedLocPath.isNull() ? qunsetenv("LOCPATH") : qputenv("LOCPATH", savedLocPath);
+        std::setlocale(LC_ALL, savedLocale.c_str());
+    });
+    const char* names[] = {"with space", "caf\xc3\xa9 \xe2\x82\xac", "q?mode=ro", "h#ash", "pc%41nt", "pc%",
+                           "amp&vfs=unix", "semi;colon+plus", "quote'\"", "back\\slash"};
+    for (const bool inLatin1 : {false, true}) {
+        if (inLatin1) {
+            if (!made) {
+                ADD_FAILURE() << "no Latin-1 locale could be made";
+                break;
+            }
+            qputenv("LOCPATH", QFile::encodeName(locales.path()));
+            ASSERT_TRUE(std::setlocale(LC_ALL, latin1.constData()));
+        }
+        for (const char* n : names) {
+            const QString name = QString::fromUtf8(n);
+            SCOPED_TRACE((inLatin1 ? "Latin-1 locale: " : "") + name.toStdString());
+            const QString dir = folder.file((inLatin1 ? QStringLiteral("L ") : QString()) + name);
+            ASSERT_TRUE(QDir().mkpath(dir));
+            Prefs.UserLib = QDir(dir).filePath(name + QStringLiteral(".db"));
+            Script().reset();
+            MakeLibrary();
+            ASSERT_TRUE(SaveUserAircraft(SampleAircraft()));
+            QStringList listed;
+            ListUserEntries(QStringLiteral("Aircraft"), listed);
+            ASSERT_EQ(listed.size(), 1);
+            AircraftData read;
+            EXPECT_TRUE(ReadUserAircraft(listed[0], read));
+            EXPECT_EQ(read.SemiSpan, SampleAircraft().SemiSpan);
+            EXPECT_TRUE(DeleteUserAircraft(listed[0]));
+            EXPECT_TRUE(Script().texts().isEmpty()) << Script().texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{name + QStringLiteral(".db")})
+                << "the library, and nothing beside it";
+        }
+    }
 }
 
 // ---- Saving and reading
