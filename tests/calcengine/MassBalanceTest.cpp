@@ -68,11 +68,19 @@ TEST_P(MassBalance, AccountsAddUpAtEveryTimeAndDistance) {
         ASSERT_NEAR(r.y[22][i] + r.y[23][i] + r.y[24][i] + r.y[25][i], 1.0, 1e-4) << "at " << x[i] << " m";
 
     // Height accountancy: what happened above a height leaves the rest aloft.
+    // It has no curve for the ground: the three add up to one with what the
+    // clouds laid on the ground from above each height, which at the
+    // deposition plane is what the ground took.
+    ASSERT_GE(r.x[16].size(), 2u);
     for (size_t i = 0; i < r.x[16].size(); ++i) {
         const double part = r.y[16][i] + r.y[17][i] + r.y[18][i];
         EXPECT_LE(part, 1.0 + 1e-4);
         EXPECT_GE(r.y[16][i], 0.0);
     }
+    // The accounts by height and by time end where each takes the clouds to
+    // have left (without evaporation their ground parts by up to 5e-4).
+    const double atPlane = double(r.y[16].front()) + r.y[17].front() + r.y[18].front();
+    EXPECT_NEAR(atPlane + r.y[15].back(), 1.0, 1e-3) << "the ground's share is what the three leave";
 
     // Summary numbers of the active ingredient.
     EXPECT_EQ(r.rangeFlag, 0.0f);
