@@ -175,6 +175,34 @@ TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth
     }
 }
 
+// The spray block statistics read the swath curves (codes 4 and 5): at the
+// run's own swath they give the summary's COV and mean deposition, which
+// View, Numerical Values shows. A boom's COV dips sharply at its own width;
+// the curves' even widths stepped over the dip (the trial's 12 m boom read
+// 0.0346 at 12 m against the summary's 0.0308).
+TEST(SprayBlockStatistics, AtTheRunsOwnSwathTheyReadTheSummary) {
+    struct Row {
+        const char* name;
+        ScenarioBuilder b;
+    } rows[] = {
+        {"the guide's first aerial run", guideRun()},
+        {"Bell 47G-3B at 370 rpm", bell47(aerialTrial(), 370)},
+        {"AT-502 without propeller speed, nozzles 1 m right", nozzlesRight()},
+        {"the trial's 12 m boom", groundTrial(0.5, 200, 3)},
+        {"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)},
+    };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        RunOutput o = runSequence(r.b.data());
+        ASSERT_TRUE(o.checkPassed);
+        int32_t count = static_cast<int32_t>(o.x[4].size()), width = 1;
+        float swath = L::f32(r.b.data(), L::ud::Control + L::ctl::SwathWidth), cov = -1, mean = -1;
+        tqcov(&count, o.y[4].data(), o.x[4].data(), o.y[5].data(), &width, &cov, &swath, &mean);
+        EXPECT_NEAR(cov, o.cov, 1e-5 * o.cov);
+        EXPECT_NEAR(mean, o.meanDep, 1e-5 * o.meanDep);
+    }
+}
+
 // One drop size: the number of drops is the deposited volume over the drop's.
 TEST(NumberDeposition, DepositedVolumeOverDropVolume) {
     ScenarioBuilder b;
