@@ -144,16 +144,21 @@ ScenarioBuilder nozzlesRight() {
 // finite block lacks (1.6 % of the guide run's); read off the deposition
 // downwind of the block, where the same passes lay it, that makes up the
 // difference within 1 %.
-TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth) {
-    struct Row {
-        const char* name;
-        ScenarioBuilder b;
-    } rows[] = {
+struct BlockRow {
+    const char* name;
+    ScenarioBuilder b;
+};
+// Blocks of 20 lines whose passes differ by the way they are flown.
+std::vector<BlockRow> twoWayBlocks() {
+    return {
         {"the guide's first aerial run", guideRun()},
         {"Bell 47G-3B at 370 rpm", bell47(aerialTrial(), 370).sprayLines(20)},
         {"AT-502 without propeller speed, nozzles 1 m right", nozzlesRight()},
     };
-    for (const Row& r : rows) {
+}
+
+TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth) {
+    for (const BlockRow& r : twoWayBlocks()) {
         SCOPED_TRACE(r.name);
         const RunOutput o = runSequence(ScenarioBuilder(r.b).data());
         ASSERT_TRUE(o.checkPassed);
@@ -181,17 +186,10 @@ TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth
 // the curves' even widths stepped over the dip (the trial's 12 m boom read
 // 0.0346 at 12 m against the summary's 0.0308).
 TEST(SprayBlockStatistics, AtTheRunsOwnSwathTheyReadTheSummary) {
-    struct Row {
-        const char* name;
-        ScenarioBuilder b;
-    } rows[] = {
-        {"the guide's first aerial run", guideRun()},
-        {"Bell 47G-3B at 370 rpm", bell47(aerialTrial(), 370)},
-        {"AT-502 without propeller speed, nozzles 1 m right", nozzlesRight()},
-        {"the trial's 12 m boom", groundTrial(0.5, 200, 3)},
-        {"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)},
-    };
-    for (Row& r : rows) {
+    std::vector<BlockRow> rows = twoWayBlocks();
+    rows.push_back({"the trial's 12 m boom", groundTrial(0.5, 200, 3)});
+    rows.push_back({"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)});
+    for (BlockRow& r : rows) {
         SCOPED_TRACE(r.name);
         RunOutput o = runSequence(r.b.data());
         ASSERT_TRUE(o.checkPassed);
