@@ -457,8 +457,11 @@ RunResults assembleResults(const RunModel& m) {
         std::vector<double> wx, cv, md;
         if (pass.total() > 0) {
             constexpr size_t widths = 120;
+            // The run's own swath in place of the width nearest it: a boom's
+            // COV dips sharply there, and the statistics read it off.
+            const size_t own = static_cast<size_t>(std::lround(0.9 / 2.9 * (widths - 1)));
             for (size_t i = 0; i < widths; ++i) {
-                wx.push_back(sw * (0.1 + 2.9 * static_cast<double>(i) / (widths - 1)));
+                wx.push_back(i == own ? sw : sw * (0.1 + 2.9 * static_cast<double>(i) / (widths - 1)));
                 cv.push_back(pass.cov(wx.back()));
                 // A pass lays its deposit over one lane.
                 md.push_back(sw * pass.total() / wx.back());

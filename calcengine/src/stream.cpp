@@ -259,7 +259,10 @@ Transport::Span Transport::loadedAt(double t) const {
         first = sp.marks.empty() ? near : std::min(first, near);
         last = sp.marks.empty() ? far : std::max(last, far);
         sp.marks.push_back(position(0.5 * (a + b) + t));
-        if (t < sl.tLast) sp.marks.push_back(position(b + t));
+        if (t < sl.tLast) {
+            sp.marks.push_back(position(b + t));
+            sp.sprayer.push_back(sp.marks.back());
+        }
     }
     if (!sp.marks.empty()) {
         sp.lo = position(first);
@@ -286,8 +289,10 @@ Transport::Span Transport::passing(double x) const {
         last = sp.marks.empty() ? to : std::max(last, to);
         const double when = sl.atOnce ? sl.tFirst : 0.5 * (sl.tFirst + sl.tLast), mid = sl.label(when);
         sp.marks.push_back(std::max(there - mid, when));
-        if (x >= std::min(sl.xFirst, sl.xLast) && x <= std::max(sl.xFirst, sl.xLast) && !sl.atOnce)
+        if (x >= std::min(sl.xFirst, sl.xLast) && x <= std::max(sl.xFirst, sl.xLast) && !sl.atOnce) {
             sp.marks.push_back(sl.tFirst + (sl.tLast - sl.tFirst) * (x - sl.xFirst) / (sl.xLast - sl.xFirst));
+            sp.sprayer.push_back(sp.marks.back());
+        }
     }
     sp.lo = first;
     sp.hi = last;

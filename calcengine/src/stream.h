@@ -54,6 +54,7 @@ public:
     struct Span {
         double lo = 0, hi = 0;
         std::vector<double> marks;
+        std::vector<double> sprayer;  // the marks of the sprayer's place or time
     };
     Span loadedAt(double t) const;
     Span passing(double x) const;

@@ -380,13 +380,24 @@ Results compute(const Args& a, const Application& app) {
     });
     for (int i = 0; i < r.curveCount; ++i) {
         const double v = values[static_cast<size_t>(i)];
+        std::vector<double> u(kCurvePoints), c(conc.begin() + i * kCurvePoints, conc.begin() + (i + 1) * kCurvePoints);
+        for (int j = 0; j < kCurvePoints; ++j) u[static_cast<size_t>(j)] = lo + (hi - lo) * j / (kCurvePoints - 1);
+        // The freshest water has not spread yet: the load ends in a cusp at
+        // the sprayer's place (passing a point, at each time the sprayer
+        // does), far narrower than the points' spacing, where water keeping
+        // pace with the sprayer piles it up. Each such place or time takes
+        // the place of the point nearest it.
+        for (double m : (a.mode == 1 ? tr.loadedAt(v) : tr.passing(v)).sprayer) {
+            if (!(m > lo && m < hi)) continue;
+            const size_t j = static_cast<size_t>(std::lround((m - lo) / (hi - lo) * (kCurvePoints - 1)));
+            u[j] = m;
+            c[j] = a.mode == 1 ? tr.concentration(m, v) : tr.concentration(v, m);
+        }
         double peak = -1, where = 0;
-        for (int j = 0; j < kCurvePoints; ++j) {
-            const double u = lo + (hi - lo) * j / (kCurvePoints - 1);
-            const double c = conc[static_cast<size_t>(i * kCurvePoints + j)];
-            r.x[static_cast<size_t>(i * kCurvePoints + j)] = sevenDigits(u);
-            r.y[static_cast<size_t>(i * kCurvePoints + j)] = sevenDigits(c);
-            if (c > peak) { peak = c; where = u; }
+        for (size_t j = 0; j < u.size(); ++j) {
+            r.x[static_cast<size_t>(i * kCurvePoints) + j] = sevenDigits(u[j]);
+            r.y[static_cast<size_t>(i * kCurvePoints) + j] = sevenDigits(c[j]);
+            if (c[j] > peak) { peak = c[j]; where = u[j]; }
         }
         r.points[i] = kCurvePoints;
         r.value[i] = sevenDigits(v);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BlockSequence.h"
+#include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 #include "StreamCall.h"
@@ -223,6 +224,44 @@ Bytes streamBytes(int mode) {
     return b;
 }
 
+// The sampling as its tool drives it at tier 1: the runs it lacks (straight
+// across and 30° off it, where the table blows) one step each (tqsmrn),
+// then the sampling.
+Bytes samplingStepsBytes(ScenarioBuilder& s, int maxSpeed) {
+    tq::speedRuns().clear();
+    tq::obliqueRuns().clear();
+    std::vector<float> table(tq::multiapp::kTableSize, 0.0f);
+    for (int d = 0; d < maxSpeed; ++d)
+        for (int j : {15, 18, 21}) table[static_cast<size_t>(j + 36 * d)] = 1.0f / (3.0f * static_cast<float>(maxSpeed));
+    float t = 20, h = 50;
+    int32_t n = maxSpeed, speeds = 0, angles = 0, kept = 0, remaining = 0;
+    tqsmin(s.data(), &t, &h, table.data(), &n, &speeds, &angles);
+    EXPECT_GT(angles, 0);
+    EXPECT_TRUE(checkSampling(table, maxSpeed));
+    do tqsmrn(&kept, &remaining);
+    while (remaining > 0);
+    EXPECT_EQ(remaining, 0);
+    return samplingBytes();
+}
+
+// The riparian barrier's own run of the scenario a class a step (tqrbcl),
+// then its factor for streams at a few distances.
+Bytes barrierBytes(ScenarioBuilder& s) {
+    tqrbin(s.data());
+    int32_t done = 0, total = 0;
+    do tqrbcl(&done, &total);
+    while (done < total);
+    EXPECT_GT(total, 0);
+    Bytes b;
+    for (float stream : {30.0f, 60.0f, 200.0f}) {
+        float height = 3, porosity = 0.3f, size = 0.005f, factor = -1;
+        int32_t type = 1;
+        tqrbr(&height, &porosity, &size, &type, &stream, &factor);
+        put(b, factor);
+    }
+    return b;
+}
+
 ScenarioBuilder aerial() {
     ScenarioBuilder b;
     b.sprayLines(6);
@@ -232,6 +271,17 @@ ScenarioBuilder ground() {
     ScenarioBuilder b;
     b.noCanopy().groundBoom(0.5, 12.0).windSpeed(3.0).sprayLines(4);
     return b;
+}
+// Layouts off their mirror image, laid both ways: a boom a quarter metre
+// off its middle (each family's path laid for both ways), one 3 mm off (the
+// two ways blended with the mean places) and a fixed wing without
+// propeller, its nozzles 0.3 m off (traced both ways in its wake).
+ScenarioBuilder boomOffItsMiddle(double by = 0.25) { return movedRight(ground(), by); }
+ScenarioBuilder nozzlesOffTheCentreLine() {
+    ScenarioBuilder b;
+    b.noCanopy().releaseHeight(3.0).nozzles(12, 10.0).sprayLines(4);
+    b.f32(tq::layout::ud::Aircraft + tq::layout::ac::PropRad, 0.0);
+    return movedRight(b, 0.3);
 }
 ScenarioBuilder evaporatingAerial() {
     ScenarioBuilder b;
@@ -279,6 +329,21 @@ std::vector<Case> cases() {
         {"spray block given a new wind while its classes run ahead", [] {
              auto s = evaporatingAerial();
              return blockBytes(s, 2, 3);
+         }},
+        {"run of a boom a quarter metre off its middle", [] { auto s = boomOffItsMiddle(); return runBytes(s); }},
+        {"run of a boom 3 mm off its middle", [] { auto s = boomOffItsMiddle(0.003); return runBytes(s); }},
+        {"run of a fixed wing without propeller, nozzles off the centre line", [] {
+             auto s = nozzlesOffTheCentreLine();
+             return runBytes(s);
+         }},
+        {"spray block of a boom off its middle", [] { auto s = boomOffItsMiddle(); return blockBytes(s); }},
+        {"sampling's runs a step each, nozzles off the centre line", [] {
+             auto s = nozzlesOffTheCentreLine();
+             return samplingStepsBytes(s, 2);
+         }},
+        {"barrier's own run a class a step, a boom off its middle", [] {
+             auto s = boomOffItsMiddle();
+             return barrierBytes(s);
          }},
     };
 }

@@ -144,16 +144,21 @@ ScenarioBuilder nozzlesRight() {
 // finite block lacks (1.6 % of the guide run's); read off the deposition
 // downwind of the block, where the same passes lay it, that makes up the
 // difference within 1 %.
-TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth) {
-    struct Row {
-        const char* name;
-        ScenarioBuilder b;
-    } rows[] = {
+struct BlockRow {
+    const char* name;
+    ScenarioBuilder b;
+};
+// Blocks of 20 lines whose passes differ by the way they are flown.
+std::vector<BlockRow> twoWayBlocks() {
+    return {
         {"the guide's first aerial run", guideRun()},
         {"Bell 47G-3B at 370 rpm", bell47(aerialTrial(), 370).sprayLines(20)},
         {"AT-502 without propeller speed, nozzles 1 m right", nozzlesRight()},
     };
-    for (const Row& r : rows) {
+}
+
+TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth) {
+    for (const BlockRow& r : twoWayBlocks()) {
         SCOPED_TRACE(r.name);
         const RunOutput o = runSequence(ScenarioBuilder(r.b).data());
         ASSERT_TRUE(o.checkPassed);
@@ -172,6 +177,27 @@ TEST(SprayBlockCurve, InsideTheBlockItVariesAsTheSummarysPassesFlownBackAndForth
         const double mean = s / n, spread = std::sqrt(s2 / n - mean * mean);
         EXPECT_NEAR(spread, o.cov * o.meanDep, 0.01 * o.cov * o.meanDep) << "COV " << spread / mean;
         EXPECT_NEAR(mean + beyond / n, o.meanDep, 0.01 * o.meanDep) << "mean " << mean;
+    }
+}
+
+// The spray block statistics read the swath curves (codes 4 and 5): at the
+// run's own swath they give the summary's COV and mean deposition, which
+// View, Numerical Values shows. A boom's COV dips sharply at its own width;
+// the curves' even widths stepped over the dip (the trial's 12 m boom read
+// 0.0346 at 12 m against the summary's 0.0308).
+TEST(SprayBlockStatistics, AtTheRunsOwnSwathTheyReadTheSummary) {
+    std::vector<BlockRow> rows = twoWayBlocks();
+    rows.push_back({"the trial's 12 m boom", groundTrial(0.5, 200, 3)});
+    rows.push_back({"the trial's boom 0.25 m right", movedRight(groundTrial(0.5, 200, 3), 0.25)});
+    for (BlockRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        RunOutput o = runSequence(r.b.data());
+        ASSERT_TRUE(o.checkPassed);
+        int32_t count = static_cast<int32_t>(o.x[4].size()), width = 1;
+        float swath = L::f32(r.b.data(), L::ud::Control + L::ctl::SwathWidth), cov = -1, mean = -1;
+        tqcov(&count, o.y[4].data(), o.x[4].data(), o.y[5].data(), &width, &cov, &swath, &mean);
+        EXPECT_NEAR(cov, o.cov, 1e-5 * o.cov);
+        EXPECT_NEAR(mean, o.meanDep, 1e-5 * o.meanDep);
     }
 }
 

@@ -224,13 +224,11 @@ TEST_P(SwathCurves, CovTurnsOnlyWhereThePatternTurnsIt) {
     EXPECT_EQ(turningPoints(widths_, r_.y[5], 0.0, 0.0), 0);
     for (size_t i = 0; i < widths_.size(); ++i)
         EXPECT_NEAR(r_.y[5][i] * widths_[i], r_.meanDep * swath_, 1e-5 * r_.meanDep * swath_) << widths_[i];
-    // The summary's COV is the fold at the swath width itself, within the
-    // curve's step there (a boom's COV dips sharply at its own width).
-    const size_t i = static_cast<size_t>(std::upper_bound(widths_.begin(), widths_.end(), swath_) - widths_.begin());
-    ASSERT_TRUE(i > 0 && i < widths_.size());
-    const double step = std::fabs(cov_[i] - cov_[i - 1]);
-    EXPECT_GE(r_.cov, std::min(cov_[i], cov_[i - 1]) - step - 1e-6);
-    EXPECT_LE(r_.cov, std::max(cov_[i], cov_[i - 1]) + step + 1e-6);
+    // The summary's COV is the fold at the swath width itself, which the
+    // curve holds (a boom's COV dips sharply at its own width).
+    const auto own = std::find(widths_.begin(), widths_.end(), static_cast<float>(swath_));
+    ASSERT_NE(own, widths_.end());
+    EXPECT_EQ(cov_[static_cast<size_t>(own - widths_.begin())], r_.cov);
 }
 
 TEST_P(SwathCurves, NoLevelIsCrossedBackAndForthAndTheStatisticsFindIt) {

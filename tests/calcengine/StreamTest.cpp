@@ -290,6 +290,65 @@ TEST(StreamPhysics, MassPassingJustBeyondTheFieldIsTheLoad) {
     }
 }
 
+// The window shows the peak at a time or a place beside the curves at that
+// time or place: the top of each curve is the peak found, within what the
+// even points miss of a smooth peak. Water keeping pace with the sprayer
+// piles its load up just behind it, where the freshest water has not
+// spread: a cusp at the sprayer that the curves' even points step over (a
+// boom over water as fast, 3 × 0.5 m: the curve over time at 200 m peaked
+// 8.8 % under the peak found, along the stream at 720 s 1.8 %; an aircraft
+// 10.6 %). Two passes down and back, with and without decay and recharge,
+// water slower than, as fast as and faster than the sprayer.
+TEST(StreamPhysics, TheCurvesReachThePeakFound) {
+    struct Case {
+        const char* what;
+        bool aerial;
+        float pace;  // the water's speed over the sprayer's
+        float decay, recharge;
+    };
+    const Case cases[] = {
+        {"boom, water as fast", false, 1, 0, 0},       {"boom, water as fast, decay", false, 1, 20, 0},
+        {"boom, water half as fast", false, 0.5f, 0, 0}, {"boom, water twice as fast", false, 2, 0, 0},
+        {"boom, water half as fast, recharge", false, 0.5f, 0, 1},
+        {"aircraft, water as fast", true, 1, 0, 0},    {"aircraft, water as fast, recharge", true, 1, 0, 1},
+    };
+    for (const Case& k : cases) {
+        Call c;
+        c.scenario = oneKiloPerHectare(2, 1);
+        if (!k.aerial) c.scenario.i16(L::ud::ApplicationMethod, 1);
+        const double sprayer = k.aerial ? 50.0 : 2.5;
+        c.distance = 5;
+        c.lineLength = k.aerial ? 20000 : 2000;
+        c.flow = static_cast<float>(k.pace * sprayer * 1.5);
+        c.decay = k.decay;
+        c.recharge = k.recharge;
+        for (const double share : {0.1, 0.36, 0.9}) {
+            // At a time during the first pass, then at the place where the
+            // load peaked then.
+            const float t = static_cast<float>(share * c.lineLength / sprayer);
+            Call at = c;
+            at.control[0] = t;
+            ASSERT_EQ(at.run(), 0) << k.what << ": " << at.message();
+            Call there = c;
+            there.given = 1;
+            there.control[0] = at.single[1];
+            ASSERT_EQ(there.run(), 0) << k.what << ": " << there.message();
+            for (const int mode : {1, 2}) {
+                const Call& peak = mode == 1 ? at : there;
+                Call curve = c;
+                curve.mode = mode;
+                curve.given = 1;
+                curve.control[2] = mode == 1 ? t : at.single[1];
+                ASSERT_EQ(curve.run(), 0) << k.what << ": " << curve.message();
+                double top = 0;
+                for (const auto& [u, conc] : curve.curve(0)) top = std::max(top, conc);
+                EXPECT_NEAR(top, peak.single[2], 5e-3 * peak.single[2])
+                    << k.what << (mode == 1 ? ", along the stream at " : ", over time at ") << curve.control[2];
+            }
+        }
+    }
+}
+
 TEST(StreamPhysics, MassPassingDownstreamEqualsTheLoad) {
     // Three passes, no decay, no recharge: everything passes 500 m on.
     Call c;

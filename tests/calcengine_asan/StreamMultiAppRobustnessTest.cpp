@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "../calcengine/ScenarioBuilder.h"
 #include "tolmex32.h"
 
 namespace {
@@ -184,4 +187,118 @@ TEST(MultiAppRobustness, RunCountsAndStepsOfAnyInput) {
     tqrbcl(&done, &total);
     EXPECT_EQ(total, -2);
     tqrbcl(nullptr, nullptr);
+}
+
+// The sampling's steps (tqsmrn) and the barrier's (tqrbcl) called out of
+// turn, after a Stop, between each other's, and on scenarios corrupted with
+// numbers that are not finite, codes out of range and random bytes: each
+// step answers within its range (a run kept or none, the runs still lacking
+// one fewer, the barrier's classes done up to their total), the factor is
+// one, and the sampling, when it has its runs, samples.
+TEST(MultiAppRobustness, StepsOutOfTurnAfterStopAndOnCorruptedScenarios) {
+    namespace L = tq::layout;
+    tqtest::ScenarioBuilder good;
+    good.noCanopy().releaseHeight(3.0).nozzles(6, 6.0).sprayLines(1).maxDistance(80.0).allSlots(250.0, 2.4, 4);
+    // Off its mirror image: laid both ways.
+    for (int i = 0; i < 6; ++i) good.f32(L::ud::Nozzles + L::noz::Hor + 4 * i, -3.0 + 1.2 * i + 0.3);
+    // Straight across and 30° off it at 1 and 2 m/s: four runs.
+    std::vector<float> table(720, 0.0f);
+    for (int d = 0; d < 2; ++d)
+        for (int j : {15, 18, 21}) table[static_cast<size_t>(j + 36 * d)] = 1.0f / 6.0f;
+    float t = 20, h = 50;
+    auto hand = [&](uint8_t* image) {
+        int32_t n = 2, speeds = -1, angles = -1;
+        tqsmin(image, &t, &h, table.data(), &n, &speeds, &angles);
+        ASSERT_GE(speeds, 0);
+        ASSERT_GE(angles, 0);
+        ASSERT_LE(speeds + angles, 6);
+        tqrbin(image);
+    };
+    auto accept = [&] {
+        int32_t tier = 1, events = 6, years = 40, n = 2, flag = -1, length = 0;
+        float limits[3];
+        char text[TQ_TEXT_SIZE];
+        tqsmck(&tier, &t, &h, &events, &years, table.data(), &n, &flag, limits, text, &length);
+        ASSERT_EQ(flag, 0);
+    };
+    int32_t lacking = -1;  // as the last step left it
+    auto step = [&] {
+        int32_t kept = -9, remaining = -9;
+        tqsmrn(&kept, &remaining);
+        ASSERT_TRUE(kept == 0 || kept == 1) << kept;
+        ASSERT_GE(remaining, -1);
+        if (kept == 1 && lacking > 0) {
+            ASSERT_EQ(remaining, lacking - 1);
+        }
+        if (remaining == -1) {
+            ASSERT_EQ(kept, 0);
+        }
+        lacking = remaining;
+    };
+    auto barrierStep = [] {
+        int32_t done = -9, total = -9;
+        tqrbcl(&done, &total);
+        ASSERT_TRUE(total == -1 || total == -2 || (done >= 0 && done <= total)) << done << " of " << total;
+    };
+    auto factor = [] {
+        float height = 3, porosity = 0.3f, size = 0.005f, stream = 40, rip = -9;
+        int32_t type = 1;
+        tqrbr(&height, &porosity, &size, &type, &stream, &rip);
+        ASSERT_TRUE((rip >= 0.0f && rip <= 1.0f) || rip == -1.0f || rip == -2.0f) << rip;
+    };
+    auto sample = [] {
+        int32_t count = -1, events = -1, assess = -1, spare = -1;
+        std::vector<float> sx(25), sy(50), ax(TQ_CURVE_CAPACITY), ay(TQ_CURVE_CAPACITY), px(TQ_CURVE_CAPACITY),
+            py(TQ_CURVE_CAPACITY);
+        tqsmpl(&count, sx.data(), sy.data(), &events, &assess, ax.data(), ay.data(), &spare, px.data(), py.data());
+        EXPECT_GE(count, 0);
+        EXPECT_TRUE(finite(ay.data(), assess) && finite(py.data(), spare));
+        return count;
+    };
+
+    // Steps after a Stop, before any check of this table, then between the
+    // barrier's steps with Stops among them; steps once none lacks.
+    tqstop();
+    step();
+    barrierStep();
+    hand(good.data());
+    accept();
+    lacking = -1;
+    for (int k = 0; k < 12; ++k) {
+        step();
+        barrierStep();
+        if (k % 3 == 1) tqstop();
+        if (k == 5) factor();
+    }
+    EXPECT_EQ(lacking, 0);
+    step();
+    EXPECT_EQ(lacking, 0);
+    EXPECT_GT(sample(), 0);
+
+    std::mt19937 rng(47);
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), -1e30f, 3.4e38f, 0.0f, -1.0f};
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<uint8_t> image(good.image().begin(), good.image().end());
+        if (round == 7) {
+            for (uint8_t& b : image) b = static_cast<uint8_t>(rng());
+        } else {
+            for (int e = 0; e < 3; ++e) {
+                const size_t at = 4 * (rng() % (TQ_USERDATA_IMAGE_SIZE / 4));
+                if (rng() % 2) std::memcpy(&image[at], &special[rng() % std::size(special)], 4);
+                else image[at] = static_cast<uint8_t>(rng());
+            }
+        }
+        hand(image.data());
+        accept();
+        lacking = -1;
+        for (int k = 0; k < 10 && lacking != 0; ++k) {
+            step();
+            barrierStep();
+            if (rng() % 4 == 0) tqstop();
+        }
+        factor();
+        sample();
+    }
 }
