@@ -82,3 +82,7 @@ float CellNumber(const QTableWidgetItem* item, int16_t kind) {
     if (auto held = HeldCellNumber(item, kind)) return *held;
     return TypedValue(item->text(), kind);
 }
+
+bool CellEdited(const QTableWidgetItem* item) {
+    return !item->data(kValueRole).isValid() || item->data(kTextRole).toString() != item->text();
+}

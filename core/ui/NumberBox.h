@@ -44,3 +44,6 @@ void SetCellNumber(QTableWidgetItem* item, float held, const QString& text, int1
 std::optional<float> HeldCellNumber(const QTableWidgetItem* item, int16_t kind = kNoUnits);
 // The cell's value: the held number, or the value of its text (TypedValue).
 float CellNumber(const QTableWidgetItem* item, int16_t kind = kNoUnits);
+// True when no number was put into the cell with SetCellNumber or its text
+// has changed since.
+bool CellEdited(const QTableWidgetItem* item);

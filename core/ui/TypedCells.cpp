@@ -5,36 +5,35 @@
 #include <QColor>
 #include <QTableWidget>
 #include <QVariant>
+#include <QVariantList>
+#include <algorithm>
 
 #include "core/platform/Prompt.h"
-#include "core/ui/TypedNumbers.h"
+#include "core/ui/NumberBox.h"
 
 namespace {
 
 // Beside the roles of the held numbers (core/ui/NumberBox.cpp).
 constexpr int kMarkRole = Qt::UserRole + 110;
 const QColor kMarkColour(0xff, 0xcc, 0xcc);
+const char* const kTypesProperty = "columnNumberTypes";
 
-// The boxes' advice on what to type: their refusal after its first line.
-QString Advice() { return NotANumberMessage(QString(), QString()).section(QStringLiteral("\r\n\r\n"), 1); }
-
-// Hidden by the window (another mode's table), not merely not shown yet.
-bool HiddenWithin(const QWidget* w, const QWidget* scope) {
-    for (; w && w != scope; w = w->parentWidget())
-        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
-    return false;
+NumberType TypeOf(const QTableWidgetItem* item) {
+    return item->tableWidget() ? ColumnNumberType(item->tableWidget(), item->column()) : NumberType::Single;
 }
-
-bool Taken(const QTableWidgetItem* item) { return !item || TypedNumberTaken(item->text()); }
 
 class CellWatch : public QObject {
 public:
     CellWatch(QTableWidget* grid, const QString& table, std::function<bool()> inUse)
         : QObject(grid), m_grid(grid), m_table(table), m_inUse(std::move(inUse)) {
-        // An edit ends by setting the cell's text: the mark follows it.
+        // An edit ends by setting the cell's text, and code sets a number
+        // with the text it shows: the mark follows both.
         QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, this,
                          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
-                             if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                             if (!roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
+                                     return role == kMarkRole || role == Qt::BackgroundRole ||
+                                            role == Qt::ToolTipRole;
+                                 }))
                                  return;
                              for (int r = from.row(); r <= to.row(); ++r)
                                  for (int c = from.column(); c <= to.column(); ++c) Follow(m_grid->item(r, c));
@@ -56,15 +55,23 @@ public:
             .arg(m_table, line, model->headerData(col, Qt::Horizontal).toString().simplified());
     }
 
-    void SetMarked(QTableWidgetItem* item, bool on) {
-        if (!item || MarkedCellNotANumber(item) == on) return;
-        item->setData(kMarkRole, on ? QVariant(true) : QVariant());
-        item->setData(Qt::BackgroundRole, on ? QVariant(QBrush(kMarkColour)) : QVariant());
-        item->setToolTip(on ? QStringLiteral("Not a number. ") + Advice() : QString());
+    // The tooltip says why while the mark stays: the text may change from
+    // one refused text to another.
+    static void SetMarked(QTableWidgetItem* item, bool on) {
+        if (!item || (!on && !MarkedCellNotANumber(item))) return;
+        if (on) {
+            item->setData(kMarkRole, true);
+            item->setData(Qt::BackgroundRole, QBrush(kMarkColour));
+            item->setToolTip(RefusalTip(item->text(), TypeOf(item)));
+        } else {
+            item->setData(kMarkRole, QVariant());
+            item->setData(Qt::BackgroundRole, QVariant());
+            item->setToolTip(QString());
+        }
     }
 
 private:
-    void Follow(QTableWidgetItem* item) { SetMarked(item, !Taken(item)); }
+    static void Follow(QTableWidgetItem* item) { SetMarked(item, !CellTakesText(item)); }
 
     QTableWidget* m_grid;
     QString m_table;
@@ -84,6 +91,22 @@ void WatchTypedCells(QTableWidget* grid, const QString& table, std::function<boo
     new CellWatch(grid, table, std::move(inUse));
 }
 
+void SetColumnNumberType(QTableWidget* grid, int col, NumberType type) {
+    if (col < 0) return;
+    QVariantList types = grid->property(kTypesProperty).toList();
+    while (types.size() <= col) types.append(int(NumberType::Single));
+    types[col] = int(type);
+    grid->setProperty(kTypesProperty, types);
+    // Cells already filled are judged by the type now declared.
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QTableWidgetItem* item = grid->item(r, col)) CellWatch::SetMarked(item, !CellTakesText(item));
+}
+
+NumberType ColumnNumberType(const QTableWidget* grid, int col) {
+    const QVariant type = grid->property(kTypesProperty).toList().value(col);
+    return type.isValid() ? static_cast<NumberType>(type.toInt()) : NumberType::Single;
+}
+
 bool TypedCellsOk(QWidget* scope) {
     if (!scope) return true;
     QList<QTableWidget*> grids = scope->findChildren<QTableWidget*>();
@@ -96,8 +119,8 @@ bool TypedCellsOk(QWidget* scope) {
         for (int r = 0; r < grid->rowCount(); ++r)
             for (int c = 0; c < grid->columnCount(); ++c) {
                 QTableWidgetItem* item = grid->item(r, c);
-                if (Taken(item)) continue;
-                w->SetMarked(item, true);
+                if (CellTakesText(item)) continue;
+                CellWatch::SetMarked(item, true);
                 if (!first) {
                     first = item;
                     firstGrid = grid;
@@ -105,8 +128,8 @@ bool TypedCellsOk(QWidget* scope) {
             }
     }
     if (!first) return true;
-    MsgBox(NotANumberMessage(WatchOf(firstGrid)->Name(first->row(), first->column()), first->text()), MsgButtons::OK,
-           MsgIcon::Exclamation);
+    const QString name = WatchOf(firstGrid)->Name(first->row(), first->column());
+    MsgBox(TypedNumberRefusal(name, first->text(), TypeOf(first)), MsgButtons::OK, MsgIcon::Exclamation);
     firstGrid->setCurrentItem(first, QItemSelectionModel::ClearAndSelect);
     firstGrid->scrollToItem(first);
     firstGrid->setFocus();
@@ -115,11 +138,39 @@ bool TypedCellsOk(QWidget* scope) {
 
 bool TypedInputsOk(QWidget* scope) { return TypedNumbersOk(scope) && TypedCellsOk(scope); }
 
+bool CellTakesText(const QTableWidgetItem* item) {
+    // A number code put there is the record's, whatever its text reads in
+    // the user's units.
+    return !item || !CellEdited(item) || TypedNumberTakenAs(item->text(), TypeOf(item));
+}
+
 bool TypedCellsTaken(const QTableWidget* grid) {
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (!Taken(grid->item(r, c))) return false;
+            if (!CellTakesText(grid->item(r, c))) return false;
     return true;
 }
 
 bool MarkedCellNotANumber(const QTableWidgetItem* item) { return item && item->data(kMarkRole).toBool(); }
+
+std::vector<RefusedCell> RefusedCells(const QTableWidget* grid) {
+    std::vector<RefusedCell> cells;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (const QTableWidgetItem* item = grid->item(r, c); !CellTakesText(item))
+                cells.push_back({r, c, item->text()});
+    return cells;
+}
+
+void PutBackRefusedCells(QTableWidget* grid, const std::vector<RefusedCell>& cells) {
+    for (const RefusedCell& cell : cells) {
+        if (cell.row >= grid->rowCount() || cell.col >= grid->columnCount()) continue;
+        QTableWidgetItem* item = grid->item(cell.row, cell.col);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grid->setItem(cell.row, cell.col, item);
+        }
+        // The mark follows the text.
+        item->setText(cell.text);
+    }
+}

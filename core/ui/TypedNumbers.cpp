@@ -29,8 +29,6 @@ const QString kHowToType =
 // A pasted paragraph is quoted only so far.
 constexpr int16_t kQuotedLength = 40;
 
-QString NotANumberTip() { return QStringLiteral("Not a number. ") + kHowToType; }
-
 template <class Whole>
 bool WithinWhole(double v) {
     // Rounded as TypedWholeNumber rounds, half to the even neighbour.
@@ -69,13 +67,6 @@ QString PlainCaption(QString text) {
     plain = plain.simplified();
     while (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
     return plain.trimmed();
-}
-
-// Hidden by the window (another mode's box), not merely not shown yet.
-bool HiddenWithin(const QWidget* w, const QWidget* scope) {
-    for (; w && w != scope; w = w->parentWidget())
-        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
-    return false;
 }
 
 class Watch : public QObject {
@@ -139,10 +130,7 @@ protected:
     }
 
 private:
-    QString Tip() const {
-        if (!TypedNumberTaken(m_box->text())) return NotANumberTip();
-        return QStringLiteral("Beyond what the box can hold. ") + HowToTypeWithin(NumberTypeOf(m_box));
-    }
+    QString Tip() const { return RefusalTip(m_box->text(), NumberTypeOf(m_box)); }
 
     QLineEdit* m_box;
     QPointer<QLabel> m_label;
@@ -218,15 +206,17 @@ bool TypedNumberFits(const QString& text, NumberType type) {
     }
 }
 
+bool TypedNumberTakenAs(const QString& text, NumberType type) {
+    return TypedNumberTaken(text) && TypedNumberFits(text, type);
+}
+
 QString TypedNumberRefusal(const QString& name, const QString& text, NumberType type) {
     if (!TypedNumberTaken(text)) return NotANumberMessage(name, text);
     if (!TypedNumberFits(text, type)) return BeyondRangeMessage(name, text, type);
     return QString();
 }
 
-bool BoxTakesText(const QLineEdit* box) {
-    return TypedNumberTaken(box->text()) && TypedNumberFits(box->text(), NumberTypeOf(box));
-}
+bool BoxTakesText(const QLineEdit* box) { return TypedNumberTakenAs(box->text(), NumberTypeOf(box)); }
 
 bool MarkedNotANumber(const QLineEdit* box) {
     const Watch* w = WatchOf(box);
@@ -241,6 +231,17 @@ QString NotANumberMessage(const QString& name, const QString& text) {
 QString BeyondRangeMessage(const QString& name, const QString& text, NumberType type) {
     return QStringLiteral("%1: \"%2\" is beyond what the box can hold.\r\n\r\n%3")
         .arg(name, TruncateText(text.trimmed(), kQuotedLength), HowToTypeWithin(type));
+}
+
+QString RefusalTip(const QString& text, NumberType type) {
+    if (!TypedNumberTaken(text)) return QStringLiteral("Not a number. ") + kHowToType;
+    return QStringLiteral("Beyond what the box can hold. ") + HowToTypeWithin(type);
+}
+
+bool HiddenWithin(const QWidget* w, const QWidget* scope) {
+    for (; w && w != scope; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+    return false;
 }
 
 bool TypedNumbersOk(QWidget* scope) {

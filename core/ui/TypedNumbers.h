@@ -60,6 +60,9 @@ bool TypedNumberTaken(const QString& text);
 // False when text is one number that a field of type cannot hold; true
 // otherwise (blank, or not one number, is for TypedNumberTaken to say).
 bool TypedNumberFits(const QString& text, NumberType type = NumberType::Single);
+// True when text is one number that a field of type holds, or blank: both
+// of the above.
+bool TypedNumberTakenAs(const QString& text, NumberType type);
 // Why a box (or cell) named name refuses text: NotANumberMessage or
 // BeyondRangeMessage; empty when it takes the text.
 QString TypedNumberRefusal(const QString& name, const QString& text, NumberType type = NumberType::Single);
@@ -72,3 +75,9 @@ QString NotANumberMessage(const QString& name, const QString& text);
 // The refusal's text for a box named name holding a number that a field of
 // type cannot hold, saying what it can.
 QString BeyondRangeMessage(const QString& name, const QString& text, NumberType type);
+// The tooltip of a box (or cell) refusing text: why, and what to type.
+QString RefusalTip(const QString& text, NumberType type);
+
+// True when w, or a widget between it and scope, was hidden by the window
+// (another mode's box or table), not merely not shown yet.
+bool HiddenWithin(const QWidget* w, const QWidget* scope);

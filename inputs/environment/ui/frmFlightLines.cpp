@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/scenario/FileCommands.h"
 #include "core/text/Format.h"
@@ -112,6 +113,7 @@ frmFlightLines::frmFlightLines(QWidget* parent) : QDialog(parent) {
     m_table->SetCharFilter([](QChar c) { return c.isDigit(); });
     m_table->SetGridKeys(nullptr, cmdCancel);
     WatchTypedCells(grdTable, windowTitle());
+    SetColumnNumberType(grdTable, 0, NumberType::Whole16);
 
     auto* body = new QHBoxLayout;
     body->addWidget(grdTable);
@@ -133,7 +135,11 @@ frmFlightLines::frmFlightLines(QWidget* parent) : QDialog(parent) {
         DrawRepsChart();
     });
     connect(chkOptimize, &QCheckBox::clicked, this, [this] {
+        // A refused text waits while the optimised table shows, and comes
+        // back as typed with the user's table.
+        if (chkOptimize->isChecked()) m_refused = RefusedCells(grdTable);
         RepsToGrid();
+        if (!chkOptimize->isChecked()) PutBackRefusedCells(grdTable, std::exchange(m_refused, {}));
         DrawRepsChart();
     });
     connect(cmdReset, &QPushButton::clicked, this, &frmFlightLines::cmdReset_Click);
@@ -167,7 +173,9 @@ void frmFlightLines::RepsToGrid() {
 
 void frmFlightLines::GridToReps() {
     clsEditGrid& grid = m_table->Grid();
-    for (int i = 1; i < grid.Rows(); ++i) m_reps[i - 1] = TypedWholeNumber(grid.TextMatrix(i, 1));
+    // A refused text leaves its line's repetitions as they were.
+    for (int i = 1; i < grid.Rows(); ++i)
+        if (CellTakesText(grdTable->item(i - 1, 0))) m_reps[i - 1] = TypedWholeNumber(grid.TextMatrix(i, 1));
 }
 
 void frmFlightLines::DrawRepsChart() {
@@ -176,6 +184,7 @@ void frmFlightLines::DrawRepsChart() {
 
 void frmFlightLines::cmdReset_Click() {
     std::fill(m_reps.begin(), m_reps.end(), int16_t{1});
+    m_refused.clear();
     RepsToGrid();
     DrawRepsChart();
 }

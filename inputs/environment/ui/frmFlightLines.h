@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ui/TypedCells.h"
+
 class DialogTable;
 class QCheckBox;
 class QLineEdit;
@@ -52,6 +54,9 @@ private:
 
     std::vector<int16_t> m_reps;
     bool m_editable = true;
+    // The texts the table refused when the repetitions were set to be
+    // optimised.
+    std::vector<RefusedCell> m_refused;
 
     QTableWidget* grdTable;
     QLineEdit* txtEditGrid;

@@ -183,27 +183,31 @@ void DistributionGrid::ArrayToGrid(int16_t n, std::span<const float> diam, std::
     ShowDistStats(static_cast<int16_t>(count), diam.data(), frac.data());
 }
 
+// A text the user typed that the table refuses stays as typed, marked,
+// when the other column is worked out anew.
 void DistributionGrid::UpdateCumulativeColumn() {
     float s = 0;
     for (int r = 1; r <= kClassRows; ++r) {
-        if (empty(r, 2)) {
+        const bool blank = empty(r, 2);
+        if (!blank) s += value(r, 2);
+        if (!CellTakesText(cell(r, 3))) continue;
+        if (blank)
             SetTextMatrix(r, 3, QString());
-            continue;
-        }
-        s += value(r, 2);
-        setNumber(r, 3, s);
+        else
+            setNumber(r, 3, s);
     }
 }
 
 void DistributionGrid::UpdateIncrementalColumn() {
     float p = 0;
     for (int r = 1; r <= kClassRows; ++r) {
+        const bool kept = !CellTakesText(cell(r, 2));
         if (empty(r, 3)) {
-            SetTextMatrix(r, 2, QString());
+            if (!kept) SetTextMatrix(r, 2, QString());
             continue;
         }
         const float c = value(r, 3);
-        setNumber(r, 2, c - p);
+        if (!kept) setNumber(r, 2, c - p);
         p = c;
     }
 }

@@ -8,9 +8,11 @@
 // column 0 the row numbers, classes in rows 1 to 100, columns 1 diameter,
 // 2 incremental and 3 cumulative fraction. Numbers that code writes keep
 // their value until the user edits the cell (core/ui/NumberBox.h); typed
-// text stays as typed. A text that is not a number is refused by the
-// editors (core/ui/TypedCells.h); until then the derived column reads it
-// by its leading number and the statistics are blank.
+// text stays as typed. A text the cell cannot take (not one number, or
+// beyond a single-precision number) is refused by the editors
+// (core/ui/TypedCells.h) and kept when the other column is worked out
+// anew; until then that column reads it by its leading number and the
+// statistics are blank.
 #pragma once
 
 #include <QObject>

@@ -288,7 +288,7 @@ void frmNozzles::FillTable() {
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 grdNozzle->setItem(r, c, item);
             } else if (MarkedCellNotANumber(item) && values[c] == m_shown[r][c]) {
-                // A text that is not a number stays until its nozzle moves.
+                // A refused text stays until its nozzle moves.
                 continue;
             }
             SetCellNumber(item, values[c], FormatValue(ToUserUnits(values[c], 2)), 2);
@@ -474,9 +474,9 @@ void frmNozzles::txtEdit_LostFocus() {
     QTableWidgetItem* item = grdNozzle->item(row, EditCol - 1);
     const bool edited = EditChanged && !EditCancelled && item && row < NozzleLayoutBuffer.NumNozzles;
     if (edited) item->setText(txtEdit->text());
-    // A text that is not a number stays in its cell, marked; the nozzle
-    // keeps the position it had.
-    if (edited && TypedNumberTaken(item->text())) {
+    // A text the cell refuses stays in it, marked; the nozzle keeps the
+    // position it had.
+    if (edited && CellTakesText(item)) {
         SetLayoutSource(1);
         // A text put back as it was keeps the number the cell showed.
         const float value = CellNumber(item, 2);

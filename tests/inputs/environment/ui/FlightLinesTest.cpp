@@ -127,13 +127,15 @@ TEST_F(FlightLinesTest, TypingOnEveryRowDigitsOnly) {
     EXPECT_EQ(form->Reps().at(0), 425);
     EXPECT_TRUE(form->isVisible());  // Enter has no meaning of its own
 
-    // Five digits at most; what is beyond a 16-bit count is the largest.
+    // Five digits at most; what is beyond a 16-bit count is refused
+    // (TypedCellsTest): the line keeps its repetitions.
+    const int16_t second = form->Reps().at(1);
     grid->setCurrentCell(1, 0);
     QTest::keyClicks(grid, QStringLiteral("9"));
     QTest::keyClicks(Editor(form.get()), QStringLiteral("999999"));
     EXPECT_EQ(Editor(form.get())->text(), QStringLiteral("99999"));
     QTest::keyClick(Editor(form.get()), Qt::Key_Return);
-    EXPECT_EQ(form->Reps().at(1), 32767);
+    EXPECT_EQ(form->Reps().at(1), second);
     EXPECT_EQ(Cell(form.get(), 2), QStringLiteral("99999"));
 
     // Under optimisation nothing starts an edit.
@@ -145,9 +147,11 @@ TEST_F(FlightLinesTest, TypingOnEveryRowDigitsOnly) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(Editor(form.get())->isVisible());
 
+    // The optimised table shows no refused text: OK stores what the user's
+    // table last gave.
     Click(form.get(), "cmdOK");
     EXPECT_EQ(UD.Control.Reps[0], 425);
-    EXPECT_EQ(UD.Control.Reps[1], 32767);
+    EXPECT_EQ(UD.Control.Reps[1], second);
 }
 
 TEST_F(FlightLinesTest, OneLineIsOneBarInTheMiddleOfTheChart) {
