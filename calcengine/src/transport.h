@@ -520,6 +520,11 @@ private:
     // this path too (Step::otherY, otherZ), the other way released as other.
     void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
                    bool estimate = false, const Release& other = {}) const;
+    // A packet followed step by step along its path (path_trace.cpp).
+    struct Packet;
+    // Where each time node falls among the path's steps, for a family's
+    // releases to share.
+    void placeTimeNodes(Track& tr, const Family& f) const;
     // Each canopy layer the cloud (reflected at the deposition plane) reaches:
     // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
     template <class Layer>
