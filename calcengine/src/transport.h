@@ -428,6 +428,34 @@ public:
 private:
     // A class computed ahead on a worker.
     struct Ahead;
+    // The run's set-up, phase by phase (run_setup.cpp).
+    // The drop classes and their bands of diameters.
+    void setClasses(const Scenario& s, int capacity);
+    // The spray lines across the wind, the downwind limit, the flux and
+    // deposition planes, and each line's relative distances to them.
+    void placeLines(const Scenario& s);
+    // The air's properties and the tank mix: densities, evaporation, shape.
+    void setMaterial(const Scenario& s);
+    // A ground boom's flow: its nozzles' spacing, the stretch its sheets
+    // span and their jet's momentum (none for an aircraft or a spreader).
+    void setBoomFlow(const Scenario& s, double side);
+    // How high and wide the releases and the aircraft reach: what the air
+    // is built up to and the grids span.
+    struct Reach {
+        double zMax = 0, yMax = 0, spreadMax = 0, span = 0, wingZ = 0;
+    };
+    Reach releaseReach(const Scenario& s) const;
+    // The atmosphere and the canopy's layers; false with a reason where the
+    // air cannot be built.
+    bool buildAir(const Scenario& s, const Reach& reach, std::string& why);
+    void buildWake(const Scenario& s, const Reach& reach);
+    // The boom's curtain of air driven down by its sheets.
+    void buildCurtain();
+    // The deposit, distance, height and transport grids.
+    void sizeGrids(const Reach& reach);
+    void setTimeNodes(const Scenario& s);
+    // The run-wide sums, all zero, in the grids' sizes.
+    void clearSums();
     void buildFamilies();
     // The propellers' slipstreams, or the rotor's column, once the wake is
     // built (side: +1 when the wind blows towards the aircraft's right), for
