@@ -523,6 +523,39 @@ private:
         std::array<double, 3> weight{};
     };
     static SampleCounts sampleCounts(const BandNeed& need);
+    // The steps of computing a class (computeInto, class_compute.cpp).
+    // The families that release any of class index, into families_.
+    std::vector<size_t> activeFamilies(int index) const;
+    // A family as its class lays it: its first release as flown with the
+    // wind on the aircraft's left and as flown with it on the right (the
+    // scenario's release both where the ways are not traced apart), and
+    // the share laid as traced (traceWays).
+    struct InHand {
+        const Family& f;
+        Release left, right;
+        double exact = 0;
+    };
+    InHand inHand(const Family& f) const;
+    // The class's share of a pass that the family releases, by group.
+    void addReleased(int index, const InHand& h, ClassResult& cr) const;
+    // The family's paths traced for a part of the class's band as its ways
+    // ask (both ways, one standing for both, or one laid for both ways'
+    // releases); returns the share laid as traced.
+    double traceFamily(const Family& f, const Band& b, Track& left, Track& right, Track& mean,
+                       BandNeed* need) const;
+    // The active families' paths traced side by side on the workers.
+    struct TracedAhead;
+    void traceAhead(const std::vector<size_t>& active, const Band& whole, TracedAhead& ahead) const;
+    // Lays the paths in hand (the two ways' mean, the traced ways, or both
+    // at the blend's shares) for a part of the class's band at a share of
+    // it: each for the family's releases (layReleases), through the shared
+    // parts where the family has several.
+    void layPaths(Work& w, const InHand& h, int index, const Band& part, double share, ClassResult& cr) const;
+    void layReleases(Work& w, const Family& f, const Release& traced, int index, const Band& part, double weight,
+                     ClassResult& cr) const;
+    // Hands the class's deposit grids down into its footprints: where the
+    // two ways are laid apart, their sum, and half their difference apart.
+    void handDown(Work& w, ClassResult& cr) const;
     // The release flown the other way that goes with release i: its
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
