@@ -7,13 +7,25 @@
 // is a single-pass footprint per class plus the mass accountancy, from which
 // the spray lines and their repetitions are assembled afterwards.
 //
-// Its parts, one idea to a file: run_setup.cpp (the run set up),
-// class_compute.cpp (a class computed and added to the run), class_work.cpp
-// (the memory it is computed in), class_band.cpp (its band of diameters),
-// two_ways.cpp (the passes flown out and back), path_trace.cpp (a packet's
-// path), canopy_uptake (the canopy's uptake), replay.cpp (a path laid out
-// for its releases), deposit_grid.cpp (the deposit grids), bins.h (their
-// bins), and slipstream.cpp (the propellers' and rotor's columns).
+// Its parts, one idea to a file: run_setup.cpp (the run set up, phase by
+// phase), class_compute.cpp (a class computed and added to the run),
+// class_work.cpp (the memory it is computed in), class_band.cpp (its band
+// of diameters), two_ways.cpp (the passes flown out and back: which are
+// traced apart, and one path made their mean), path_trace.cpp (a packet's
+// path, step by step, and what each step lays on the leaves and the
+// ground), canopy_uptake (the canopy's uptake), path_laying.cpp (a path
+// laid out for its releases: its deposits laid on the grids, its accounts,
+// and its clouds where they cross each line's flux plane, what a barrier
+// meets, and its downwind limit, what the far field carries on),
+// deposit_grid.cpp (the deposit grids, and the two ways' grids parted into
+// their sum and half their difference as a class is handed down), bins.h
+// (their bins), and slipstream.cpp (the propellers' and rotor's columns).
+//
+// The two ways are folded into the results where the block is read, not
+// here: results.cpp lays the block as it is flown back and forth (the
+// spray block curve, the choice of repetitions) and folds the passes into
+// the COV (swathCurves), spray_block.cpp the same over a block of any
+// shape.
 #pragma once
 
 #include <algorithm>
