@@ -126,11 +126,12 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
 }
 
 std::vector<size_t> RunModel::activeFamilies(int index) const {
+    const std::array<double, 3>& frac = classes_.frac[static_cast<size_t>(index)];
     std::vector<size_t> active;
     for (size_t fi = 0; fi < families_.size(); ++fi)
         for (size_t m : families_[fi].members) {
             const Release& r = laid_[m];
-            if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
+            if (r.share * frac[static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
                 active.push_back(fi);
                 break;
             }
@@ -149,9 +150,10 @@ RunModel::InHand RunModel::inHand(const Family& f) const {
 
 void RunModel::addReleased(int index, const InHand& h, ClassResult& cr) const {
     const bool twoWays = twoWays_ && !bothLaid_;
+    const std::array<double, 3>& frac = classes_.frac[static_cast<size_t>(index)];
     for (size_t m : h.f.members) {
         const Release& r = laid_[m];
-        const double wt = r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+        const double wt = r.share * frac[static_cast<size_t>(std::clamp(r.slot, 0, 2))];
         if (!(wt > 0)) continue;
         if (twoWays) {
             cr.released[static_cast<size_t>(h.left.group)] += 0.5 * wt;

@@ -729,10 +729,11 @@ void dropSizeCurves(const Assembler& a, const std::vector<double>& xs, RunResult
     res.curves[30] = normalisedDsd(diam, point);
 
     std::array<Profile, kGroups> number;
+    const long bins = m.footprintBins.n;
     for (int g = 0; g < kGroups; ++g)
-        number[static_cast<size_t>(g)] =
-            Profile(m.footprintBins, std::vector<double>(numberMass.begin() + static_cast<long>(g) * m.footprintBins.n,
-                                                         numberMass.begin() + static_cast<long>(g + 1) * m.footprintBins.n));
+        number[static_cast<size_t>(g)] = Profile(
+            m.footprintBins,
+            std::vector<double>(numberMass.begin() + static_cast<long>(g) * bins, numberMass.begin() + (g + 1) * bins));
     std::vector<double> ny(xs.size());
     // drops per m² of a deposit in fractions of applied, per cm²
     parallel::forEachIn(xs.size(), kBlock, [&](size_t i) { ny[i] = a.deposit(number, xs[i], W) * tankPerArea / 1e4; });
