@@ -560,8 +560,9 @@ private:
     void traceAhead(const std::vector<size_t>& active, const Band& whole, TracedAhead& ahead) const;
     // Lays the paths in hand (the two ways' mean, the traced ways, or both
     // at the blend's shares) for a part of the class's band at a share of
-    // it: each for the family's releases (layReleases), through the shared
-    // parts where the family has several.
+    // it: each for the family's releases (layReleases; traced: the release
+    // the path in hand was traced from, weight: its laying's share), through
+    // the shared parts where the family has several.
     void layPaths(Work& w, const InHand& h, int index, const Band& part, double share, ClassResult& cr) const;
     void layReleases(Work& w, const Family& f, const Release& traced, int index, const Band& part, double weight,
                      ClassResult& cr) const;
