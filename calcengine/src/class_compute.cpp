@@ -31,151 +31,69 @@ RunModel::~RunModel() {
     recycleWork();
 }
 
-bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
+namespace {
+
+// The class's result, empty, sized for the run's lines.
+void startResult(ClassResult& cr, double diameter, size_t lines) {
     cr = ClassResult{};
-    cr.diameter = classes_.diam[static_cast<size_t>(index)];
-    cr.aloftAtFlux.assign(lineY.size(), {0.0, 0.0});
-    cr.atFlux.assign(lineY.size(), {});
-    cr.atLimit.assign(lineY.size(), {});
-    cr.landingAtLimit.assign(lineY.size(), {});
-    cr.stopped.assign(lineY.size(), {});
-    cr.aloftAtTimeLimit.assign(lineY.size(), {0.0, 0.0});
-    std::vector<size_t> active;  // the families that release any of this class
-    for (size_t fi = 0; fi < families_.size(); ++fi)
-        for (size_t m : families_[fi].members) {
-            const Release& r = laid_[m];
-            if (r.share * classes_.frac[static_cast<size_t>(index)][static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
-                active.push_back(fi);
-                break;
-            }
-        }
+    cr.diameter = diameter;
+    cr.aloftAtFlux.assign(lines, {0.0, 0.0});
+    cr.atFlux.assign(lines, {});
+    cr.atLimit.assign(lines, {});
+    cr.landingAtLimit.assign(lines, {});
+    cr.stopped.assign(lines, {});
+    cr.aloftAtTimeLimit.assign(lines, {0.0, 0.0});
+}
+
+// The clouds' sums made their means.
+void finishClouds(ClassResult& cr) {
+    for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
+        for (auto& lineGroups : *v)
+            for (ClassResult::Airborne& a : lineGroups) a.finish();
+}
+
+bool abandoned(const std::atomic<bool>* abandon) { return abandon && abandon->load(std::memory_order_relaxed); }
+
+}  // namespace
+
+// The paths of a class's families traced side by side, to be laid out in
+// turn: each family's way out, way back and their mean, the share laid as
+// traced, and how finely its band is to be followed.
+struct RunModel::TracedAhead {
+    std::vector<Track> traced, back, mean;
+    std::vector<double> exact;
+    std::vector<BandNeed> need;
+};
+
+bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomic<bool>* abandon) const {
     const size_t k = static_cast<size_t>(index);
+    startResult(cr, classes_.diam[k], lineY.size());
+    const std::vector<size_t> active = activeFamilies(index);
     const Band whole = band(classes_.diam[k], bandEdges_[k], bandEdges_[k + 1]);
     // On the caller's thread, with workers to spare (the last classes of a
     // run, a class asked for alone), the families' paths are traced side by
     // side first: a path depends on nothing but its release. They are laid
     // out in turn below, as they would be one by one.
-    // Where the passes flown out and back differ, each is laid at half its
-    // weight: traced both ways, or one path standing for both where they
-    // barely part (traceWays), or a family's one path laid for both ways'
-    // releases where nothing in the air tells where they start (laid_).
-    const bool twoWays = twoWays_ && !bothLaid_;
-    std::vector<Track> traced, tracedBack, tracedMean;
-    std::vector<double> tracedShare;
-    std::vector<BandNeed> tracedNeed;
-    auto trace = [&](const Family& f, const Band& b, Track& left, Track& right, Track& mean, BandNeed* need) {
-        if (twoWays) return traceWays(f.members.front(), f, b, left, right, mean, need);
-        tracePath(laid_[f.members.front()], f, b, left);
-        if (need) *need = bandNeed(left);
-        return 0.0;
-    };
-    if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) {
-        traced.resize(active.size());
-        tracedShare.resize(active.size());
-        tracedNeed.resize(active.size());
-        if (twoWays) {
-            tracedBack.resize(active.size());
-            tracedMean.resize(active.size());
-        }
-        parallel::forEach(active.size(), [&](size_t i) {
-            Track* back = twoWays ? &tracedBack[i] : &traced[i];
-            Track* mean = twoWays ? &tracedMean[i] : &traced[i];
-            tracedShare[i] = trace(families_[active[i]], whole, traced[i], *back, *mean, &tracedNeed[i]);
-        });
-    }
+    TracedAhead ahead;
+    if (active.size() > 1 && !parallel::onWorker() && parallel::workers() > 1) traceAhead(active, whole, ahead);
     // The parts of the band at each count the classes' paths ask for.
     std::vector<Band> parts[3];
     for (size_t ai = 0; ai < active.size(); ++ai) {
-        if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-        const Family& f = families_[active[ai]];
-        const Release& q = laid_[f.members.front()];
-        // The pass with the wind on the aircraft's left is traced first
-        // (w.track), whichever side the scenario gives it; the other
-        // (w.trackBack) where it is needed.
-        const Release qb = twoWays ? otherWay(f.members.front()) : q;
-        const Release& qLeft = backFirst_ ? qb : q;
-        const Release& qRight = backFirst_ ? q : qb;
-        for (size_t m : f.members) {
-            const Release& r = laid_[m];
-            const double wt = r.share * classes_.frac[k][static_cast<size_t>(std::clamp(r.slot, 0, 2))];
-            if (!(wt > 0)) continue;
-            if (twoWays) {
-                cr.released[static_cast<size_t>(qLeft.group)] += 0.5 * wt;
-                cr.released[static_cast<size_t>(qRight.group)] += 0.5 * wt;
-            } else {
-                cr.released[static_cast<size_t>(r.group)] += wt;
-            }
-        }
-        double exact = 0;
+        if (abandoned(abandon)) return false;
+        InHand h = inHand(families_[active[ai]]);
+        addReleased(index, h, cr);
         BandNeed need;
-        if (traced.empty()) {
-            exact = trace(f, whole, w.track, w.trackBack, w.trackMean, &need);
+        if (ahead.traced.empty()) {
+            h.exact = traceFamily(h.f, whole, w.track, w.trackBack, w.trackMean, &need);
         } else {
-            exact = tracedShare[ai];
-            need = tracedNeed[ai];
-            std::swap(w.track, traced[ai]);
-            if (twoWays) {
-                std::swap(w.trackBack, tracedBack[ai]);
-                std::swap(w.trackMean, tracedMean[ai]);
+            h.exact = ahead.exact[ai];
+            need = ahead.need[ai];
+            std::swap(w.track, ahead.traced[ai]);
+            if (twoWays_ && !bothLaid_) {
+                std::swap(w.trackBack, ahead.back[ai]);
+                std::swap(w.trackMean, ahead.mean[ai]);
             }
         }
-        // Lays the paths in hand (the two ways' mean, the traced ways, or
-        // both at the blend's shares) for a part of the class's band at a
-        // share of it.
-        auto lay = [&](const Band& part, double share) {
-            // What is laid, at which weight and as which way.
-            struct Laying {
-                Track* track;
-                double weight;
-                int way;  // -1 the two ways' mean, laid once
-                const Release* release;
-            };
-            Laying layings[3];
-            int count = 0;
-            if (exact < 1) layings[count++] = {exact > 0 ? &w.trackMean : &w.track, 1.0 - exact, -1, twoWays ? &qLeft : &q};
-            if (exact > 0) {
-                layings[count++] = {&w.track, 0.5 * exact, 0, &qLeft};
-                layings[count++] = {&w.trackBack, 0.5 * exact, 1, &qRight};
-            }
-            for (int li = 0; li < count; ++li) {
-                const Laying& lg = layings[li];
-                if (lg.track != &w.track) std::swap(w.track, *lg.track);
-                w.laying = lg.way;
-                const Release& qw = *lg.release;
-                const Track& tr = w.track;
-                const bool shared = f.members.size() > 1;
-                if (shared) {
-                    layShared(w);
-                    if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
-                    w.memberCount = 0;
-                }
-                for (size_t m : f.members) {
-                    // A family of several releases has no columns: its
-                    // releases' own ways.
-                    const Release& r = twoWays ? qw : laid_[m];
-                    const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
-                    const double wt = share * lg.weight * part.weight[slot] * r.share * classes_.frac[k][slot];
-                    if (!(wt > 0)) continue;
-                    if (bothLaid_) w.laying = r.way;
-                    const double offset = r.y - qw.y;
-                    double impact = 0;
-                    if (tr.impactStep >= 0) {
-                        const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
-                        const size_t way = static_cast<size_t>(r.way + 1);
-                        if (y >= f.curtainFrom[way] && y <= f.curtainTo[way]) impact = tr.impactShare;
-                    }
-                    if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
-                    else replay(w, offset, wt, r.group, impact, cr);
-                    if (shared) addShared(w, r.group, offset, wt, impact);
-                }
-                if (shared) {
-                    accountShared(w);
-                    clearShared(w);
-                }
-                if (lg.track != &w.track) std::swap(w.track, *lg.track);
-            }
-            w.laying = -1;
-        };
         // Where the class's deposits form ridges narrower than its band
         // stretches them, the band is followed at several diameters: the
         // class's own (traced above) and others across its band, at one
@@ -193,18 +111,150 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                 t->further = p[0].further;
                 t->logWidth = p[0].logWidth;
             }
-            lay(p[0], counts.weight[static_cast<size_t>(c)]);
+            layPaths(w, h, index, p[0], counts.weight[static_cast<size_t>(c)], cr);
         }
         for (int c = 0; c < counts.n; ++c)
             for (size_t bi = 1; bi < parts[c].size(); ++bi) {
-                if (abandon && abandon->load(std::memory_order_relaxed)) return false;
-                exact = trace(f, parts[c][bi], w.track, w.trackBack, w.trackMean, nullptr);
-                lay(parts[c][bi], counts.weight[static_cast<size_t>(c)]);
+                if (abandoned(abandon)) return false;
+                h.exact = traceFamily(h.f, parts[c][bi], w.track, w.trackBack, w.trackMean, nullptr);
+                layPaths(w, h, index, parts[c][bi], counts.weight[static_cast<size_t>(c)], cr);
             }
     }
-    for (auto* v : {&cr.atFlux, &cr.atLimit, &cr.landingAtLimit, &cr.stopped})
-        for (auto& lineGroups : *v)
-            for (ClassResult::Airborne& a : lineGroups) a.finish();
+    finishClouds(cr);
+    handDown(w, cr);
+    return true;
+}
+
+std::vector<size_t> RunModel::activeFamilies(int index) const {
+    const std::array<double, 3>& frac = classes_.frac[static_cast<size_t>(index)];
+    std::vector<size_t> active;
+    for (size_t fi = 0; fi < families_.size(); ++fi)
+        for (size_t m : families_[fi].members) {
+            const Release& r = laid_[m];
+            if (r.share * frac[static_cast<size_t>(std::clamp(r.slot, 0, 2))] > 0) {
+                active.push_back(fi);
+                break;
+            }
+        }
+    return active;
+}
+
+RunModel::InHand RunModel::inHand(const Family& f) const {
+    // The pass with the wind on the aircraft's left is traced first
+    // (Work::track), whichever side the scenario gives it; the other
+    // (Work::trackBack) where it is needed.
+    const Release& q = laid_[f.members.front()];
+    const Release qb = twoWays_ && !bothLaid_ ? otherWay(f.members.front()) : q;
+    return {f, backFirst_ ? qb : q, backFirst_ ? q : qb};
+}
+
+void RunModel::addReleased(int index, const InHand& h, ClassResult& cr) const {
+    const bool twoWays = twoWays_ && !bothLaid_;
+    const std::array<double, 3>& frac = classes_.frac[static_cast<size_t>(index)];
+    for (size_t m : h.f.members) {
+        const Release& r = laid_[m];
+        const double wt = r.share * frac[static_cast<size_t>(std::clamp(r.slot, 0, 2))];
+        if (!(wt > 0)) continue;
+        if (twoWays) {
+            cr.released[static_cast<size_t>(h.left.group)] += 0.5 * wt;
+            cr.released[static_cast<size_t>(h.right.group)] += 0.5 * wt;
+        } else {
+            cr.released[static_cast<size_t>(r.group)] += wt;
+        }
+    }
+}
+
+double RunModel::traceFamily(const Family& f, const Band& b, Track& left, Track& right, Track& mean,
+                             BandNeed* need) const {
+    // Where the passes flown out and back differ, each is laid at half its
+    // weight: traced both ways, or one path standing for both where they
+    // barely part (traceWays), or a family's one path laid for both ways'
+    // releases where nothing in the air tells where they start (laid_).
+    if (twoWays_ && !bothLaid_) return traceWays(f.members.front(), f, b, left, right, mean, need);
+    tracePath(laid_[f.members.front()], f, b, left);
+    if (need) *need = bandNeed(left);
+    return 0.0;
+}
+
+void RunModel::traceAhead(const std::vector<size_t>& active, const Band& whole, TracedAhead& ahead) const {
+    const bool twoWays = twoWays_ && !bothLaid_;
+    ahead.traced.resize(active.size());
+    ahead.exact.resize(active.size());
+    ahead.need.resize(active.size());
+    if (twoWays) {
+        ahead.back.resize(active.size());
+        ahead.mean.resize(active.size());
+    }
+    parallel::forEach(active.size(), [&](size_t i) {
+        Track* back = twoWays ? &ahead.back[i] : &ahead.traced[i];
+        Track* mean = twoWays ? &ahead.mean[i] : &ahead.traced[i];
+        ahead.exact[i] = traceFamily(families_[active[i]], whole, ahead.traced[i], *back, *mean, &ahead.need[i]);
+    });
+}
+
+void RunModel::layPaths(Work& w, const InHand& h, int index, const Band& part, double share, ClassResult& cr) const {
+    // What is laid, at which weight and as which way.
+    struct Laying {
+        Track* track;
+        double weight;
+        int way;  // -1 the two ways' mean, laid once
+        const Release* release;
+    };
+    Laying layings[3];
+    int count = 0;
+    const double exact = h.exact;
+    if (exact < 1) layings[count++] = {exact > 0 ? &w.trackMean : &w.track, 1.0 - exact, -1, &h.left};
+    if (exact > 0) {
+        layings[count++] = {&w.track, 0.5 * exact, 0, &h.left};
+        layings[count++] = {&w.trackBack, 0.5 * exact, 1, &h.right};
+    }
+    for (int li = 0; li < count; ++li) {
+        const Laying& lg = layings[li];
+        if (lg.track != &w.track) std::swap(w.track, *lg.track);
+        w.laying = lg.way;
+        layReleases(w, h.f, *lg.release, index, part, share * lg.weight, cr);
+        if (lg.track != &w.track) std::swap(w.track, *lg.track);
+    }
+    w.laying = -1;
+}
+
+void RunModel::layReleases(Work& w, const Family& f, const Release& qw, int index, const Band& part, double weight,
+                           ClassResult& cr) const {
+    const size_t k = static_cast<size_t>(index);
+    const bool twoWays = twoWays_ && !bothLaid_;
+    const Track& tr = w.track;
+    const bool shared = f.members.size() > 1;
+    if (shared) {
+        layShared(w);
+        if (w.members.size() < f.members.size()) w.members.resize(f.members.size());
+        w.memberCount = 0;
+    }
+    for (size_t m : f.members) {
+        // A family of several releases has no columns: its releases' own
+        // ways.
+        const Release& r = twoWays ? qw : laid_[m];
+        const size_t slot = static_cast<size_t>(std::clamp(r.slot, 0, 2));
+        const double wt = weight * part.weight[slot] * r.share * classes_.frac[k][slot];
+        if (!(wt > 0)) continue;
+        if (bothLaid_) w.laying = r.way;
+        const double offset = r.y - qw.y;
+        double impact = 0;
+        if (tr.impactStep >= 0) {
+            const double y = tr.steps[static_cast<size_t>(tr.impactStep)].y + offset;
+            const size_t way = static_cast<size_t>(r.way + 1);
+            if (y >= f.curtainFrom[way] && y <= f.curtainTo[way]) impact = tr.impactShare;
+        }
+        if (shared) replayMember(w, offset, wt, r.group, impact, cr, w.members[w.memberCount++]);
+        else replay(w, offset, wt, r.group, impact, cr);
+        if (shared) addShared(w, r.group, offset, wt, impact);
+    }
+    if (shared) {
+        accountShared(w);
+        clearShared(w);
+    }
+}
+
+void RunModel::handDown(Work& w, ClassResult& cr) const {
     for (int g = 0; g < kGroups; ++g) {
         const size_t i = static_cast<size_t>(g);
         for (int landed = 0; landed < (layLanded ? 2 : 1); ++landed) {
@@ -222,7 +272,6 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
                      landed ? cr.landedFootprint[i] : cr.footprint[i]);
         }
     }
-    return true;
 }
 
 void RunModel::addToRun(int index, Work& w, ClassResult&& cr) {

@@ -38,10 +38,37 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     stopAhead();
     recycleWork();
     sc_ = s;
+    setClasses(s, capacity);
+    placeLines(s);
+    // The model follows the wind's component across the flight lines; the
+    // frame is turned so that it blows towards +y.
+    const double theta = s.windDir * Pi / 180.0;
+    const double across = -std::sin(theta);
+    crossFactor = std::fabs(across);
+    const double side = across >= 0 ? 1.0 : -1.0;
+    slope = s.sideslope * Pi / 180.0;
+    setMaterial(s);
+    releases_ = placeReleases(s, side);
+    setBoomFlow(s, side);
+    const Reach reach = releaseReach(s);
+    if (!buildAir(s, reach, why)) return false;
+    buildWake(s, reach);
+    buildSwirl(s, side);
+    buildCurtain();
+    sizeGrids(reach);
+    // The passes flown back, from the layout's mirror image, and the
+    // families of releases that share a path.
+    setWays(placeReleases(s, -side));
+    buildFamilies();
+    setTimeNodes(s);
+    clearSums();
+    return true;
+}
+
+void RunModel::setClasses(const Scenario& s, int capacity) {
     classes_ = buildDropClasses(s, capacity);
     results_.assign(classes_.diam.size(), ClassResult{});
     done_ = 0;
-    air = airAt(s.temperature, s.pressure);
     // Each class spans half the way (in log diameter) to its neighbours, the
     // end classes as far outwards as inwards; a single class is one size.
     const std::vector<double>& dc = classes_.diam;
@@ -52,11 +79,12 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
         bandEdges_[0] = nc > 1 ? dc[0] * dc[0] / bandEdges_[1] : dc[0];
         bandEdges_[nc] = nc > 1 ? dc[nc - 1] * dc[nc - 1] / bandEdges_[nc - 1] : dc[nc - 1];
     }
+}
 
-    // Geometry of the spray lines: the downwind edge of the block is y = 0;
-    // the first line lies half a swath inside it (or on it without the
-    // offset), moved upwind by the swath displacement; the others follow
-    // upwind one swath apart.
+void RunModel::placeLines(const Scenario& s) {
+    // The downwind edge of the block is y = 0; the first line lies half a
+    // swath inside it (or on it without the offset), moved upwind by the
+    // swath displacement; the others follow upwind one swath apart.
     swath = s.swathMetres();
     const int lines = std::clamp(s.sprayLines, 1, 50);
     double first = s.swathOffset == 0 ? -0.5 * swath : 0.0;
@@ -71,16 +99,18 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     maxDist = s.maxDownwindDist;
     fluxPlane = s.fluxPlane;
     depositionPlane = s.groundRef;
+    // Relative distances at which each line's flux plane and downwind limit
+    // are met (ascending, since line 0 is the downwind one).
+    fluxRel_.resize(lineY.size());
+    limitRel_.resize(lineY.size());
+    for (size_t l = 0; l < lineY.size(); ++l) {
+        fluxRel_[l] = fluxPlane - lineY[l];
+        limitRel_[l] = maxDist - lineY[l];
+    }
+}
 
-    // The model follows the wind's component across the flight lines; the
-    // frame is turned so that it blows towards +y.
-    const double theta = s.windDir * Pi / 180.0;
-    const double across = -std::sin(theta);
-    crossFactor = std::fabs(across);
-    const double side = across >= 0 ? 1.0 : -1.0;
-    slope = s.sideslope * Pi / 180.0;
-
-    // Material.
+void RunModel::setMaterial(const Scenario& s) {
+    air = airAt(s.temperature, s.pressure);
     if (s.dry()) {
         rhoNonvol = rhoMix = rhoCarrier = s.sgNonvol * 1000.0;
         nonvolFrac = 1.0;
@@ -103,71 +133,78 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     depressionCanopy = s.hasCanopy()
                            ? std::max(0.0, s.canopyTemperature - wetBulb(s.canopyTemperature, s.canopyHumidity))
                            : depressionAir;
+}
 
-    // Releases.
-    releases_ = placeReleases(s, side);
+void RunModel::setBoomFlow(const Scenario& s, double side) {
     jetMomentum = jetFrom = jetTo = nozzleFlow = nozzleSpacing = 0;
-    if (!s.dry() && !s.aerial()) {
-        // The sheets carry air down with them: a plane jet whose momentum
-        // flux per metre of boom is the liquid's, the flow per metre of boom
-        // times the exit speed. A rate per area gives each nozzle the flow
-        // rate × travel speed × spacing; a flow rate is shared by the boom.
-        const int n = s.nozzleCount();
-        const double exit = sheetSpeed(s);
-        double lo = 0, hi = 0;
-        for (int i = 0; i < n; ++i) {
-            const double y = side * s.hor[static_cast<size_t>(i)];
-            lo = i == 0 ? y : std::min(lo, y);
-            hi = i == 0 ? y : std::max(hi, y);
-        }
-        nozzleSpacing = n > 1 && hi > lo ? (hi - lo) / double(n - 1) : kDefaultSpacing;
-        jetFrom = lo - 0.5 * nozzleSpacing;
-        jetTo = hi + 0.5 * nozzleSpacing;
-        const double kgPerLitre = rhoMix / 1000.0;
-        const double perNozzle = s.rateUnits == 1 ? s.sprayVolumeRate / 60.0 * kgPerLitre / std::max(n, 1)
-                                                  : s.sprayVolumeRate / 1e4 * kgPerLitre * kBoomSpeed * nozzleSpacing;
-        nozzleFlow = perNozzle;
-        jetMomentum = n > 0 && std::isfinite(perNozzle) ? std::max(0.0, perNozzle * exit / nozzleSpacing) : 0.0;
+    if (s.dry() || s.aerial()) return;
+    // The sheets carry air down with them: a plane jet whose momentum flux
+    // per metre of boom is the liquid's, the flow per metre of boom times
+    // the exit speed. A rate per area gives each nozzle the flow rate ×
+    // travel speed × spacing; a flow rate is shared by the boom.
+    const int n = s.nozzleCount();
+    const double exit = sheetSpeed(s);
+    double lo = 0, hi = 0;
+    for (int i = 0; i < n; ++i) {
+        const double y = side * s.hor[static_cast<size_t>(i)];
+        lo = i == 0 ? y : std::min(lo, y);
+        hi = i == 0 ? y : std::max(hi, y);
     }
+    nozzleSpacing = n > 1 && hi > lo ? (hi - lo) / double(n - 1) : kDefaultSpacing;
+    jetFrom = lo - 0.5 * nozzleSpacing;
+    jetTo = hi + 0.5 * nozzleSpacing;
+    const double kgPerLitre = rhoMix / 1000.0;
+    const double perNozzle = s.rateUnits == 1 ? s.sprayVolumeRate / 60.0 * kgPerLitre / std::max(n, 1)
+                                              : s.sprayVolumeRate / 1e4 * kgPerLitre * kBoomSpeed * nozzleSpacing;
+    nozzleFlow = perNozzle;
+    jetMomentum = n > 0 && std::isfinite(perNozzle) ? std::max(0.0, perNozzle * exit / nozzleSpacing) : 0.0;
+}
 
-    const double H = s.releaseHeight;
-    double zMax = 0, yMax = 0, spreadMax = 0;
-    for (const Release& r : releases_) {
-        zMax = std::max(zMax, r.z);
-        yMax = std::max(yMax, std::fabs(r.y));
-        spreadMax = std::max(spreadMax, r.sigma0 + r.sigmaV * 2.0);
+RunModel::Reach RunModel::releaseReach(const Scenario& s) const {
+    Reach r;
+    r.wingZ = s.releaseHeight;
+    for (const Release& q : releases_) {
+        r.zMax = std::max(r.zMax, q.z);
+        r.yMax = std::max(r.yMax, std::fabs(q.y));
+        r.spreadMax = std::max(r.spreadMax, q.sigma0 + q.sigmaV * 2.0);
     }
-
-    double span = 0, wingZ = H;
     if (s.aerial()) {
-        span = 2.0 * s.semiSpan;
-        wingZ = H + std::fabs(s.boomVert);
+        r.span = 2.0 * s.semiSpan;
+        r.wingZ = s.releaseHeight + std::fabs(s.boomVert);
     }
-    zMax = std::max(zMax, wingZ);
-    if (!atm_.build(s, std::max(100.0, 2.0 * zMax + span + 50.0), why)) return false;
+    r.zMax = std::max(r.zMax, r.wingZ);
+    return r;
+}
+
+bool RunModel::buildAir(const Scenario& s, const Reach& reach, std::string& why) {
+    if (!atm_.build(s, std::max(100.0, 2.0 * reach.zMax + reach.span + 50.0), why)) return false;
     canopy_ = buildCanopy(s, std::max(depositionPlane, 0.0), 16);
     canopyWind_.clear();
     for (size_t k = 0; k < canopy_.area.size(); ++k)
         canopyWind_.push_back(atm_.at(0.5 * (canopy_.bottom[k] + canopy_.top[k])).u);
+    return true;
+}
 
-    // Wake: a fixed wing, or a helicopter rotor taken as a wing of span equal
-    // to its diameter; Γ0 = W g / (ρ V b0), b0 = π/4 × span.
+void RunModel::buildWake(const Scenario& s, const Reach& reach) {
+    // A fixed wing, or a helicopter rotor taken as a wing of span equal to
+    // its diameter; Γ0 = W g / (ρ V b0), b0 = π/4 × span.
     wake_ = VortexWake();
-    if (s.aerial() && span > 0 && s.weight > 0 && s.typSpeed > 0) {
-        VortexWake::Params p;
-        p.spacing = Pi / 4.0 * span;
-        p.circulation = s.weight * Gravity / (air.density * s.typSpeed * p.spacing);
-        p.coreRadius = 0.04 * span;
-        p.height = wingZ;
-        p.decayIGE = s.vortexDecayIGE;
-        p.decayOGE = s.vortexDecayOGE;
-        p.groundPlane = atm_.hc > 0 ? atm_.d : 0.0;
-        const double cf = crossFactor;
-        const Atmosphere& at = atm_;
-        wake_.build(p, [&at, cf](double z) { return at.at(z).u * cf; }, std::min(600.0, s.maxComputeTime));
-    }
-    buildSwirl(s, side);
+    const double span = reach.span;
+    if (!(s.aerial() && span > 0 && s.weight > 0 && s.typSpeed > 0)) return;
+    VortexWake::Params p;
+    p.spacing = Pi / 4.0 * span;
+    p.circulation = s.weight * Gravity / (air.density * s.typSpeed * p.spacing);
+    p.coreRadius = 0.04 * span;
+    p.height = reach.wingZ;
+    p.decayIGE = s.vortexDecayIGE;
+    p.decayOGE = s.vortexDecayOGE;
+    p.groundPlane = atm_.hc > 0 ? atm_.d : 0.0;
+    const double cf = crossFactor;
+    const Atmosphere& at = atm_;
+    wake_.build(p, [&at, cf](double z) { return at.at(z).u * cf; }, std::min(600.0, s.maxComputeTime));
+}
 
+void RunModel::buildCurtain() {
     // The curtain's jet is bent over by the air moving past the boom: its
     // travel and the whole wind, across the line as well as along it. Below
     // the sheets' break-up (a few centimetres) the curtain is drops and the
@@ -176,27 +213,19 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     // passes in both directions average to sqrt(V² + U²), U the mean wind
     // over the curtain's depth.
     jet_ = PlaneJet();
-    if (jetMomentum > 0) {
-        double depth = 0;
-        for (const Release& r : releases_) depth = std::max(depth, r.z - depositionPlane);
-        double wind = 0;
-        const int layers = 20;
-        for (int k = 0; k < layers; ++k) wind += atm_.at(depositionPlane + (k + 0.5) / layers * depth).u / layers;
-        const double exit = std::hypot(releases_.front().vy, releases_.front().vz);
-        jet_ = PlaneJet(jetMomentum, air.density, std::hypot(kBoomSpeed, wind), exit, depth);
-    }
+    if (!(jetMomentum > 0)) return;
+    double depth = 0;
+    for (const Release& r : releases_) depth = std::max(depth, r.z - depositionPlane);
+    double wind = 0;
+    const int layers = 20;
+    for (int k = 0; k < layers; ++k) wind += atm_.at(depositionPlane + (k + 0.5) / layers * depth).u / layers;
+    const double exit = std::hypot(releases_.front().vy, releases_.front().vz);
+    jet_ = PlaneJet(jetMomentum, air.density, std::hypot(kBoomSpeed, wind), exit, depth);
+}
 
-    // Relative distances at which each line's flux plane and downwind limit
-    // are met (ascending, since line 0 is the downwind one).
-    fluxRel_.resize(lineY.size());
-    limitRel_.resize(lineY.size());
-    for (size_t l = 0; l < lineY.size(); ++l) {
-        fluxRel_[l] = fluxPlane - lineY[l];
-        limitRel_[l] = maxDist - lineY[l];
-    }
-
-    // Grids.
-    const double rmin = -(yMax + swath + 2.0 * span + 4.0 * spreadMax + 30.0);
+void RunModel::sizeGrids(const Reach& reach) {
+    const double span = reach.span;
+    const double rmin = -(reach.yMax + swath + 2.0 * span + 4.0 * reach.spreadMax + 30.0);
     const double rmax = limitRel_.back() + 2.0 * swath + 20.0;
     double h0 = std::clamp(swath / 80.0, 0.05, 0.5);
     // A whole number of bins to the nozzle spacing of a boom, so that the
@@ -215,7 +244,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     footprintBins.n = (footprintBins.n + top - 1) / top * top;
     const double hd = std::max(0.5, (rmax - rmin) / 4000.0);
     distBins = {rmin, hd, static_cast<int>(std::ceil((rmax - rmin) / hd))};
-    const double zTopH = std::max(1.5 * zMax + span + 10.0, atm_.hc + 5.0);
+    const double zTopH = std::max(1.5 * reach.zMax + span + 10.0, atm_.hc + 5.0);
     const double zLow = std::min(depositionPlane, 0.0);
     heightBins = {zLow, (zTopH - zLow) / 200.0, 200};
     // A cloud far downwind may have spread well above the release: the
@@ -228,12 +257,10 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     transportGround = transportBins.index(depositionPlane);
     const bool wider = transportBins.n > transportBins.uniform;
     planeSpreads.build(wider ? 0.25 * heightBins.h : 0.0, kSpreadGrowth, transportCeiling);
+}
 
-    // The passes flown back, from the layout's mirror image, and the
-    // families of releases that share a path.
-    setWays(placeReleases(s, -side));
-    buildFamilies();
-
+void RunModel::setTimeNodes(const Scenario& s) {
+    // From the release to the time limit, ever further apart.
     const int nt = 301;
     const double tmax = s.maxComputeTime;
     timeNodes.assign(static_cast<size_t>(nt), 0.0);
@@ -241,8 +268,10 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     for (int j = 1; j < nt; ++j)
         timeNodes[static_cast<size_t>(j)] = t1 * std::pow(tmax / t1, double(j - 1) / (nt - 2));
     timeNodes.back() = tmax;
+}
 
-    const size_t timeSize = static_cast<size_t>(kGroups) * (lineY.size() + 1) * kAccounts * nt;
+void RunModel::clearSums() {
+    const size_t timeSize = static_cast<size_t>(kGroups) * (lineY.size() + 1) * kAccounts * timeNodes.size();
     timeOpen.assign(timeSize, 0.0);
     timeTail.assign(timeSize, 0.0);
     timeFrozen.assign(timeSize, 0.0);
@@ -251,7 +280,6 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     canopyCapture.assign(2 * canopy_.area.size(), 0.0);
     transport.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(transportBins.n), 0.0);
     planeClouds.assign(static_cast<size_t>(kGroups) * lineY.size() * static_cast<size_t>(planeSpreads.n), 0.0);
-    return true;
 }
 
 std::vector<Release> RunModel::placeReleases(const Scenario& s, double side) const {

@@ -7,13 +7,25 @@
 // is a single-pass footprint per class plus the mass accountancy, from which
 // the spray lines and their repetitions are assembled afterwards.
 //
-// Its parts, one idea to a file: run_setup.cpp (the run set up),
-// class_compute.cpp (a class computed and added to the run), class_work.cpp
-// (the memory it is computed in), class_band.cpp (its band of diameters),
-// two_ways.cpp (the passes flown out and back), path_trace.cpp (a packet's
-// path), canopy_uptake (the canopy's uptake), replay.cpp (a path laid out
-// for its releases), deposit_grid.cpp (the deposit grids), bins.h (their
-// bins), and slipstream.cpp (the propellers' and rotor's columns).
+// Its parts, one idea to a file: run_setup.cpp (the run set up, phase by
+// phase), class_compute.cpp (a class computed and added to the run),
+// class_work.cpp (the memory it is computed in), class_band.cpp (its band
+// of diameters), two_ways.cpp (the passes flown out and back: which are
+// traced apart, and one path made their mean), path_trace.cpp (a packet's
+// path, step by step, and what each step lays on the leaves and the
+// ground), canopy_uptake (the canopy's uptake), path_laying.cpp (a path
+// laid out for its releases: its deposits laid on the grids, its accounts,
+// and its clouds where they cross each line's flux plane, what a barrier
+// meets, and its downwind limit, what the far field carries on),
+// deposit_grid.cpp (the deposit grids, and the two ways' grids parted into
+// their sum and half their difference as a class is handed down), bins.h
+// (their bins), and slipstream.cpp (the propellers' and rotor's columns).
+//
+// The two ways are folded into the results where the block is read, not
+// here: results.cpp lays the block as it is flown back and forth (the
+// spray block curve, the choice of repetitions) and folds the passes into
+// the COV (swathCurves), spray_block.cpp the same over a block of any
+// shape.
 #pragma once
 
 #include <algorithm>
@@ -428,6 +440,34 @@ public:
 private:
     // A class computed ahead on a worker.
     struct Ahead;
+    // The run's set-up, phase by phase (run_setup.cpp).
+    // The drop classes and their bands of diameters.
+    void setClasses(const Scenario& s, int capacity);
+    // The spray lines across the wind, the downwind limit, the flux and
+    // deposition planes, and each line's relative distances to them.
+    void placeLines(const Scenario& s);
+    // The air's properties and the tank mix: densities, evaporation, shape.
+    void setMaterial(const Scenario& s);
+    // A ground boom's flow: its nozzles' spacing, the stretch its sheets
+    // span and their jet's momentum (none for an aircraft or a spreader).
+    void setBoomFlow(const Scenario& s, double side);
+    // How high and wide the releases and the aircraft reach: what the air
+    // is built up to and the grids span.
+    struct Reach {
+        double zMax = 0, yMax = 0, spreadMax = 0, span = 0, wingZ = 0;
+    };
+    Reach releaseReach(const Scenario& s) const;
+    // The atmosphere and the canopy's layers; false with a reason where the
+    // air cannot be built.
+    bool buildAir(const Scenario& s, const Reach& reach, std::string& why);
+    void buildWake(const Scenario& s, const Reach& reach);
+    // The boom's curtain of air driven down by its sheets.
+    void buildCurtain();
+    // The deposit, distance, height and transport grids.
+    void sizeGrids(const Reach& reach);
+    void setTimeNodes(const Scenario& s);
+    // The run-wide sums, all zero, in the grids' sizes.
+    void clearSums();
     void buildFamilies();
     // The propellers' slipstreams, or the rotor's column, once the wake is
     // built (side: +1 when the wind blows towards the aircraft's right), for
@@ -495,6 +535,40 @@ private:
         std::array<double, 3> weight{};
     };
     static SampleCounts sampleCounts(const BandNeed& need);
+    // The steps of computing a class (computeInto, class_compute.cpp).
+    // The families that release any of class index, into families_.
+    std::vector<size_t> activeFamilies(int index) const;
+    // A family as its class lays it: its first release as flown with the
+    // wind on the aircraft's left and as flown with it on the right (the
+    // scenario's release both where the ways are not traced apart), and
+    // the share laid as traced (traceWays).
+    struct InHand {
+        const Family& f;
+        Release left, right;
+        double exact = 0;
+    };
+    InHand inHand(const Family& f) const;
+    // The class's share of a pass that the family releases, by group.
+    void addReleased(int index, const InHand& h, ClassResult& cr) const;
+    // The family's paths traced for a part of the class's band as its ways
+    // ask (both ways, one standing for both, or one laid for both ways'
+    // releases); returns the share laid as traced.
+    double traceFamily(const Family& f, const Band& b, Track& left, Track& right, Track& mean,
+                       BandNeed* need) const;
+    // The active families' paths traced side by side on the workers.
+    struct TracedAhead;
+    void traceAhead(const std::vector<size_t>& active, const Band& whole, TracedAhead& ahead) const;
+    // Lays the paths in hand (the two ways' mean, the traced ways, or both
+    // at the blend's shares) for a part of the class's band at a share of
+    // it: each for the family's releases (layReleases; traced: the release
+    // the path in hand was traced from, weight: its laying's share), through
+    // the shared parts where the family has several.
+    void layPaths(Work& w, const InHand& h, int index, const Band& part, double share, ClassResult& cr) const;
+    void layReleases(Work& w, const Family& f, const Release& traced, int index, const Band& part, double weight,
+                     ClassResult& cr) const;
+    // Hands the class's deposit grids down into its footprints: where the
+    // two ways are laid apart, their sum, and half their difference apart.
+    void handDown(Work& w, ClassResult& cr) const;
     // The release flown the other way that goes with release i: its
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
@@ -520,6 +594,11 @@ private:
     // this path too (Step::otherY, otherZ), the other way released as other.
     void tracePath(const Release& r, const Family& f, const Band& band, Track& tr, bool back = false,
                    bool estimate = false, const Release& other = {}) const;
+    // A packet followed step by step along its path (path_trace.cpp).
+    struct Packet;
+    // Where each time node falls among the path's steps, for a family's
+    // releases to share.
+    void placeTimeNodes(Track& tr, const Family& f) const;
     // Each canopy layer the cloud (reflected at the deposition plane) reaches:
     // layer(k, its share of the cloud, the rate its leaves take it up, 1/s).
     template <class Layer>
