@@ -15,6 +15,7 @@
 
 #include "core/platform/Prompt.h"
 #include "core/text/Format.h"
+#include "core/ui/NumberBox.h"
 
 namespace {
 
@@ -216,7 +217,11 @@ QString TypedNumberRefusal(const QString& name, const QString& text, NumberType 
     return QString();
 }
 
-bool BoxTakesText(const QLineEdit* box) { return TypedNumberTakenAs(box->text(), NumberTypeOf(box)); }
+// A number the program showed is the record's own, whatever its text reads
+// in the user's units (3e38 m is no single-precision number of feet).
+bool BoxTakesText(const QLineEdit* box) {
+    return !BoxEdited(box) || TypedNumberTakenAs(box->text(), NumberTypeOf(box));
+}
 
 bool MarkedNotANumber(const QLineEdit* box) {
     const Watch* w = WatchOf(box);

@@ -66,7 +66,8 @@ bool TypedNumberTakenAs(const QString& text, NumberType type);
 // Why a box (or cell) named name refuses text: NotANumberMessage or
 // BeyondRangeMessage; empty when it takes the text.
 QString TypedNumberRefusal(const QString& name, const QString& text, NumberType type = NumberType::Single);
-// True when box holds a text it takes: one number its type holds, or blank.
+// True when box holds a text it takes: one number its type holds, or blank,
+// or the number the program showed in it (NumberBox), unedited.
 bool BoxTakesText(const QLineEdit* box);
 // True while box carries the mark.
 bool MarkedNotANumber(const QLineEdit* box);

@@ -620,3 +620,24 @@ TEST_F(TypedNumberBoxesTest, ARefusedTextStaysWhenTheTabIsShownAgain) {
     EXPECT_EQ(box->text(), FormatValue(ToUserUnits(UD.Meteorology.Temperature, 8)));
     EXPECT_FALSE(Marked(box));
 }
+
+// A number the program put in a box (from a file, say) is never refused as
+// typed, though its text in the user's units reads as no number: 3e38 m is
+// beyond a single-precision number in feet.
+TEST_F(TypedNumberBoxesTest, ANumberShownByTheProgramIsNotRefusedAsTyped) {
+    Start(0);
+    Open(Surfaces().front());
+    UD.Control.ReleaseHeight = 3e38f;
+    w->DataToForm();
+    QLineEdit* box = Child<QLineEdit>(w.get(), QStringLiteral("txtReleaseHeight"));
+    ASSERT_FALSE(TypedNumberTaken(box->text())) << box->text().toStdString();
+    box->setFocus();
+    Leave(box);
+    EXPECT_FALSE(Marked(box));
+    // What Run asks first of the boxes (the run itself then meets the
+    // input check, which is another matter).
+    Script().reset();
+    EXPECT_TRUE(TypedNumbersOk(w.get()));
+    EXPECT_EQ(Script().texts(), QStringList());
+    EXPECT_EQ(UD.Control.ReleaseHeight, 3e38f);
+}
