@@ -164,9 +164,34 @@ public:
         };
         const std::vector<std::vector<double>> unit = units(total_);
         for (auto& r : reps_) r = std::clamp(r, 1, 3);
-        std::vector<double> dep(xs.size(), 0.0);
-        for (int l = 0; l < lines_; ++l)
-            for (size_t i = 0; i < xs.size(); ++i) dep[i] += reps_[static_cast<size_t>(l)] * unit[static_cast<size_t>(l)][i];
+        // Greedy sweeps: each line in turn takes the repetitions that lower
+        // the block's COV, until a sweep changes none. covWith(l, r) is the
+        // COV with line l at r repetitions (l < 0: as they stand); take(l, r)
+        // keeps line l's new choice before it is stored.
+        auto sweeps = [&](auto covWith, auto take) {
+            double best = covWith(-1, 0);
+            for (int sweep = 0; sweep < 20; ++sweep) {
+                bool improved = false;
+                for (int l = 0; l < lines_; ++l) {
+                    const int current = reps_[static_cast<size_t>(l)];
+                    int choice = current;
+                    for (int r = 1; r <= 3; ++r) {
+                        if (r == current) continue;
+                        const double c = covWith(l, r);
+                        if (c < best - 1e-9) {
+                            best = c;
+                            choice = r;
+                        }
+                    }
+                    if (choice != current) {
+                        take(l, choice);
+                        reps_[static_cast<size_t>(l)] = choice;
+                        improved = true;
+                    }
+                }
+                if (!improved) break;
+            }
+        };
         if (alternates_) {
             // The ways of the lines after a line change with its
             // repetitions: each trial lays the whole block again.
@@ -181,55 +206,27 @@ public:
                 }
                 return v;
             };
-            double best = blockCov(flownBlock(reps_));
-            for (int sweep = 0; sweep < 20; ++sweep) {
-                bool improved = false;
-                for (int l = 0; l < lines_; ++l) {
-                    const int current = reps_[static_cast<size_t>(l)];
-                    int choice = current;
-                    for (int r = 1; r <= 3; ++r) {
-                        if (r == current) continue;
-                        std::vector<int> trial = reps_;
-                        trial[static_cast<size_t>(l)] = r;
-                        const double c = blockCov(flownBlock(trial));
-                        if (c < best - 1e-9) {
-                            best = c;
-                            choice = r;
-                        }
-                    }
-                    if (choice != current) {
-                        reps_[static_cast<size_t>(l)] = choice;
-                        improved = true;
-                    }
-                }
-                if (!improved) break;
-            }
+            sweeps(
+                [&](int l, int r) {
+                    std::vector<int> trial = reps_;
+                    if (l >= 0) trial[static_cast<size_t>(l)] = r;
+                    return blockCov(flownBlock(trial));
+                },
+                [](int, int) {});
             return;
         }
-        double best = blockCov(dep);
-        for (int sweep = 0; sweep < 20; ++sweep) {
-            bool improved = false;
-            for (int l = 0; l < lines_; ++l) {
-                const int current = reps_[static_cast<size_t>(l)];
-                int choice = current;
-                for (int r = 1; r <= 3; ++r) {
-                    if (r == current) continue;
-                    std::vector<double> trial(dep);
-                    for (size_t i = 0; i < xs.size(); ++i) trial[i] += (r - current) * unit[static_cast<size_t>(l)][i];
-                    const double c = blockCov(trial);
-                    if (c < best - 1e-9) {
-                        best = c;
-                        choice = r;
-                    }
-                }
-                if (choice != current) {
-                    for (size_t i = 0; i < xs.size(); ++i) dep[i] += (choice - current) * unit[static_cast<size_t>(l)][i];
-                    reps_[static_cast<size_t>(l)] = choice;
-                    improved = true;
-                }
-            }
-            if (!improved) break;
-        }
+        // Mirrored ways: a line's repetitions add its unit deposit.
+        std::vector<double> dep(xs.size(), 0.0);
+        for (int l = 0; l < lines_; ++l)
+            for (size_t i = 0; i < xs.size(); ++i) dep[i] += reps_[static_cast<size_t>(l)] * unit[static_cast<size_t>(l)][i];
+        auto with = [&](int l, int r) {
+            std::vector<double> trial(dep);
+            if (l >= 0)
+                for (size_t i = 0; i < xs.size(); ++i)
+                    trial[i] += (r - reps_[static_cast<size_t>(l)]) * unit[static_cast<size_t>(l)][i];
+            return trial;
+        };
+        sweeps([&](int l, int r) { return blockCov(with(l, r)); }, [&](int l, int r) { dep = with(l, r); });
     }
 
     // Moves the lines upwind so that the deposition at the edge is the given

@@ -161,30 +161,38 @@ TEST(SprayLines, OptimisedRepetitionsEvenTheBlock) {
         return std::sqrt(s2 / n - mean * mean) / mean;
     };
     // Four passes 15 m up in a light wind over a 10 m swath: the block's
-    // edges fall short of its middle.
-    ScenarioBuilder plain;
-    plain.noCanopy().releaseHeight(15.0).windSpeed(2.0).sprayLines(4).swath(10.0);
-    ScenarioBuilder optimised = plain;
-    optimised.i16(L::ud::Control + L::ctl::OptimizeReps, 1);
-    const RunOutput p = runSequence(plain.data());
-    const RunOutput o = runSequence(optimised.data());
-    EXPECT_EQ(o.sprayLines, 4);
-    bool changed = false;
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_GE(o.reps[static_cast<size_t>(i)], 1);
-        EXPECT_LE(o.reps[static_cast<size_t>(i)], 3);
-        changed = changed || o.reps[static_cast<size_t>(i)] != 1;
-    }
-    EXPECT_TRUE(changed);
-    EXPECT_LT(blockCov(o), 0.9 * blockCov(p));
-    for (int i = 0; i < 4; ++i)
-        for (int by : {-1, 1}) {
-            const int reps = o.reps[static_cast<size_t>(i)] + by;
-            if (reps < 1 || reps > 3) continue;
-            ScenarioBuilder other = plain;
-            for (int l = 0; l < 4; ++l) other.i16(L::ud::Control + L::ctl::Reps + 2 * l, l == i ? reps : o.reps[static_cast<size_t>(l)]);
-            EXPECT_GT(blockCov(runSequence(other.data())), blockCov(o) - 1e-3) << "line " << i << " flown " << reps << " times";
+    // edges fall short of its middle. With the propeller the two ways
+    // differ; without it they mirror each other and a line's repetitions
+    // only add its own deposit.
+    for (const bool propeller : {true, false}) {
+        SCOPED_TRACE(propeller ? "with the propeller" : "without it");
+        ScenarioBuilder plain;
+        plain.noCanopy().releaseHeight(15.0).windSpeed(2.0).sprayLines(4).swath(10.0);
+        if (!propeller) plain.f32(L::ud::Aircraft + L::ac::PropRad, 0.0);
+        ScenarioBuilder optimised = plain;
+        optimised.i16(L::ud::Control + L::ctl::OptimizeReps, 1);
+        const RunOutput p = runSequence(plain.data());
+        const RunOutput o = runSequence(optimised.data());
+        EXPECT_EQ(o.sprayLines, 4);
+        bool changed = false;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_GE(o.reps[static_cast<size_t>(i)], 1);
+            EXPECT_LE(o.reps[static_cast<size_t>(i)], 3);
+            changed = changed || o.reps[static_cast<size_t>(i)] != 1;
         }
+        EXPECT_TRUE(changed);
+        EXPECT_LT(blockCov(o), 0.9 * blockCov(p));
+        for (int i = 0; i < 4; ++i)
+            for (int by : {-1, 1}) {
+                const int reps = o.reps[static_cast<size_t>(i)] + by;
+                if (reps < 1 || reps > 3) continue;
+                ScenarioBuilder other = plain;
+                for (int l = 0; l < 4; ++l)
+                    other.i16(L::ud::Control + L::ctl::Reps + 2 * l, l == i ? reps : o.reps[static_cast<size_t>(l)]);
+                EXPECT_GT(blockCov(runSequence(other.data())), blockCov(o) - 1e-3)
+                    << "line " << i << " flown " << reps << " times";
+            }
+    }
 }
 
 // The multiple application run: the same scenario at wind speed d, ended by
