@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "BlockSequence.h"
+#include "ReferenceCases.h"
 #include "RunSequence.h"
 #include "ScenarioBuilder.h"
 
@@ -697,4 +698,44 @@ TEST_F(AreaCoverage, TerrainCornersTurnIntoTheBlockFrame) {
     const auto r = cover(gx, gy, [](float x, float) { return x; }, sq);
     EXPECT_FLOAT_EQ(r.first, 400.0f);
     EXPECT_NEAR(r.second, 20.0f, 1e-4);
+}
+
+// Where the two ways differ, the spray block details lay their lines
+// alternately the two ways as the run's spray block deposition does, in
+// the same order: across the middle of the block the grid follows that
+// curve pass by pass, not only in its statistics. Neighbouring swaths,
+// flown the other way, differ by 8 % of the peak with the propeller and
+// 29 % with the nozzles off the centre line; the tool and the curve agree
+// within 0.3 %.
+TEST(SprayBlockFlownBothWays, CrossSectionFollowsTheRunsCurve) {
+    struct Row {
+        const char* name;
+        ScenarioBuilder b;
+    };
+    const Row rows[] = {
+        {"with the propeller", lowAerial()},
+        {"without it, nozzles 1 m right", movedRight(oneWayAerial(), 1.0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScenarioBuilder b = r.b;
+        b.sprayLines(6, 1);
+        const RunOutput run = runSequence(b.data());
+        ASSERT_TRUE(run.checkPassed);
+        BlockInput in;
+        in.block = rectangle(0, 0, 1000, 6 * kSwath);
+        const BlockOutput block = blockSequence(b.data(), in);
+        const float factor = unitFactor(1, 1);
+        ASSERT_GT(factor, 0.0f);
+        const int i = block.column(500);
+        double worst = 0, peak = 0;
+        for (int j = 0; j < block.ny; ++j) {
+            const double y = block.gridY[j];
+            if (y <= 0 || y >= 6 * kSwath) continue;
+            const double expected = run.at(10, -y);
+            peak = std::max(peak, expected);
+            worst = std::max(worst, std::abs(block.at(i, j) / factor - expected));
+        }
+        EXPECT_LT(worst, 0.02 * peak);
+    }
 }
