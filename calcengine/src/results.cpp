@@ -132,11 +132,10 @@ public:
     }
     // The same as the block is flown: where the two ways differ, each
     // line's passes lay the first way's pattern or the other's in turn
-    // (lineWays), not their mean.
-    double flown(double x) const {
+    // (ways: lineWays of the repetitions), not their mean.
+    double flown(double x, const std::vector<double>& ways) const {
         const double mean = deposition(x);
         if (!alternates_) return mean;
-        const std::vector<double> ways = lineWays(reps_);
         return mean + deposit(half_, x, [&](int l, int g) { return weight(l, g) * ways[static_cast<size_t>(l)]; });
     }
 
@@ -348,7 +347,8 @@ void blockCurves(const Assembler& a, RunResults& res) {
     const auto& Y = a.lineY_;
     const std::vector<double> bx = uniformPoints(-lines * sw, 0.0, m.footprintBins.h, 2000);
     std::vector<double> by(bx.size());
-    parallel::forEachIn(bx.size(), kBlock, [&](size_t i) { by[i] = a.flown(bx[i]); });
+    const std::vector<double> ways = lineWays(a.reps_);
+    parallel::forEachIn(bx.size(), kBlock, [&](size_t i) { by[i] = a.flown(bx[i], ways); });
     double top = 0;
     for (double v : by) top = std::max(top, v);
     res.curves[10] = makeCurve(bx, by);
