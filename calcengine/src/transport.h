@@ -242,10 +242,6 @@ public:
     // True where the scenario's wind blows from the aircraft's left: the
     // way whose half difference (ClassResult::halfDifference) is added.
     bool windFromLeft() const { return !backFirst_; }
-    // True where the passes flown out and back differ: the propellers' or
-    // rotor's columns turn the air, or the layout is not its own mirror
-    // image (ClassResult::halfDifference then holds what parts them).
-    bool twoWays() const { return twoWays_; }
     int classesDone() const { return done_; }
     bool complete() const { return done_ == classes_.diam.size(); }
 
@@ -673,7 +669,11 @@ private:
     // mean places, then those with the wind on the aircraft's left, then
     // the others (Release::way, setWays).
     std::vector<Release> laid_;
-    bool twoWays_ = false, bothLaid_ = false;
+    bool bothLaid_ = false;
+    // True where the passes flown out and back differ: the propellers' or
+    // rotor's columns turn the air, or the layout is not its own mirror
+    // image (ClassResult::halfDifference then holds what parts them).
+    bool twoWays_ = false;
     // The boom's stretch across the wind where its jet meets the ground,
     // by way + 1 (Release::way; the scenario's pass, or the mean places).
     std::array<double, 3> jetSpanFrom_{}, jetSpanTo_{};
