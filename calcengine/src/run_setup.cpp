@@ -404,7 +404,7 @@ void RunModel::buildFamilies() {
         if (shiftable)
             for (Family& c : families_) {
                 const Release& q = laid_[c.members.front()];
-                if (q.z == r.z && q.vy == r.vy && q.vz == r.vz && q.sigma0 == r.sigma0 && q.sigmaV == r.sigmaV) {
+                if (q.sharesPath(r)) {
                     f = &c;
                     break;
                 }

@@ -69,6 +69,12 @@ struct Release {
     // the aircraft's left, 1 the other; -1 for both (the scenario's pass,
     // or the two ways' releases at their mean places).
     int way = -1;
+
+    // True where o follows the same path up to a shift across the wind:
+    // released at one height with the same velocity and spreads.
+    bool sharesPath(const Release& o) const {
+        return z == o.z && vy == o.vy && vz == o.vz && sigma0 == o.sigma0 && sigmaV == o.sigmaV;
+    }
 };
 
 // The same release from the aircraft flown the other way along its line.
