@@ -93,21 +93,21 @@ public:
             for (size_t g = 0; g < kGroups; ++g) {
                 const auto& d = cr.halfDifference[g];
                 if (d.empty()) continue;
-                if (halfDifference_.empty()) halfDifference_.assign(static_cast<size_t>(m.footprintBins.n), 0.0);
+                if (halfDifference_.empty()) {
+                    halfDifference_.assign(static_cast<size_t>(m.footprintBins.n), 0.0);
+                    half.fill(halfDifference_);
+                }
                 addTrimmed(halfDifference_, d, cr.halfDifferenceFirst[g]);
-                if (half[g].empty()) half[g].assign(static_cast<size_t>(m.footprintBins.n), 0.0);
                 addTrimmed(half[g], d, cr.halfDifferenceFirst[g]);
             }
         }
-        alternates_ = !halfDifference_.empty();
-        if (alternates_)
-            for (size_t g = 0; g < kGroups; ++g) {
-                if (half[g].empty()) half[g].assign(static_cast<size_t>(m.footprintBins.n), 0.0);
-                half_[g] = Profile(m.footprintBins, std::move(half[g]));
-            }
+        if (alternates())
+            for (size_t g = 0; g < kGroups; ++g) half_[g] = Profile(m.footprintBins, std::move(half[g]));
         lineY_ = m.lineY;
     }
 
+    // True where the two ways differ: the block's passes alternate them.
+    bool alternates() const { return !halfDifference_.empty(); }
     double weight(int l, int g) const { return lineWeight(m_.scenario(), reps_, l, g); }
     double totalWeight() const {
         double w = 0;
@@ -135,7 +135,7 @@ public:
     // (ways: lineWays of the repetitions), not their mean.
     double flown(double x, const std::vector<double>& ways) const {
         const double mean = deposition(x);
-        if (!alternates_) return mean;
+        if (!alternates()) return mean;
         return mean + deposit(half_, x, [&](int l, int g) { return weight(l, g) * ways[static_cast<size_t>(l)]; });
     }
 
@@ -191,7 +191,7 @@ public:
                 if (!improved) break;
             }
         };
-        if (alternates_) {
+        if (alternates()) {
             // The ways of the lines after a line change with its
             // repetitions: each trial lays the whole block again.
             const std::vector<std::vector<double>> unitHalf = units(half_);
@@ -277,9 +277,7 @@ public:
     bool halfBoom_ = false;
     std::array<Profile, kGroups> total_;
     std::vector<double> halfDifference_;  // empty where the two ways are one
-    // halfDifference_ by group, where it is not empty (alternates_).
-    bool alternates_ = false;
-    std::array<Profile, kGroups> half_;
+    std::array<Profile, kGroups> half_;  // halfDifference_ by group, where it is not empty
     std::vector<double> lineY_;
 };
 
