@@ -49,7 +49,7 @@ bool RunModel::setup(const Scenario& s, int capacity, std::string& why) {
     slope = s.sideslope * Pi / 180.0;
     setMaterial(s);
     releases_ = placeReleases(s, side);
-    setBoomFlow(s, side);
+    setBoomFlow(s);
     const Reach reach = releaseReach(s);
     if (!buildAir(s, reach, why)) return false;
     buildWake(s, reach);
@@ -135,7 +135,7 @@ void RunModel::setMaterial(const Scenario& s) {
                            : depressionAir;
 }
 
-void RunModel::setBoomFlow(const Scenario& s, double side) {
+void RunModel::setBoomFlow(const Scenario& s) {
     jetMomentum = jetFrom = jetTo = nozzleFlow = nozzleSpacing = 0;
     if (s.dry() || s.aerial()) return;
     // The sheets carry air down with them: a plane jet whose momentum flux
@@ -144,12 +144,7 @@ void RunModel::setBoomFlow(const Scenario& s, double side) {
     // travel speed × spacing; a flow rate is shared by the boom.
     const int n = s.nozzleCount();
     const double exit = sheetSpeed(s);
-    double lo = 0, hi = 0;
-    for (int i = 0; i < n; ++i) {
-        const double y = side * s.hor[static_cast<size_t>(i)];
-        lo = i == 0 ? y : std::min(lo, y);
-        hi = i == 0 ? y : std::max(hi, y);
-    }
+    const auto [lo, hi] = acrossExtent(releases_);
     nozzleSpacing = n > 1 && hi > lo ? (hi - lo) / double(n - 1) : kDefaultSpacing;
     jetFrom = lo - 0.5 * nozzleSpacing;
     jetTo = hi + 0.5 * nozzleSpacing;

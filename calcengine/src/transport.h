@@ -85,6 +85,17 @@ inline Release mirrored(Release r) {
     return r;
 }
 
+// The least and the greatest start across the wind of the releases (0 and
+// 0 for none).
+inline std::pair<double, double> acrossExtent(const std::vector<Release>& set) {
+    double lo = 0, hi = 0;
+    for (size_t i = 0; i < set.size(); ++i) {
+        lo = i == 0 ? set[i].y : std::min(lo, set[i].y);
+        hi = i == 0 ? set[i].y : std::max(hi, set[i].y);
+    }
+    return {lo, hi};
+}
+
 struct ClassResult {
     bool done = false;
     double diameter = 0;  // initial diameter, µm
@@ -452,7 +463,7 @@ private:
     void setMaterial(const Scenario& s);
     // A ground boom's flow: its nozzles' spacing, the stretch its sheets
     // span and their jet's momentum (none for an aircraft or a spreader).
-    void setBoomFlow(const Scenario& s, double side);
+    void setBoomFlow(const Scenario& s);
     // How high and wide the releases and the aircraft reach: what the air
     // is built up to and the grids span.
     struct Reach {
