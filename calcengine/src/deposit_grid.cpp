@@ -10,13 +10,8 @@ namespace tq {
 using namespace phys;
 
 void RunModel::splat(Work& w, int g, double mass, double from, double to, double s) const {
-    const size_t i = static_cast<size_t>(g);
-    if (w.laying >= 0) {
-        const size_t way = static_cast<size_t>(w.laying);
-        splatInto(w.wayLevels[way][i], &w.wayTouched[way][i], nullptr, mass, from, to, s);
-    } else {
-        splatInto(w.levels[i], &w.levelsTouched[i], nullptr, mass, from, to, s);
-    }
+    const Work::Grids into = w.layingGrids(static_cast<size_t>(g));
+    splatInto(into.levels, &into.touched, nullptr, mass, from, to, s);
 }
 
 void RunModel::splatInto(std::vector<std::vector<double>>& levels, std::vector<std::array<int, 2>>* touched,

@@ -105,11 +105,10 @@ void RunModel::addShared(Work& wk, int g, double offset, double w, double impact
     for (int p = 0; p < parts; ++p) {
         if (!(weights[p] > 0)) continue;
         const size_t slot = static_cast<size_t>(p < 3 ? g : g + kGroups);
-        // Into the way's own grids where the ways are laid apart.
-        const size_t way = static_cast<size_t>(std::max(wk.laying, 0));
-        std::vector<std::vector<double>>& levels = wk.laying >= 0 ? wk.wayLevels[way][slot] : wk.levels[slot];
+        const Work::Grids into = wk.layingGrids(slot);
+        std::vector<std::vector<double>>& levels = into.levels;
         std::vector<double>& fine = levels[0];
-        std::vector<std::array<int, 2>>& touched = wk.laying >= 0 ? wk.wayTouched[way][slot] : wk.levelsTouched[slot];
+        std::vector<std::array<int, 2>>& touched = into.touched;
         auto touch = [&touched](int k, int a, int b) {
             auto& t = touched[static_cast<size_t>(k)];
             t = {std::min(t[0], a), std::max(t[1], b)};

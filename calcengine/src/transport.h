@@ -430,6 +430,17 @@ public:
         std::array<std::array<std::vector<std::vector<double>>, 2 * kGroups>, 2> wayLevels;
         std::array<std::array<std::vector<std::array<int, 2>>, 2 * kGroups>, 2> wayTouched;
         int laying = -1;
+        // The grids a deposit of slot is laid on, and their bins written:
+        // the way's own while the ways are laid apart.
+        struct Grids {
+            std::vector<std::vector<double>>& levels;
+            std::vector<std::array<int, 2>>& touched;
+        };
+        Grids layingGrids(size_t slot) {
+            if (laying < 0) return {levels[slot], levelsTouched[slot]};
+            const size_t way = static_cast<size_t>(laying);
+            return {wayLevels[way][slot], wayTouched[way][slot]};
+        }
         // A family's parts (3 more for the landed tank mix).
         std::array<std::vector<std::vector<double>>, 6> shared;
         std::array<std::vector<std::array<int, 2>>, 6> sharedTouched;
