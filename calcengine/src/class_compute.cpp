@@ -89,7 +89,7 @@ bool RunModel::computeInto(int index, Work& w, ClassResult& cr, const std::atomi
             h.exact = ahead.exact[ai];
             need = ahead.need[ai];
             std::swap(w.track, ahead.traced[ai]);
-            if (twoWays_ && !bothLaid_) {
+            if (waysTraced()) {
                 std::swap(w.trackBack, ahead.back[ai]);
                 std::swap(w.trackMean, ahead.mean[ai]);
             }
@@ -144,12 +144,12 @@ RunModel::InHand RunModel::inHand(const Family& f) const {
     // (Work::track), whichever side the scenario gives it; the other
     // (Work::trackBack) where it is needed.
     const Release& q = laid_[f.members.front()];
-    const Release qb = twoWays_ && !bothLaid_ ? otherWay(f.members.front()) : q;
+    const Release qb = waysTraced() ? otherWay(f.members.front()) : q;
     return {f, backFirst_ ? qb : q, backFirst_ ? q : qb};
 }
 
 void RunModel::addReleased(int index, const InHand& h, ClassResult& cr) const {
-    const bool twoWays = twoWays_ && !bothLaid_;
+    const bool twoWays = waysTraced();
     const std::array<double, 3>& frac = classes_.frac[static_cast<size_t>(index)];
     for (size_t m : h.f.members) {
         const Release& r = laid_[m];
@@ -170,14 +170,14 @@ double RunModel::traceFamily(const Family& f, const Band& b, Track& left, Track&
     // weight: traced both ways, or one path standing for both where they
     // barely part (traceWays), or a family's one path laid for both ways'
     // releases where nothing in the air tells where they start (laid_).
-    if (twoWays_ && !bothLaid_) return traceWays(f.members.front(), f, b, left, right, mean, need);
+    if (waysTraced()) return traceWays(f.members.front(), f, b, left, right, mean, need);
     tracePath(laid_[f.members.front()], f, b, left);
     if (need) *need = bandNeed(left);
     return 0.0;
 }
 
 void RunModel::traceAhead(const std::vector<size_t>& active, const Band& whole, TracedAhead& ahead) const {
-    const bool twoWays = twoWays_ && !bothLaid_;
+    const bool twoWays = waysTraced();
     ahead.traced.resize(active.size());
     ahead.exact.resize(active.size());
     ahead.need.resize(active.size());
@@ -221,7 +221,7 @@ void RunModel::layPaths(Work& w, const InHand& h, int index, const Band& part, d
 void RunModel::layReleases(Work& w, const Family& f, const Release& qw, int index, const Band& part, double weight,
                            ClassResult& cr) const {
     const size_t k = static_cast<size_t>(index);
-    const bool twoWays = twoWays_ && !bothLaid_;
+    const bool twoWays = waysTraced();
     const Track& tr = w.track;
     const bool shared = f.members.size() > 1;
     if (shared) {

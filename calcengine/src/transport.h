@@ -593,6 +593,10 @@ private:
     // Hands the class's deposit grids down into its footprints: where the
     // two ways are laid apart, their sum, and half their difference apart.
     void handDown(Work& w, ClassResult& cr) const;
+    // True where each family's path is traced both ways (the columns or
+    // the wake tell where a release starts), not laid for both ways'
+    // releases.
+    bool waysTraced() const { return twoWays_ && !bothLaid_; }
     // The release flown the other way that goes with release i: its
     // partner's mirror image, the partner the release lying where i's
     // mirror image does (its own where the layout has none).
