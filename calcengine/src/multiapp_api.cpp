@@ -28,10 +28,16 @@ Sampling& lastSampling() {
     return *s;
 }
 
+// Whether the image and air something was made for (bytes, made) are
+// exactly these.
+bool sameInputs(std::span<const uint8_t> bytes, const Air& made, const ScenarioImage& image, const Air& air) {
+    return made.temperature == air.temperature && made.humidity == air.humidity &&
+           std::equal(image.bytes.begin(), image.bytes.end(), bytes.begin(), bytes.end());
+}
+
 // A kept run made for exactly this image and air.
 bool madeFor(const SpeedRun& r, const ScenarioImage& image, const Air& air) {
-    return r.temperature == air.temperature && r.humidity == air.humidity && r.image.size() == image.bytes.size() &&
-           std::equal(image.bytes.begin(), image.bytes.end(), r.image.begin());
+    return sameInputs(r.image, {r.temperature, r.humidity}, image, air);
 }
 
 // The deposition of a run computed whole, kept with what it was made for.
@@ -253,8 +259,7 @@ RunStep keepNextRun(const ScenarioImage& image, const Inputs& in) {
     const Air air = airOf(in);
     const std::vector<std::pair<int, int>> missing = lacking(image, in);
     RunsAhead& ahead = runsAhead();
-    if (!ahead.image || ahead.air.temperature != air.temperature || ahead.air.humidity != air.humidity ||
-        !std::equal(image.bytes.begin(), image.bytes.end(), ahead.image->begin(), ahead.image->end())) {
+    if (!ahead.image || !sameInputs(*ahead.image, ahead.air, image, air)) {
         dropRunsAhead();
         ahead.image = std::make_shared<const std::vector<uint8_t>>(image.bytes.begin(), image.bytes.end());
         ahead.air = air;
