@@ -28,10 +28,16 @@ Sampling& lastSampling() {
     return *s;
 }
 
+// Whether the image and air something was made for (bytes, made) are
+// exactly these.
+bool sameInputs(std::span<const uint8_t> bytes, const Air& made, const ScenarioImage& image, const Air& air) {
+    return made.temperature == air.temperature && made.humidity == air.humidity &&
+           std::equal(image.bytes.begin(), image.bytes.end(), bytes.begin(), bytes.end());
+}
+
 // A kept run made for exactly this image and air.
 bool madeFor(const SpeedRun& r, const ScenarioImage& image, const Air& air) {
-    return r.temperature == air.temperature && r.humidity == air.humidity && r.image.size() == image.bytes.size() &&
-           std::equal(image.bytes.begin(), image.bytes.end(), r.image.begin());
+    return sameInputs(r.image, {r.temperature, r.humidity}, image, air);
 }
 
 // The deposition of a run computed whole, kept with what it was made for.
@@ -70,6 +76,18 @@ std::vector<std::pair<int, int>> lacking(const ScenarioImage& image, const Input
     return out;
 }
 
+// Every class of a valid run in turn and its results; false, part way,
+// once `abandon` is raised or the engine shuts down (never without one).
+bool computeWhole(ModelRun& run, const std::atomic<bool>* abandon) {
+    const int classes = run.model().classes().size();
+    for (int c = 1; c <= classes; ++c) {
+        if (abandon && (*abandon || parallel::stopping())) return false;
+        run.computeClass(c);
+    }
+    run.results();
+    return true;
+}
+
 // The scenario's run at speed d with the wind a × 10° off straight across
 // in the air, computed whole and let go of but for its deposition (a table
 // of every speed at every angle asks for 180 runs: held whole until the last
@@ -79,14 +97,7 @@ std::vector<std::pair<int, int>> lacking(const ScenarioImage& image, const Input
 std::optional<SpeedRun> computeRun(std::span<const uint8_t> image, int d, int a, const Air& air,
                                    const std::atomic<bool>* abandon) {
     auto run = std::make_unique<ModelRun>(image.data(), d, RunAir{air.temperature, air.humidity, 10.0 * a});
-    if (!run->valid()) return std::nullopt;
-    const int classes = run->model().classes().size();
-    for (int c = 1; c <= classes; ++c) {
-        if (abandon && (*abandon || parallel::stopping())) return std::nullopt;
-        run->computeClass(c);
-    }
-    run->results();
-    if (!run->valid()) return std::nullopt;
+    if (!run->valid() || !computeWhole(*run, abandon) || !run->valid()) return std::nullopt;
     return keptRun(*run, image);
 }
 
@@ -211,12 +222,7 @@ struct SpeedAhead : Ahead<std::shared_ptr<ModelRun>> {
             if (!r->valid()) return r;
             // Stopped between classes when dropped or at the engine's
             // shutdown; a run left part way is not handed over.
-            const int classes = r->model().classes().size();
-            for (int c = 1; c <= classes; ++c) {
-                if (abandon || parallel::stopping()) return std::shared_ptr<ModelRun>();
-                r->computeClass(c);
-            }
-            r->results();
+            if (!computeWhole(*r, &abandon)) return std::shared_ptr<ModelRun>();
             r->releaseWork();
             r->computedAhead();
             return r;
@@ -253,8 +259,7 @@ RunStep keepNextRun(const ScenarioImage& image, const Inputs& in) {
     const Air air = airOf(in);
     const std::vector<std::pair<int, int>> missing = lacking(image, in);
     RunsAhead& ahead = runsAhead();
-    if (!ahead.image || ahead.air.temperature != air.temperature || ahead.air.humidity != air.humidity ||
-        !std::equal(image.bytes.begin(), image.bytes.end(), ahead.image->begin(), ahead.image->end())) {
+    if (!ahead.image || !sameInputs(*ahead.image, ahead.air, image, air)) {
         dropRunsAhead();
         ahead.image = std::make_shared<const std::vector<uint8_t>>(image.bytes.begin(), image.bytes.end());
         ahead.air = air;

@@ -370,18 +370,21 @@ Results compute(const Args& a, const Application& app) {
     r.curveCount = static_cast<int>(values.size());
     r.x.assign(static_cast<size_t>(kCurvePoints * r.curveCount), 0.0f);
     r.y.assign(r.x.size(), 0.0f);
+    // A curve's point j, and the concentration at u on the curve of value v.
+    const auto pointAt = [&](int j) { return lo + (hi - lo) * j / (kCurvePoints - 1); };
+    const auto concAt = [&](double v, double u) {
+        return a.mode == 1 ? tr.concentration(u, v) : tr.concentration(v, u);
+    };
     // Every point sums the passes' loads on its own: the points are shared
     // among the workers, the peak found in turn afterwards.
     std::vector<double> conc(r.x.size());
     parallel::forEachIn(r.x.size(), 64, [&](size_t k) {
-        const double v = values[k / kCurvePoints];
-        const double u = lo + (hi - lo) * static_cast<double>(k % kCurvePoints) / (kCurvePoints - 1);
-        conc[k] = a.mode == 1 ? tr.concentration(u, v) : tr.concentration(v, u);
+        conc[k] = concAt(values[k / kCurvePoints], pointAt(static_cast<int>(k % kCurvePoints)));
     });
     for (int i = 0; i < r.curveCount; ++i) {
         const double v = values[static_cast<size_t>(i)];
         std::vector<double> u(kCurvePoints), c(conc.begin() + i * kCurvePoints, conc.begin() + (i + 1) * kCurvePoints);
-        for (int j = 0; j < kCurvePoints; ++j) u[static_cast<size_t>(j)] = lo + (hi - lo) * j / (kCurvePoints - 1);
+        for (int j = 0; j < kCurvePoints; ++j) u[static_cast<size_t>(j)] = pointAt(j);
         // The freshest water has not spread yet: the load ends in a cusp at
         // the sprayer's place (passing a point, at each time the sprayer
         // does), far narrower than the points' spacing, where water keeping
@@ -391,7 +394,7 @@ Results compute(const Args& a, const Application& app) {
             if (!(m > lo && m < hi)) continue;
             const size_t j = static_cast<size_t>(std::lround((m - lo) / (hi - lo) * (kCurvePoints - 1)));
             u[j] = m;
-            c[j] = a.mode == 1 ? tr.concentration(m, v) : tr.concentration(v, m);
+            c[j] = concAt(v, m);
         }
         double peak = -1, where = 0;
         for (size_t j = 0; j < u.size(); ++j) {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #include "core/platform/AppState.h"
@@ -105,6 +107,11 @@ void AppendText(QString& target, const QString& addition, int16_t newLine) {
 
 QString CalcTimeStamp() {
     return QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
+}
+
+QString ElapsedClock(qint64 seconds) {
+    const QTime t = QTime(0, 0).addSecs(static_cast<int>(std::max<qint64>(0, seconds) % 86400));
+    return t.toString(QStringLiteral("HH:mm:ss"));
 }
 
 int16_t CheckInputData(MessageList& list, UserData& scenario, ResultData& results) {

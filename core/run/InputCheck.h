@@ -25,6 +25,9 @@ void AppendText(QString& target, const QString& addition, int16_t newLine);
 // The current date and time as the calculation log writes them:
 // "mm-dd-yyyy hh:mm:ss" (24-hour).
 QString CalcTimeStamp();
+// Seconds elapsed as the progress windows show them: "hh:mm:ss", the hours
+// within a day.
+QString ElapsedClock(qint64 seconds);
 
 // Hands the scenario to the engine and plays its messages: lists them,
 // logs them in results.CalcLog, asks whether to go on after each warning

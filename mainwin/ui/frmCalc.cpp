@@ -246,9 +246,8 @@ void frmCalc::changeEvent(QEvent* event) {
 }
 
 void frmCalc::Timer1_Timer() {
-    const qint64 seconds = StartTime.secsTo(QDateTime::currentDateTime());
-    const QTime t = QTime(0, 0).addSecs(static_cast<int>(std::max<qint64>(0, seconds) % 86400));
-    lblStatusMessage_1->setText(QStringLiteral("Elapsed Time: ") + t.toString(QStringLiteral("HH:mm:ss")));
+    lblStatusMessage_1->setText(QStringLiteral("Elapsed Time: ") +
+                                ElapsedClock(StartTime.secsTo(QDateTime::currentDateTime())));
 }
 
 // ---- the model run --------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include "core/text/Format.h"
@@ -18,6 +17,7 @@
 #include "core/platform/Preferences.h"
 #include "core/platform/Prompt.h"
 #include "core/text/Units.h"
+#include "core/run/InputCheck.h"
 #include "core/scenario/UserData.h"
 #include "core/ui/CenterForm.h"
 #include "core/ui/NamedControls.h"
@@ -150,11 +150,10 @@ bool frmRiparian::ComputeDrift() {
         if (total < 0 || done >= total) break;
         if (!shown) ShowComputing(shown = true);
         picProgress->ShowProgress(done, total);
-        const QTime elapsed = QTime(0, 0).addMSecs(static_cast<int>(clock.elapsed() % 86400000));
         lblProgress->setText(QStringLiteral("Computing the scenario's drift: class %1 of %2, Elapsed Time: ")
                                  .arg(done)
                                  .arg(total) +
-                             elapsed.toString(QStringLiteral("HH:mm:ss")));
+                             ElapsedClock(clock.elapsed() / 1000));
         QCoreApplication::processEvents();
         if (m_stop) break;
     }

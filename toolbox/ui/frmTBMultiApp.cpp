@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -624,9 +623,8 @@ frmTBMAACalc* frmTBMultiApp::ProgressWindow() const { return m_calc.data(); }
 
 void frmTBMultiApp::Timer1_Timer() {
     if (!m_calc) return;
-    const qint64 seconds = std::max<qint64>(0, StartTime.secsTo(QDateTime::currentDateTime()));
-    const QTime t = QTime(0, 0).addSecs(static_cast<int>(seconds % 86400));
-    m_calc->SetStatus(1, QStringLiteral("Elapsed Time: ") + t.toString(QStringLiteral("HH:mm:ss")));
+    m_calc->SetStatus(1,
+                      QStringLiteral("Elapsed Time: ") + ElapsedClock(StartTime.secsTo(QDateTime::currentDateTime())));
 }
 
 SamplingInputs frmTBMultiApp::RunInputs() const {
