@@ -184,11 +184,10 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     };
     const bool noLinks = links == FileLinks::Refused && SqliteHandlesShared() && NoFollowVfsRegistered();
     const QByteArray encoded = QFile::encodeName(path);
-    const auto reason = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
     struct stat st {};
     const bool exists = noLinks ? ::lstat(encoded.constData(), &st) == 0 : QFileInfo::exists(path);
-    if ((readOnly || noLinks) && !exists) return fail(ENOENT, reason(ENOENT));
-    if (noLinks && S_ISLNK(st.st_mode)) return fail(ELOOP, reason(ELOOP));
+    if ((readOnly || noLinks) && !exists) return fail(ENOENT, SystemError(ENOENT));
+    if (noLinks && S_ISLNK(st.st_mode)) return fail(ELOOP, SystemError(ELOOP));
     // SQLite would open a named pipe and wait for a writer for ever: only a
     // regular file (or none yet, to be created) is a database, and only a
     // regular file beside it is its journal.
@@ -196,7 +195,7 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     if (exists && !IsRegularFile(path, &why, !noLinks)) {
         // Gone, or given to a link, since it was looked at.
         for (const int code : {ENOENT, ELOOP})
-            if (noLinks && why == reason(code)) return fail(code, why);
+            if (noLinks && why == SystemError(code)) return fail(code, why);
         m_openError = QSqlError(QString(), why, QSqlError::ConnectionError);
         return false;
     }
