@@ -56,9 +56,7 @@ void ShowDbError(const QSqlError& error, int systemErrno = 0, const QString& fil
             const QString other = file + QLatin1String(suffix);
             if (::lstat(QFile::encodeName(other).constData(), &st) == 0 && S_ISLNK(st.st_mode)) side = other;
         }
-        description += QStringLiteral(": A symbolic link stands where the database keeps its journal, and the "
-                                      "database does not follow it: ") +
-                       side;
+        description += QStringLiteral(": ") + JournalLinkRefused(QStringLiteral("its journal"), side);
     } else if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN)) {
         description += QStringLiteral(": ") + SystemError(systemErrno);
     }

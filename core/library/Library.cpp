@@ -154,6 +154,12 @@ bool IsLink(const QByteArray& name) {
 
 void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook) { g_beforeNoLinkOpen = std::move(hook); }
 
+QString JournalLinkRefused(const QString& what, const QString& side) {
+    return QStringLiteral("A symbolic link stands where the database keeps %1, and the database does not follow it: ")
+               .arg(what) +
+           side;
+}
+
 qsizetype LongestDatabasePath() {
     const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     return (vfs ? vfs->mxPathname : 512) - qsizetype(sizeof("-journal") - 1);
@@ -212,11 +218,7 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
         const bool link = IsLink(QFile::encodeName(side));
         const bool there = ::stat(QFile::encodeName(side).constData(), &st) == 0;
         if (link && (!readOnly || there || std::strcmp(suffix, "-shm") == 0)) {
-            m_openError = QSqlError(QString(),
-                                    QStringLiteral("A symbolic link stands where the database keeps %1, and the "
-                                                   "database does not follow it: ")
-                                            .arg(QLatin1String(what)) +
-                                        side,
+            m_openError = QSqlError(QString(), JournalLinkRefused(QLatin1String(what), side),
                                     QSqlError::ConnectionError);
             return false;
         }
