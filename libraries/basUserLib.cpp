@@ -925,7 +925,7 @@ int16_t CreateUserLibrary() {
                MsgIcon::Exclamation);
         return 0;
     }
-    const auto refuse = [&path](const QString& text) {
+    const auto refuse = [](const QString& text) {
         MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
         return int16_t(0);
     };
