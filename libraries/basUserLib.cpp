@@ -56,11 +56,9 @@ void ShowDbError(const QSqlError& error, int systemErrno = 0, const QString& fil
             const QString other = file + QLatin1String(suffix);
             if (::lstat(QFile::encodeName(other).constData(), &st) == 0 && S_ISLNK(st.st_mode)) side = other;
         }
-        description += QStringLiteral(": A symbolic link stands where the database keeps its journal, and the "
-                                      "database does not follow it: ") +
-                       side;
+        description += QStringLiteral(": ") + JournalLinkRefused(QStringLiteral("its journal"), side);
     } else if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN)) {
-        description += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemErrno));
+        description += QStringLiteral(": ") + SystemError(systemErrno);
     }
     MsgBox(QStringLiteral("Error ") + number + QStringLiteral(", ") + description);
 }
@@ -73,8 +71,6 @@ QString Unusable(const QString& path, const QString& why) {
 
 const QString kLinkPutInPlace =
     QStringLiteral("The file was replaced by a symbolic link while it was being opened, which is not followed.");
-
-QString SystemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 // The library is made under this name beside it, X's replaced.
 const QString kTemporaryName = QStringLiteral(".tolmex-XXXXXX");
@@ -134,13 +130,13 @@ QString ReadOnlyReason(const QString& path, bool* gone) {
     *gone = false;
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
         *gone = errno == ENOENT;
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return SystemError(errno);
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return QStringLiteral("its folder %1 cannot be written, and the database keeps its journal there while it "
                               "writes (%2)")
-            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(folder, SystemError(errno));
     return {};
 }
 
@@ -491,7 +487,7 @@ Check OpenChecked(Database& db, const QString& path, bool forWriting, QSqlError&
     const bool there = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
     const int lookedUp = errno;
     if (const QString problem = PathProblem(file, !there); !problem.isEmpty()) return refuse(problem);
-    if (!there) return lookedUp == ENOENT ? Check::Missing : refuse(SystemReason(lookedUp) + QLatin1Char('.'));
+    if (!there) return lookedUp == ENOENT ? Check::Missing : refuse(SystemError(lookedUp) + QLatin1Char('.'));
     if (S_ISDIR(st.st_mode)) return refuse(QStringLiteral("It is a folder, not a file."));
     if (S_ISLNK(st.st_mode)) return refuse(kLinkPutInPlace);
     bool gone = false;
@@ -929,7 +925,7 @@ int16_t CreateUserLibrary() {
                MsgIcon::Exclamation);
         return 0;
     }
-    const auto refuse = [&path](const QString& text) {
+    const auto refuse = [](const QString& text) {
         MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
         return int16_t(0);
     };
@@ -951,7 +947,7 @@ int16_t CreateUserLibrary() {
     QByteArray temporary = QFile::encodeName(QDir(folder).filePath(kTemporaryName));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return cannot(QStringLiteral("Its folder %1 does not take a new file: %2.").arg(folder, SystemReason(errno)));
+        return cannot(QStringLiteral("Its folder %1 does not take a new file: %2.").arg(folder, SystemError(errno)));
     const QString temp = QFile::decodeName(temporary);
     bool made = false;
     const auto cleanUp = qScopeGuard([&] {
@@ -960,7 +956,7 @@ int16_t CreateUserLibrary() {
     });
     if (::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
         return cannot(QStringLiteral("The permissions of its temporary file %1 cannot be set: %2.")
-                          .arg(temp, SystemReason(errno)));
+                          .arg(temp, SystemError(errno)));
     {
         Database db;
         if (!db.open(temp, false, FileLinks::Refused)) {
@@ -980,8 +976,8 @@ int16_t CreateUserLibrary() {
         if (code == EEXIST)
             return cannot(QStringLiteral("Its name was taken while the library was being made; what stands there is "
                                          "left as it was (%1).")
-                              .arg(SystemReason(code)));
-        return cannot(QStringLiteral("Its temporary file %1 cannot take its name: %2.").arg(temp, SystemReason(code)));
+                              .arg(SystemError(code)));
+        return cannot(QStringLiteral("Its temporary file %1 cannot take its name: %2.").arg(temp, SystemError(code)));
     }
     made = true;
     return -1;

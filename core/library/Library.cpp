@@ -154,6 +154,12 @@ bool IsLink(const QByteArray& name) {
 
 void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook) { g_beforeNoLinkOpen = std::move(hook); }
 
+QString JournalLinkRefused(const QString& what, const QString& side) {
+    return QStringLiteral("A symbolic link stands where the database keeps %1, and the database does not follow it: ")
+               .arg(what) +
+           side;
+}
+
 qsizetype LongestDatabasePath() {
     const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     return (vfs ? vfs->mxPathname : 512) - qsizetype(sizeof("-journal") - 1);
@@ -184,11 +190,10 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     };
     const bool noLinks = links == FileLinks::Refused && SqliteHandlesShared() && NoFollowVfsRegistered();
     const QByteArray encoded = QFile::encodeName(path);
-    const auto reason = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
     struct stat st {};
     const bool exists = noLinks ? ::lstat(encoded.constData(), &st) == 0 : QFileInfo::exists(path);
-    if ((readOnly || noLinks) && !exists) return fail(ENOENT, reason(ENOENT));
-    if (noLinks && S_ISLNK(st.st_mode)) return fail(ELOOP, reason(ELOOP));
+    if ((readOnly || noLinks) && !exists) return fail(ENOENT, SystemError(ENOENT));
+    if (noLinks && S_ISLNK(st.st_mode)) return fail(ELOOP, SystemError(ELOOP));
     // SQLite would open a named pipe and wait for a writer for ever: only a
     // regular file (or none yet, to be created) is a database, and only a
     // regular file beside it is its journal.
@@ -196,7 +201,7 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     if (exists && !IsRegularFile(path, &why, !noLinks)) {
         // Gone, or given to a link, since it was looked at.
         for (const int code : {ENOENT, ELOOP})
-            if (noLinks && why == reason(code)) return fail(code, why);
+            if (noLinks && why == SystemError(code)) return fail(code, why);
         m_openError = QSqlError(QString(), why, QSqlError::ConnectionError);
         return false;
     }
@@ -213,11 +218,7 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
         const bool link = IsLink(QFile::encodeName(side));
         const bool there = ::stat(QFile::encodeName(side).constData(), &st) == 0;
         if (link && (!readOnly || there || std::strcmp(suffix, "-shm") == 0)) {
-            m_openError = QSqlError(QString(),
-                                    QStringLiteral("A symbolic link stands where the database keeps %1, and the "
-                                                   "database does not follow it: ")
-                                            .arg(QLatin1String(what)) +
-                                        side,
+            m_openError = QSqlError(QString(), JournalLinkRefused(QLatin1String(what), side),
                                     QSqlError::ConnectionError);
             return false;
         }

@@ -83,6 +83,10 @@ void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook);
 // file's own name in its folder, the folder's links resolved.
 QString NameInResolvedFolder(const QString& path);
 
+// Why the database refuses a symbolic link at side, the file beside it
+// where it keeps what ("its journal"): it opens none of them through one.
+QString JournalLinkRefused(const QString& what, const QString& side);
+
 // The longest path, in bytes, that the database opens: SQLite's limit less
 // the room it keeps for the name of the journal beside the file.
 qsizetype LongestDatabasePath();

@@ -22,9 +22,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace {
-
 QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+namespace {
 
 void SetError(QString* error, const QString& text) {
     if (error) *error = text;

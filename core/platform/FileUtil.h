@@ -6,6 +6,9 @@
 // True when path names an existing file; false for a folder or nothing.
 bool FileExists(const QString& path);
 
+// The system's words for an error number ("No such file or directory").
+QString SystemError(int code);
+
 // How a file of a fixed name is reached in a folder that others may write;
 // see WriteFileAtomically and ReadRegularFile. TrustedOrSystem is Trusted
 // that also reads a file of the system's (one the administrator put there).

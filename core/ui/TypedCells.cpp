@@ -70,9 +70,10 @@ public:
         }
     }
 
-private:
+    // Marked while it holds a text it refuses.
     static void Follow(QTableWidgetItem* item) { SetMarked(item, !CellTakesText(item)); }
 
+private:
     QTableWidget* m_grid;
     QString m_table;
     std::function<bool()> m_inUse;
@@ -99,7 +100,7 @@ void SetColumnNumberType(QTableWidget* grid, int col, NumberType type) {
     grid->setProperty(kTypesProperty, types);
     // Cells already filled are judged by the type now declared.
     for (int r = 0; r < grid->rowCount(); ++r)
-        if (QTableWidgetItem* item = grid->item(r, col)) CellWatch::SetMarked(item, !CellTakesText(item));
+        CellWatch::Follow(grid->item(r, col));
 }
 
 NumberType ColumnNumberType(const QTableWidget* grid, int col) {

@@ -496,6 +496,31 @@ TEST_F(UserLibTest, ANameGivenToALinkJustBeforeTheOpenIsNotFollowed) {
     }
 }
 
+// A link put in the journal's place after the library was checked and
+// opened: the write that would open the journal through it fails, and the
+// box names the file the database does not follow.
+TEST_F(UserLibTest, ALinkPutWhereTheJournalGoesAfterTheOpenIsNamed) {
+    MakeLibrary();
+    ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+    const QString journal = LibPath() + QStringLiteral("-journal");
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("precious.txt"));
+    OpenHook hook([this](const QString& path) { return path == LibPath(); },
+                  [&](const QString&) { ASSERT_TRUE(QFile::link(target, journal)); });
+    const QByteArray before = ReadAll();
+    Script().reset();
+    Script().answer(MsgResult::OK);
+    EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
+    EXPECT_TRUE(hook.ran());
+    EXPECT_EQ(Script().texts(), QStringList{QStringLiteral("Error 14, unable to open database file: A symbolic link "
+                                                           "stands where the database keeps its journal, and the "
+                                                           "database does not follow it: ") +
+                                            journal});
+    EXPECT_EQ(ReadAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing made where the link points";
+    QFile::remove(journal);
+}
+
 // Every refusal of a library the database cannot open says which file and
 // what is wrong with it, at once: nothing is offered for creation that could
 // not be made, and no bare "unable to open database file" is left to
