@@ -47,16 +47,27 @@ void ShowDbError(const QSqlError& error, int systemErrno = 0, const QString& fil
     if (description.isEmpty()) description = error.driverText();
     const int code = PrimaryCode(error);
     const bool moved = number.toInt() == SQLITE_READONLY_DBMOVED || (code == SQLITE_IOERR && systemErrno == ENOENT);
+    // A link beside the file where the database keeps its journal: SQLite
+    // does not always leave the system's ELOOP to read (a write-ahead log's
+    // shared memory fails with another errno left behind), so look.
+    QString side, what;
+    if (!file.isEmpty() && code == SQLITE_CANTOPEN)
+        for (const auto& [suffix, words] : kDatabaseSideFiles) {
+            struct stat st {};
+            const QString name = file + QLatin1String(suffix);
+            if (::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                side = name;
+                what = QLatin1String(words);
+            }
+        }
     if (!file.isEmpty() && moved) {
         description += QStringLiteral(": %1 was moved or removed while it was open").arg(file);
-    } else if (!file.isEmpty() && code == SQLITE_CANTOPEN && systemErrno == ELOOP) {
-        QString side = file + QStringLiteral("-journal");
-        for (const char* suffix : {"-wal", "-shm"}) {
-            struct stat st {};
-            const QString other = file + QLatin1String(suffix);
-            if (::lstat(QFile::encodeName(other).constData(), &st) == 0 && S_ISLNK(st.st_mode)) side = other;
+    } else if (!side.isEmpty() || (!file.isEmpty() && code == SQLITE_CANTOPEN && systemErrno == ELOOP)) {
+        if (side.isEmpty()) {
+            side = file + QStringLiteral("-journal");
+            what = QStringLiteral("its journal");
         }
-        description += QStringLiteral(": ") + JournalLinkRefused(QStringLiteral("its journal"), side);
+        description += QStringLiteral(": ") + JournalLinkRefused(what, side);
     } else if (systemErrno != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN)) {
         description += QStringLiteral(": ") + SystemError(systemErrno);
     }
@@ -627,7 +638,7 @@ TableState ScanNames(Database& db, const EntryKind& kind, std::vector<NameRow>& 
         }
         s = TableState::Failed;
     }
-    if (s == TableState::Failed) ShowDbError(error);
+    if (s == TableState::Failed) ShowDbError(error, db.systemErrno(), db.path());
     return s;
 }
 
@@ -834,7 +845,7 @@ bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fiel
     QSqlError error;
     QStringList present;
     if (!TableColumns(db, kind.table, present, error)) {
-        ShowDbError(error);
+        ShowDbError(error, db.systemErrno(), db.path());
         return false;
     }
     std::vector<const FieldDef*> read;
@@ -848,7 +859,7 @@ bool ReadEntry(const EntryKind& kind, const QString& name, QString& stored, Fiel
     if (read.empty()) return true;
     std::vector<StoredRow> rows;
     if (!ReadGuarded(db, kind.table, columns, QStringLiteral("WHERE rowid = %1").arg(*rowid), rows, error)) {
-        ShowDbError(error);
+        ShowDbError(error, db.systemErrno(), db.path());
         return false;
     }
     if (rows.empty()) {
@@ -989,6 +1000,7 @@ int16_t OpenUserLibrary(Database& db, bool forWriting) {
         QString words;
         const Check c = OpenChecked(db, Prefs.UserLib, forWriting, error, words);
         if (c == Check::OK) return -1;
+        const int systemErrno = db.systemErrno();
         db.close();
         switch (c) {
         case Check::Missing:
@@ -1012,7 +1024,7 @@ int16_t OpenUserLibrary(Database& db, bool forWriting) {
                    MsgButtons::OK, MsgIcon::Exclamation);
             return 0;
         }
-        default: ShowDbError(error); return 0;
+        default: ShowDbError(error, systemErrno, Prefs.UserLib); return 0;
         }
     }
 }
@@ -1027,7 +1039,7 @@ int16_t OpenUserTable(Database& db, const QString& table, QSqlQuery& rs) {
         error = rs.lastError();
         rs = QSqlQuery();
     }
-    if (s != TableState::Missing) ShowDbError(error);
+    if (s != TableState::Missing) ShowDbError(error, db.systemErrno(), db.path());
     return 0;
 }
 

@@ -208,9 +208,7 @@ bool Database::open(const QString& path, bool readOnly, FileLinks links) {
     // The journals only when they are something else: one that exists and
     // cannot be read is SQLite's to judge. A write-ahead log's shared
     // memory SQLite opens for a read too.
-    for (const auto& [suffix, what] : {std::pair{"-journal", "its journal"},
-                                       {"-wal", "its journal"},
-                                       {"-shm", "the shared memory of its journal"}}) {
+    for (const auto& [suffix, what] : kDatabaseSideFiles) {
         const QString side = path + QLatin1String(suffix);
         // SQLite never opens a journal through a link: every write, and a
         // read that finds the journal there, would fail with "Too many

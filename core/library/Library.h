@@ -83,6 +83,15 @@ void SetBeforeNoLinkOpen(std::function<void(const QString& path)> hook);
 // file's own name in its folder, the folder's links resolved.
 QString NameInResolvedFolder(const QString& path);
 
+// The files SQLite keeps beside a database (its name and the suffix), and
+// the words that say what each holds.
+struct DatabaseSideFile {
+    const char* suffix;
+    const char* what;
+};
+inline constexpr DatabaseSideFile kDatabaseSideFiles[] = {
+    {"-journal", "its journal"}, {"-wal", "its journal"}, {"-shm", "the shared memory of its journal"}};
+
 // Why the database refuses a symbolic link at side, the file beside it
 // where it keeps what ("its journal"): it opens none of them through one.
 QString JournalLinkRefused(const QString& what, const QString& side);

@@ -496,29 +496,46 @@ TEST_F(UserLibTest, ANameGivenToALinkJustBeforeTheOpenIsNotFollowed) {
     }
 }
 
-// A link put in the journal's place after the library was checked and
-// opened: the write that would open the journal through it fails, and the
-// box names the file the database does not follow.
+// A link put in the journal's place (or, for a write-ahead log, its shared
+// memory's) after the library was checked and opened: the write that would
+// open it through the link fails, and the box names the file the database
+// does not follow in the words the open uses.
 TEST_F(UserLibTest, ALinkPutWhereTheJournalGoesAfterTheOpenIsNamed) {
-    MakeLibrary();
-    ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
-    const QString journal = LibPath() + QStringLiteral("-journal");
-    QTemporaryDir elsewhere;
-    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("precious.txt"));
-    OpenHook hook([this](const QString& path) { return path == LibPath(); },
-                  [&](const QString&) { ASSERT_TRUE(QFile::link(target, journal)); });
-    const QByteArray before = ReadAll();
-    Script().reset();
-    Script().answer(MsgResult::OK);
-    EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
-    EXPECT_TRUE(hook.ran());
-    EXPECT_EQ(Script().texts(), QStringList{QStringLiteral("Error 14, unable to open database file: A symbolic link "
-                                                           "stands where the database keeps its journal, and the "
-                                                           "database does not follow it: ") +
-                                            journal});
-    EXPECT_EQ(ReadAll(), before);
-    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing made where the link points";
-    QFile::remove(journal);
+    struct Case {
+        const char* name;
+        bool wal;
+        const char* suffix;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a rollback journal", false, "-journal", "its journal"},
+        {"a write-ahead log's shared memory", true, "-shm", "the shared memory of its journal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeLibrary();
+        if (c.wal) Exec({QStringLiteral("PRAGMA journal_mode = WAL")});
+        ASSERT_TRUE(SaveUserAircraft(SampleAircraft(QStringLiteral("Kept"))));
+        const QString side = LibPath() + QLatin1String(c.suffix);
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("precious.txt"));
+        OpenHook hook([this](const QString& path) { return path == LibPath(); },
+                      [&](const QString&) { ASSERT_TRUE(QFile::link(target, side)); });
+        const QByteArray before = ReadAll();
+        Script().reset();
+        Script().answer(MsgResult::OK);
+        EXPECT_FALSE(SaveUserAircraft(SampleAircraft(QStringLiteral("New"))));
+        EXPECT_TRUE(hook.ran());
+        EXPECT_EQ(Script().texts().join(QLatin1Char('\n')).toStdString(),
+                  QStringLiteral("Error 14, unable to open database file: A symbolic link stands where the database "
+                                 "keeps %1, and the database does not follow it: %2")
+                      .arg(QLatin1String(c.what), side)
+                      .toStdString());
+        EXPECT_EQ(ReadAll(), before);
+        EXPECT_FALSE(QFileInfo::exists(target)) << "nothing made where the link points";
+        QFile::remove(side);
+        QFile::remove(LibPath());
+    }
 }
 
 // Every refusal of a library the database cannot open says which file and
