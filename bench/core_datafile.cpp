@@ -18,6 +18,7 @@
 #include "core/scenario/ResultData.h"
 #include "core/scenario/UserData.h"
 #include "engine/EngineApi.h"
+#include "QtBenchmarks.h"
 
 namespace {
 
@@ -111,9 +112,5 @@ int main(int argc, char** argv) {
                      qPrintable(QDir::toNativeSeparators(AppState.LibraryPath)));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tqbench::runBenchmarks(argc, argv);
 }

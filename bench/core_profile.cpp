@@ -17,6 +17,7 @@
 #include "core/platform/Preferences.h"
 #include "core/platform/Profile.h"
 #include "results/PlotSettings.h"
+#include "QtBenchmarks.h"
 
 namespace {
 
@@ -154,9 +155,5 @@ BENCHMARK(PlotSettingsSaveDistinctKeys)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tqbench::runBenchmarks(argc, argv);
 }

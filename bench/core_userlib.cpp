@@ -15,6 +15,7 @@
 #include "core/library/Library.h"
 #include "core/platform/Preferences.h"
 #include "libraries/basUserLib.h"
+#include "QtBenchmarks.h"
 
 namespace {
 
@@ -92,9 +93,5 @@ BENCHMARK(BM_ListA100MBName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tqbench::runBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "results/draw/ContourTracer.h"
 #include "results/draw/GraphLayer.h"
 #include "results/draw/PlotRenderer.h"
+#include "QtBenchmarks.h"
 
 namespace {
 
@@ -85,9 +86,5 @@ BENCHMARK(TraceFiveLevels)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tqbench::runBenchmarks(argc, argv);
 }
